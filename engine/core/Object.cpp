@@ -1,0 +1,14 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<int> nextInstanceId{1};
+}  // namespace
+
+Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<LifeBlock>()) { life_->object = this; }
+
+Object::~Object() { MarkDead(); }
+
+}  // namespace engine

@@ -25,8 +25,11 @@ class AudioBackend {
   /// The back end keeps what it needs of the clip alive while the voice plays. Returns 0 when
   /// the voice could not be started (the source still keeps time).
   virtual AudioVoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) = 0;
-  /// Ends a voice; unknown or already finished ids are ignored.
+  /// Ends a voice now; unknown or already finished ids are ignored.
   virtual void StopVoice(AudioVoiceId voice) = 0;
+  /// The source is done with a voice that plays once: it may sound out its last buffer on the
+  /// device rather than being cut, and the id is never used again.
+  virtual void ReleaseVoice(AudioVoiceId voice) = 0;
   virtual void SetVoiceVolume(AudioVoiceId voice, float volume) = 0;
   virtual void SetVoicePaused(AudioVoiceId voice, bool paused) = 0;
   /// Pauses or resumes every voice at once (the application going to the background).

@@ -41,13 +41,15 @@ std::shared_ptr<const AudioClip> AudioClip::Silence(std::string name, float seco
 }
 
 AudioClipDecodeResult AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(std::move(name), bytes);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    return DecodeWav(std::move(name), bytes);
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
     return DecodeOggVorbis(std::move(name), bytes);
   }
   AudioClipDecodeResult result;
-  result.error = "audio clip '" + name + "': " +
-                 (bytes.empty() ? std::string("no data") : std::string("unrecognised format (neither WAV nor Ogg)"));
+  result.error =
+      "audio clip '" + name + "': " +
+      (bytes.empty() ? std::string("no data") : std::string("unrecognised format (neither WAV nor Ogg)"));
   return result;
 }
 

@@ -13,11 +13,15 @@ namespace {
 // Frame times are sums of floats; without a little slack a clip of exactly 30 frames could need 31.
 constexpr double kEndTolerance = 1e-6;
 
-bool Reached(double elapsed, double length) { return elapsed + kEndTolerance >= length; }
+bool Reached(double elapsed, double length) {
+  return elapsed + kEndTolerance >= length;
+}
 
 }  // namespace
 
-AudioSource::AudioSource(AudioSystem& system) : system_(&system) { system.Register(this); }
+AudioSource::AudioSource(AudioSystem& system) : system_(&system) {
+  system.Register(this);
+}
 
 AudioSource::~AudioSource() {
   if (system_ == nullptr) return;
@@ -25,7 +29,9 @@ AudioSource::~AudioSource() {
   system_->Unregister(this);
 }
 
-AudioBackend* AudioSource::Backend() const { return system_ ? &system_->Backend() : nullptr; }
+AudioBackend* AudioSource::Backend() const {
+  return system_ ? &system_->Backend() : nullptr;
+}
 
 float AudioSource::EffectiveVolume(float scale) const {
   if (mute_ || system_ == nullptr) return 0.0f;
@@ -44,6 +50,17 @@ void AudioSource::StartBackendVoice(Voice& voice, bool loop) {
 void AudioSource::StopVoice(Voice& voice) {
   if (AudioBackend* backend = Backend(); backend != nullptr && voice.backendId != 0) {
     backend->StopVoice(voice.backendId);
+  }
+  voice.backendId = 0;
+}
+
+void AudioSource::FinishVoice(Voice& voice) {
+  if (voice.backendLoops) {
+    StopVoice(voice);
+    return;
+  }
+  if (AudioBackend* backend = Backend(); backend != nullptr && voice.backendId != 0) {
+    backend->ReleaseVoice(voice.backendId);
   }
   voice.backendId = 0;
 }
@@ -84,7 +101,8 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::RefreshVolumes() {
   AudioBackend* backend = Backend();
   if (backend == nullptr) return;
-  if (main_ && main_->backendId != 0) backend->SetVoiceVolume(main_->backendId, EffectiveVolume(main_->scale));
+  if (main_ && main_->backendId != 0)
+    backend->SetVoiceVolume(main_->backendId, EffectiveVolume(main_->scale));
   for (const Voice& shot : oneShots_) {
     if (shot.backendId != 0) backend->SetVoiceVolume(shot.backendId, EffectiveVolume(shot.scale));
   }
@@ -142,7 +160,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   oneShots_.push_back(std::move(shot));
 }
 
-bool AudioSource::IsPlaying() const { return !paused_ && (main_.has_value() || !oneShots_.empty()); }
+bool AudioSource::IsPlaying() const {
+  return !paused_ && (main_.has_value() || !oneShots_.empty());
+}
 
 float AudioSource::Time() const {
   if (!main_) return 0.0f;
@@ -158,7 +178,10 @@ void AudioSource::Advance(double seconds) {
     voice.elapsed += seconds;
     const double length = voice.clip->LengthSeconds();
     if (!loop_) {
-      if (Reached(voice.elapsed, length)) StopMain();
+      if (Reached(voice.elapsed, length)) {
+        FinishVoice(voice);
+        main_.reset();
+      }
     } else if (!voice.backendLoops && Reached(voice.elapsed, length)) {
       // Looping was switched on during a single pass: the device voice is ending, so start a looping one.
       StartBackendVoice(voice, true);
@@ -166,9 +189,10 @@ void AudioSource::Advance(double seconds) {
   }
   for (Voice& shot : oneShots_) {
     shot.elapsed += seconds;
-    if (Reached(shot.elapsed, shot.clip->LengthSeconds())) StopVoice(shot);
+    if (Reached(shot.elapsed, shot.clip->LengthSeconds())) FinishVoice(shot);
   }
-  std::erase_if(oneShots_, [](const Voice& shot) { return Reached(shot.elapsed, shot.clip->LengthSeconds()); });
+  std::erase_if(oneShots_,
+                [](const Voice& shot) { return Reached(shot.elapsed, shot.clip->LengthSeconds()); });
 }
 
 void AudioSource::Detach() {

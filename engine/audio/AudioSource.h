@@ -79,6 +79,8 @@ class AudioSource {
   float EffectiveVolume(float scale) const;
   void StartBackendVoice(Voice& voice, bool loop);
   void StopVoice(Voice& voice);
+  // A voice that reached its length: one-pass voices sound out, looping ones are halted.
+  void FinishVoice(Voice& voice);
   void StopMain();
   void ResumeIfPaused();
 

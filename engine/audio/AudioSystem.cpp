@@ -20,7 +20,8 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::Update(float unscaledDeltaTime) {
   if (!paused_) {
-    const double seconds = std::isfinite(unscaledDeltaTime) && unscaledDeltaTime > 0 ? unscaledDeltaTime : 0.0;
+    const double seconds =
+        std::isfinite(unscaledDeltaTime) && unscaledDeltaTime > 0 ? unscaledDeltaTime : 0.0;
     for (AudioSource* source : sources_) source->Advance(seconds);
   }
   backend_->Update();
@@ -37,8 +38,12 @@ void AudioSystem::SetPaused(bool paused) {
   backend_->SetAllPaused(paused);
 }
 
-void AudioSystem::Register(AudioSource* source) { sources_.push_back(source); }
+void AudioSystem::Register(AudioSource* source) {
+  sources_.push_back(source);
+}
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase(sources_, source);
+}
 
 }  // namespace engine

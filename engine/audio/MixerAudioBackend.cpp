@@ -36,7 +36,9 @@ struct MixerAudioBackend::Chunk {
   }
 };
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) { return Open(error, Options{}); }
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
+  return Open(error, Options{});
+}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error, const Options& options) {
   int frequency = 0;
@@ -62,9 +64,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error, c
     return nullptr;
   }
   const int mixChannels = std::clamp(options.mixChannels, 1, kMaxMixChannels);
-  auto backend = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(frequency, format, channels, mixChannels));
-  PlatformLog::Info("audio: device opened (" + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-                    ", " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels)");
+  auto backend =
+      std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(frequency, format, channels, mixChannels));
+  PlatformLog::Info("audio: device opened (" +
+                    std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + ", " +
+                    std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels)");
   return backend;
 }
 
@@ -81,26 +85,30 @@ MixerAudioBackend::~MixerAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<MixerAudioBackend::Chunk> MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+std::shared_ptr<MixerAudioBackend::Chunk> MixerAudioBackend::ChunkFor(
+    const std::shared_ptr<const AudioClip>& clip) {
   auto it = cache_.find(clip.get());
   // An expired entry may share the address of a new clip, so only a live one is reused.
   if (it != cache_.end() && !it->second.clip.expired()) return it->second.chunk;
 
-  AudioStreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->Frequency(),
-                                           deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_));
+  AudioStreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
+                                           clip->Frequency(), deviceFormat_,
+                                           static_cast<Uint8>(deviceChannels_), deviceFrequency_));
   if (!stream) {
     PlatformLog::Warning("audio: cannot convert clip '" + clip->Name() + "': " + SDL_GetError());
     return nullptr;
   }
   const auto& pcm = clip->Pcm();
   const auto inputBytes = static_cast<int>(pcm.size() * sizeof(std::int16_t));
-  if (SDL_AudioStreamPut(stream.get(), pcm.data(), inputBytes) != 0 || SDL_AudioStreamFlush(stream.get()) != 0) {
+  if (SDL_AudioStreamPut(stream.get(), pcm.data(), inputBytes) != 0 ||
+      SDL_AudioStreamFlush(stream.get()) != 0) {
     PlatformLog::Warning("audio: cannot convert clip '" + clip->Name() + "': " + SDL_GetError());
     return nullptr;
   }
   auto chunk = std::make_shared<Chunk>();
   chunk->samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
-  const int got = SDL_AudioStreamGet(stream.get(), chunk->samples.data(), static_cast<int>(chunk->samples.size()));
+  const int got =
+      SDL_AudioStreamGet(stream.get(), chunk->samples.data(), static_cast<int>(chunk->samples.size()));
   if (got <= 0) {
     PlatformLog::Warning("audio: clip '" + clip->Name() + "' converted to nothing");
     return nullptr;
@@ -126,7 +134,8 @@ int MixerAudioBackend::FreeChannel() {
   return static_cast<int>(channels_.size()) > first ? first : -1;
 }
 
-AudioVoiceId MixerAudioBackend::StartVoice(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
+AudioVoiceId MixerAudioBackend::StartVoice(const std::shared_ptr<const AudioClip>& clip, bool loop,
+                                           float volume) {
   if (!clip || clip->Samples() == 0) return 0;
   std::shared_ptr<Chunk> chunk = ChunkFor(clip);
   if (!chunk) return 0;
@@ -180,8 +189,10 @@ void MixerAudioBackend::SetVoicePaused(AudioVoiceId voice, bool paused) {
   if (slot == nullptr || slot->paused == paused) return;
   slot->paused = paused;
   if (allPaused_) return;  // the global resume decides what starts again
-  if (paused) Mix_Pause(channel);
-  else Mix_Resume(channel);
+  if (paused)
+    Mix_Pause(channel);
+  else
+    Mix_Resume(channel);
 }
 
 void MixerAudioBackend::SetAllPaused(bool paused) {
@@ -189,8 +200,10 @@ void MixerAudioBackend::SetAllPaused(bool paused) {
   allPaused_ = paused;
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     const int channel = static_cast<int>(i);
-    if (paused) Mix_Pause(channel);
-    else if (!channels_[i].paused) Mix_Resume(channel);
+    if (paused)
+      Mix_Pause(channel);
+    else if (!channels_[i].paused)
+      Mix_Resume(channel);
   }
 }
 

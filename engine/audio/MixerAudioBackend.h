@@ -32,6 +32,8 @@ class MixerAudioBackend final : public AudioBackend {
   std::string_view Name() const override { return "mixer"; }
   AudioVoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
   void StopVoice(AudioVoiceId voice) override;
+  /// Nothing to do: Update frees the channel once the mixer has played the voice out.
+  void ReleaseVoice(AudioVoiceId) override {}
   void SetVoiceVolume(AudioVoiceId voice, float volume) override;
   void SetVoicePaused(AudioVoiceId voice, bool paused) override;
   void SetAllPaused(bool paused) override;

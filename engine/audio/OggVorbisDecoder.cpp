@@ -31,16 +31,21 @@ std::size_t ReadCallback(void* destination, std::size_t size, std::size_t count,
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
   auto& reader = *static_cast<MemoryReader*>(source);
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader.position);
-  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(reader.bytes.size());
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<ogg_int64_t>(reader.position);
+  else if (whence == SEEK_END)
+    base = static_cast<ogg_int64_t>(reader.bytes.size());
+  else if (whence != SEEK_SET)
+    return -1;
   const ogg_int64_t target = base + offset;
   if (target < 0 || target > static_cast<ogg_int64_t>(reader.bytes.size())) return -1;
   reader.position = static_cast<std::size_t>(target);
   return 0;
 }
 
-long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
+long TellCallback(void* source) {
+  return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
 
 // Owns an opened vorbisfile handle; ov_clear must run on every path once ov_open succeeded.
 class VorbisFile {
@@ -98,7 +103,8 @@ AudioClipDecodeResult AudioClip::DecodeOggVorbis(std::string name, std::span<con
   if (info == nullptr) return fail("no stream information");
   const int channels = info->channels;
   const long frequency = info->rate;
-  if (channels < 1 || channels > kMaxChannels) return fail("unsupported channel count " + std::to_string(channels));
+  if (channels < 1 || channels > kMaxChannels)
+    return fail("unsupported channel count " + std::to_string(channels));
   if (frequency <= 0 || frequency > kMaxFrequency) {
     return fail("unsupported frequency " + std::to_string(frequency) + " Hz");
   }

@@ -10,7 +10,9 @@ AudioVoiceId SilentAudioBackend::StartVoice(const std::shared_ptr<const AudioCli
   return id;
 }
 
-void SilentAudioBackend::StopVoice(AudioVoiceId voice) { voices_.erase(voice); }
+void SilentAudioBackend::StopVoice(AudioVoiceId voice) {
+  voices_.erase(voice);
+}
 
 void SilentAudioBackend::SetVoiceVolume(AudioVoiceId voice, float volume) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;

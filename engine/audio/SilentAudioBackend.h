@@ -21,6 +21,7 @@ class SilentAudioBackend final : public AudioBackend {
   std::string_view Name() const override { return "silent"; }
   AudioVoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) override;
   void StopVoice(AudioVoiceId voice) override;
+  void ReleaseVoice(AudioVoiceId voice) override { StopVoice(voice); }
   void SetVoiceVolume(AudioVoiceId voice, float volume) override;
   void SetVoicePaused(AudioVoiceId voice, bool paused) override;
   void SetAllPaused(bool paused) override { allPaused_ = paused; }

@@ -26,7 +26,9 @@ float Wave(Waveform waveform, double phase, std::uint32_t& noise) {
   return 0.0f;
 }
 
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float Finite(float value, float fallback) {
+  return std::isfinite(value) ? value : fallback;
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ std::vector<std::int16_t> ToneSynth::Render(const Tone& tone, int sampleRate, st
   return samples;
 }
 
-std::vector<std::int16_t> ToneSynth::Sequence(std::span<const Tone> tones, int sampleRate, std::uint32_t noiseSeed) {
+std::vector<std::int16_t> ToneSynth::Sequence(std::span<const Tone> tones, int sampleRate,
+                                              std::uint32_t noiseSeed) {
   std::vector<std::int16_t> samples;
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const auto part = Render(tones[i], sampleRate, noiseSeed + static_cast<std::uint32_t>(i));
@@ -66,7 +69,8 @@ std::vector<std::int16_t> ToneSynth::Sequence(std::span<const Tone> tones, int s
   return samples;
 }
 
-void ToneSynth::MixInto(std::vector<std::int16_t>& target, std::span<const std::int16_t> layer, std::size_t offset) {
+void ToneSynth::MixInto(std::vector<std::int16_t>& target, std::span<const std::int16_t> layer,
+                        std::size_t offset) {
   if (target.size() < offset + layer.size()) target.resize(offset + layer.size(), 0);
   for (std::size_t i = 0; i < layer.size(); ++i) {
     const int sum = target[offset + i] + layer[i];

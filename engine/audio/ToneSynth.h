@@ -28,9 +28,11 @@ class ToneSynth {
   /// Mono samples of `tone` at `sampleRate`; `noiseSeed` drives Waveform::Noise.
   static std::vector<std::int16_t> Render(const Tone& tone, int sampleRate, std::uint32_t noiseSeed = 1);
   /// Tones one after another (a jingle), mono.
-  static std::vector<std::int16_t> Sequence(std::span<const Tone> tones, int sampleRate, std::uint32_t noiseSeed = 1);
+  static std::vector<std::int16_t> Sequence(std::span<const Tone> tones, int sampleRate,
+                                            std::uint32_t noiseSeed = 1);
   /// Adds `layer` into `target` starting at sample `offset`, growing `target` as needed and clipping.
-  static void MixInto(std::vector<std::int16_t>& target, std::span<const std::int16_t> layer, std::size_t offset = 0);
+  static void MixInto(std::vector<std::int16_t>& target, std::span<const std::int16_t> layer,
+                      std::size_t offset = 0);
 };
 
 }  // namespace engine

@@ -16,7 +16,9 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -130,7 +132,8 @@ AudioClipDecodeResult AudioClip::DecodeWav(std::string name, std::span<const std
   if (frames > kMaxFrames) return fail("too long");
   const std::size_t bytesPerSample = static_cast<std::size_t>(format->bits / 8);
   std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(format->channels));
-  for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = ConvertSample(data.data() + i * bytesPerSample, *format);
+  for (std::size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = ConvertSample(data.data() + i * bytesPerSample, *format);
   return FromPcm(std::move(name), format->frequency, format->channels, std::move(pcm));
 }
 

@@ -18,11 +18,14 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   PutU16(out, value >> 16);
 }
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
-std::vector<std::uint8_t> WavWriter::Encode(std::span<const std::int16_t> interleaved, int frequency, int channels) {
+std::vector<std::uint8_t> WavWriter::Encode(std::span<const std::int16_t> interleaved, int frequency,
+                                            int channels) {
   if (channels < 1 || channels > AudioClip::kMaxChannels) {
     throw std::invalid_argument("WavWriter: unsupported channel count " + std::to_string(channels));
   }

@@ -15,7 +15,8 @@ class WavWriter {
   /// WAV bytes for interleaved samples at `frequency` with `channels` channels (1 or 2).
   /// Throws std::invalid_argument for a bad layout (samples not whole frames, bad rate or channels)
   /// or data too large for a WAV file.
-  static std::vector<std::uint8_t> Encode(std::span<const std::int16_t> interleaved, int frequency, int channels);
+  static std::vector<std::uint8_t> Encode(std::span<const std::int16_t> interleaved, int frequency,
+                                          int channels);
   /// WAV bytes of a clip's samples.
   static std::vector<std::uint8_t> Encode(const AudioClip& clip);
 };

@@ -44,12 +44,18 @@ TEST(AudioClipWav, DecodesEveryLayoutToSigned16BitSamples) {
       {"8-bit mono", {.bits = 8}, Bytes({0, 128, 255, 64}), {-32768, 0, 32512, -16384}},
       {"8-bit stereo", {.channels = 2, .bits = 8}, Bytes({0, 255, 128, 129}), {-32768, 32512, 0, 256}},
       {"16-bit mono", {}, Bytes({0x00, 0x80, 0xff, 0x7f, 0x01, 0x00}), {-32768, 32767, 1}},
-      {"16-bit stereo", {.channels = 2}, Bytes({0xe8, 0x03, 0x18, 0xfc, 0xfe, 0xff, 0x03, 0x00}),
+      {"16-bit stereo",
+       {.channels = 2},
+       Bytes({0xe8, 0x03, 0x18, 0xfc, 0xfe, 0xff, 0x03, 0x00}),
        {1000, -1000, -2, 3}},
       {"24-bit mono", {.bits = 24}, Bytes({0x00, 0x34, 0x12, 0xff, 0xff, 0xff}), {0x1234, -1}},
-      {"32-bit stereo", {.channels = 2, .bits = 32}, Bytes({0, 0, 0x34, 0x12, 0, 0, 0xcc, 0xed}),
+      {"32-bit stereo",
+       {.channels = 2, .bits = 32},
+       Bytes({0, 0, 0x34, 0x12, 0, 0, 0xcc, 0xed}),
        {0x1234, static_cast<std::int16_t>(0xedcc)}},
-      {"float mono, out of range clipped", {.formatTag = 3, .bits = 32}, FloatBytes({0.5f, -1.0f, 2.0f}),
+      {"float mono, out of range clipped",
+       {.formatTag = 3, .bits = 32},
+       FloatBytes({0.5f, -1.0f, 2.0f}),
        {16384, -32767, 32767}},
       {"extensible 16-bit stereo", {.channels = 2, .extensible = true}, Bytes({1, 0, 2, 0}), {1, 2}},
       {"odd metadata chunk before the format", {.listChunkFirst = true}, Bytes({7, 0, 9, 0}), {7, 9}},
@@ -143,7 +149,8 @@ TEST(AudioClipWav, EveryCutShortFileIsRejected) {
   }
 }
 
-std::vector<std::int16_t> Sine(std::size_t frames, int channels, int frequency, std::initializer_list<double> hz) {
+std::vector<std::int16_t> Sine(std::size_t frames, int channels, int frequency,
+                               std::initializer_list<double> hz) {
   std::vector<std::int16_t> out(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < frames; ++i) {
     int c = 0;
@@ -157,7 +164,8 @@ std::vector<std::int16_t> Sine(std::size_t frames, int channels, int frequency, 
 }
 
 // Normalised correlation of one channel of two interleaved signals: near 1 when lossy coding kept the shape.
-double Correlation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int channels, int channel) {
+double Correlation(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int channels,
+                   int channel) {
   double ab = 0, aa = 0, bb = 0;
   for (std::size_t i = static_cast<std::size_t>(channel); i < std::min(a.size(), b.size());
        i += static_cast<std::size_t>(channels)) {
@@ -225,6 +233,36 @@ TEST(AudioClipOgg, CutShortStreamsGiveAnErrorOrAShorterClip) {
       EXPECT_LE(result.clip->Samples(), frames) << "cut at " << length;
     } else {
       EXPECT_FALSE(result.error.empty()) << "cut at " << length;
+    }
+  }
+}
+
+// Bytes from downloads can be damaged anywhere; decoding must answer with a clip or an error.
+TEST(AudioClip, ScrambledBytesGiveAClipOrAnErrorNeverACrash) {
+  const auto samples = Sine(2205, 2, 22050, {400.0, 600.0});
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
+      {"wav", WavWriter::Encode(samples, 22050, 2)},
+      {"ogg", test::EncodeOggVorbis(samples, 22050, 2)},
+  };
+  std::uint32_t random = 12345;
+  auto next = [&random] {
+    random ^= random << 13;
+    random ^= random >> 17;
+    random ^= random << 5;
+    return random;
+  };
+  for (const auto& [label, original] : files) {
+    for (int round = 0; round < 300; ++round) {
+      auto bytes = original;
+      // Headers are where a bad byte does harm, so most flips land in the first few hundred bytes.
+      const std::size_t span = round % 2 == 0 ? std::min<std::size_t>(bytes.size(), 300) : bytes.size();
+      for (int flip = 0; flip < 4; ++flip)
+        bytes[4 + next() % (span - 4)] ^= static_cast<std::uint8_t>(1 + next() % 255);
+      const auto result = AudioClip::Decode("scrambled", bytes);
+      EXPECT_NE(static_cast<bool>(result), !result.error.empty()) << label << " round " << round;
+      if (result) {
+        EXPECT_EQ(result.clip->Pcm().size(), result.clip->Samples() * result.clip->Channels());
+      }
     }
   }
 }

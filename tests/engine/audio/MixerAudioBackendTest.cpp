@@ -94,6 +94,18 @@ TEST_F(MixerAudioBackendTest, ClipReleasedWhileItPlaysStaysValidUntilStopped) {
   EXPECT_EQ(backend->ActiveVoiceCount(), 0u);
 }
 
+TEST_F(MixerAudioBackendTest, ReleasedVoiceSoundsOutWhileAStoppedOneIsCut) {
+  auto backend = OpenOrFail();
+  ASSERT_NE(backend, nullptr);
+  auto clip = Tone(22050, 1);
+  const AudioVoiceId released = backend->StartVoice(clip, false, 1.0f);
+  const AudioVoiceId stopped = backend->StartVoice(clip, false, 1.0f);
+  backend->ReleaseVoice(released);
+  backend->StopVoice(stopped);
+  backend->Update();
+  EXPECT_EQ(backend->ActiveVoiceCount(), 1u) << "the released voice plays on until its samples run out";
+}
+
 TEST_F(MixerAudioBackendTest, MoreVoicesThanChannelsGrowTheMixer) {
   auto backend = OpenOrFail({.mixChannels = 2});
   ASSERT_NE(backend, nullptr);

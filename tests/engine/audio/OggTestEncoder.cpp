@@ -15,7 +15,8 @@ void AppendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> interleaved, int frequency, int channels) {
+std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> interleaved, int frequency,
+                                          int channels) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, frequency, 0.4f) != 0) {
@@ -58,8 +59,9 @@ std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> interlea
     float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
     for (std::size_t i = 0; i < count; ++i) {
       for (int c = 0; c < channels; ++c) {
-        buffer[c][i] = interleaved[(start + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] /
-                       32768.0f;
+        buffer[c][i] =
+            interleaved[(start + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] /
+            32768.0f;
       }
     }
     vorbis_analysis_wrote(&dsp, static_cast<int>(count));

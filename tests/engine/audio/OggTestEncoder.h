@@ -8,6 +8,7 @@
 namespace engine::test {
 
 /// Ogg Vorbis bytes of interleaved 16-bit samples (VBR, middle quality).
-std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> interleaved, int frequency, int channels);
+std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> interleaved, int frequency,
+                                          int channels);
 
 }  // namespace engine::test

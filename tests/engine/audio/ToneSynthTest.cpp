@@ -25,9 +25,8 @@ TEST(ToneSynth, EveryWaveformHasThePitchLengthAndLoudnessAsked) {
         {.waveform = waveform, .startHz = 500, .endHz = 500, .seconds = 1.0f, .amplitude = 0.5f}, 16000);
     ASSERT_EQ(samples.size(), 16000u);
     EXPECT_NEAR(RisingCrossingsPerSecond(samples, 16000, 0, samples.size()), 500.0, 3.0);
-    const auto peak = std::abs(*std::max_element(samples.begin(), samples.end(), [](auto a, auto b) {
-      return std::abs(a) < std::abs(b);
-    }));
+    const auto peak = std::abs(*std::max_element(samples.begin(), samples.end(),
+                                                 [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
     EXPECT_NEAR(peak, 16384, 200);
   }
 }

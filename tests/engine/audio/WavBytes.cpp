@@ -24,7 +24,8 @@ std::vector<std::uint8_t> MakeWav(const WavLayout& layout, const std::vector<std
   if (layout.listChunkFirst) {
     PutTag(body, "LIST");
     PutU32(body, 3);
-    for (const char c : {'a', 'b', 'c', '\0'}) body.push_back(static_cast<std::uint8_t>(c));  // plus the pad byte
+    for (const char c : {'a', 'b', 'c', '\0'})
+      body.push_back(static_cast<std::uint8_t>(c));  // plus the pad byte
   }
   const std::uint16_t blockAlign = static_cast<std::uint16_t>(layout.channels * layout.bits / 8);
   PutTag(body, "fmt ");

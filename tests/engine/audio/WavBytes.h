@@ -12,8 +12,8 @@ struct WavLayout {
   std::uint16_t channels = 1;
   std::uint32_t frequency = 22050;
   std::uint16_t bits = 16;
-  bool extensible = false;     // wrap the format in WAVE_FORMAT_EXTENSIBLE
-  bool listChunkFirst = false; // an odd-sized metadata chunk before the format chunk
+  bool extensible = false;      // wrap the format in WAVE_FORMAT_EXTENSIBLE
+  bool listChunkFirst = false;  // an odd-sized metadata chunk before the format chunk
 };
 
 /// A complete WAV file with `data` as the data chunk body.

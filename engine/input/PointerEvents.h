@@ -117,4 +117,25 @@ class IRaycaster {
   virtual bool isRaycasterActive() const = 0;
 };
 
+/// A camera as the event system sees it: the physics raycaster on a camera's object converts the
+/// pointer through it. Implemented by the renderer's camera component.
+class IEventCamera {
+ public:
+  virtual ~IEventCamera() = default;
+  /// Screen pixels (origin bottom-left) to a world point on the camera's near plane (z ignored).
+  virtual Vec3 ScreenToWorldPoint(Vec2 screenPoint) const = 0;
+  /// Whether the camera renders at all (a disabled camera's objects cannot be hit).
+  virtual bool isEventCameraActive() const = 0;
+  /// Cameras that draw later have a higher depth and are on top.
+  virtual float eventCameraDepth() const = 0;
+};
+
+/// Where a 2D object sorts when drawn; raycast hits on colliders sort by the renderer beside them.
+class ISortingInfo {
+ public:
+  virtual ~ISortingInfo() = default;
+  virtual int sortingLayerValue() const = 0;
+  virtual int sortingOrderValue() const = 0;
+};
+
 }  // namespace engine

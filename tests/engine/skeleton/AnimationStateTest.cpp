@@ -15,9 +15,9 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Records everything the state reports as "kind animation[ detail]".
-class AnimationStateTest : public ::testing::Test {
+class SkeletonAnimationStateTest : public ::testing::Test {
  protected:
-  AnimationStateTest() : data_(test::MakeDoll()), skeleton_(data_), state_(data_) {
+  SkeletonAnimationStateTest() : data_(test::MakeDoll()), skeleton_(data_), state_(data_) {
     AnimationListener recorder;
     recorder.start = [this](TrackEntry& e) { log_.push_back("start " + e.AnimationName()); };
     recorder.interrupt = [this](TrackEntry& e) { log_.push_back("interrupt " + e.AnimationName()); };
@@ -39,7 +39,7 @@ class AnimationStateTest : public ::testing::Test {
   Log log_;
 };
 
-TEST_F(AnimationStateTest, CallbacksWaitForTheNextUpdate) {
+TEST_F(SkeletonAnimationStateTest, CallbacksWaitForTheNextUpdate) {
   TrackEntry* entry = state_.SetAnimation(0, "wave", false);
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(log_.empty());
@@ -50,7 +50,7 @@ TEST_F(AnimationStateTest, CallbacksWaitForTheNextUpdate) {
   EXPECT_EQ(TakeLog(), (Log{"start wave"}));
 }
 
-TEST_F(AnimationStateTest, EventsArriveInOrderAfterTheUpdateWithTheirValues) {
+TEST_F(SkeletonAnimationStateTest, EventsArriveInOrderAfterTheUpdateWithTheirValues) {
   state_.SetAnimation(0, "talk", false);
   state_.SetAnimation(1, "wave", true);
   float waveTimeSeenByEvent = -1;
@@ -68,7 +68,7 @@ TEST_F(AnimationStateTest, EventsArriveInOrderAfterTheUpdateWithTheirValues) {
   EXPECT_TRUE(TakeLog().empty());  // a finished, non-looping entry stays quiet
 }
 
-TEST_F(AnimationStateTest, LoopingCompletesEveryLoopAndRepeatsEvents) {
+TEST_F(SkeletonAnimationStateTest, LoopingCompletesEveryLoopAndRepeatsEvents) {
   TrackEntry* entry = state_.SetAnimation(0, "talk", true);
   state_.Update(0.3f);
   EXPECT_FALSE(entry->IsComplete());
@@ -84,7 +84,7 @@ TEST_F(AnimationStateTest, LoopingCompletesEveryLoopAndRepeatsEvents) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "event talk step  0"), 2);
 }
 
-TEST_F(AnimationStateTest, KeysAtTheEdgesFireOncePerLoop) {
+TEST_F(SkeletonAnimationStateTest, KeysAtTheEdgesFireOncePerLoop) {
   state_.SetAnimation(0, "edges", true);  // "step" at 0, "text" at 1 (the end)
   state_.Update(0.5f);
   EXPECT_EQ(TakeLog(), (Log{"start edges", "event edges step  0"}));
@@ -94,7 +94,7 @@ TEST_F(AnimationStateTest, KeysAtTheEdgesFireOncePerLoop) {
   EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(AnimationStateTest, ReplacedEntryIsInterruptedEndedAndDisposed) {
+TEST_F(SkeletonAnimationStateTest, ReplacedEntryIsInterruptedEndedAndDisposed) {
   TrackEntry* wave = state_.SetAnimation(0, "wave", false);
   state_.Update(0.1f);
   TakeLog();
@@ -112,7 +112,7 @@ TEST_F(AnimationStateTest, ReplacedEntryIsInterruptedEndedAndDisposed) {
   EXPECT_EQ(TakeLog(), (Log{"end swap", "dispose swap"}));  // cleared, not interrupted
 }
 
-TEST_F(AnimationStateTest, AddAnimationQueuesAfterTheCurrentOne) {
+TEST_F(SkeletonAnimationStateTest, AddAnimationQueuesAfterTheCurrentOne) {
   state_.SetAnimation(0, "wave", false);
   TrackEntry* next = state_.AddAnimation(0, "short", false, 0);
   ASSERT_NE(next, nullptr);
@@ -125,7 +125,7 @@ TEST_F(AnimationStateTest, AddAnimationQueuesAfterTheCurrentOne) {
   EXPECT_EQ(TakeLog(), (Log{"complete wave", "interrupt wave", "end wave", "dispose wave", "start short"}));
 }
 
-TEST_F(AnimationStateTest, AddAnimationDelays) {
+TEST_F(SkeletonAnimationStateTest, AddAnimationDelays) {
   struct Case {
     bool currentLoops;
     float played;  // of the current entry before the add
@@ -150,12 +150,12 @@ TEST_F(AnimationStateTest, AddAnimationDelays) {
   }
 }
 
-TEST_F(AnimationStateTest, AddOnAnEmptyTrackStartsAtOnce) {
+TEST_F(SkeletonAnimationStateTest, AddOnAnEmptyTrackStartsAtOnce) {
   TrackEntry* entry = state_.AddAnimation(2, "wave", true, 5);
   EXPECT_EQ(state_.GetCurrent(2), entry);
 }
 
-TEST_F(AnimationStateTest, UnknownNamesAndTracksAreErrors) {
+TEST_F(SkeletonAnimationStateTest, UnknownNamesAndTracksAreErrors) {
   ScopedLogCapture capture;
   EXPECT_EQ(state_.SetAnimation(0, "dance", true), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "'dance'"));
@@ -165,7 +165,7 @@ TEST_F(AnimationStateTest, UnknownNamesAndTracksAreErrors) {
   EXPECT_EQ(state_.GetCurrent(0), nullptr);
 }
 
-TEST_F(AnimationStateTest, CallbackMaySetANewAnimationOnItsOwnTrack) {
+TEST_F(SkeletonAnimationStateTest, CallbackMaySetANewAnimationOnItsOwnTrack) {
   TrackEntry* first = state_.SetAnimation(0, "short", false);
   first->Listener().complete = [this](TrackEntry& e) {
     TrackEntry* next = state_.SetAnimation(e.TrackIndex(), "wave", true);
@@ -181,7 +181,7 @@ TEST_F(AnimationStateTest, CallbackMaySetANewAnimationOnItsOwnTrack) {
   EXPECT_NEAR(skeleton_.FindBone("arm")->rotation, 45, 1e-3f);
 }
 
-TEST_F(AnimationStateTest, ReplacingResetsWhatOnlyTheOldAnimationKeyed) {
+TEST_F(SkeletonAnimationStateTest, ReplacingResetsWhatOnlyTheOldAnimationKeyed) {
   state_.SetAnimation(0, "wave", false);
   state_.Update(0.5f);
   state_.Apply(skeleton_);
@@ -199,7 +199,7 @@ TEST_F(AnimationStateTest, ReplacingResetsWhatOnlyTheOldAnimationKeyed) {
   EXPECT_EQ(skeleton_.FindSlot("body")->Attachment()->name, "body_1");
 }
 
-TEST_F(AnimationStateTest, ClearingLeavesThePose) {
+TEST_F(SkeletonAnimationStateTest, ClearingLeavesThePose) {
   state_.SetAnimation(0, "wave", false);
   state_.Update(0.5f);
   state_.Apply(skeleton_);
@@ -209,7 +209,7 @@ TEST_F(AnimationStateTest, ClearingLeavesThePose) {
   EXPECT_NEAR(skeleton_.FindBone("arm")->rotation, 90, 1e-3f);
 }
 
-TEST_F(AnimationStateTest, HigherTracksWinAndTimeScalesMultiply) {
+TEST_F(SkeletonAnimationStateTest, HigherTracksWinAndTimeScalesMultiply) {
   state_.SetAnimation(0, "short", false);  // keys hip rotation
   TrackEntry* top = state_.SetAnimation(1, "short", false);
   state_.SetTimeScale(2);
@@ -221,7 +221,7 @@ TEST_F(AnimationStateTest, HigherTracksWinAndTimeScalesMultiply) {
   EXPECT_NEAR(skeleton_.FindBone("hip")->rotation, 7.5f, 1e-3f);  // track 1's pose at 0.125
 }
 
-TEST_F(AnimationStateTest, RemovedListenerHearsNothingMore) {
+TEST_F(SkeletonAnimationStateTest, RemovedListenerHearsNothingMore) {
   int heard = 0;
   const int id = state_.AddListener({.start = [&](TrackEntry&) { ++heard; }});
   state_.SetAnimation(0, "wave", false);

@@ -31,7 +31,7 @@ TEST_P(WaveSampling, BonesTakeTheKeyedValuesAtSampleTimes) {
   EXPECT_NEAR(bone->scaleY, c.scaleY, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Timelines, WaveSampling,
+INSTANTIATE_TEST_SUITE_P(SkeletonTimelines, WaveSampling,
                          ::testing::Values(BonePoseCase{0, "arm", 10, 0, 0, 1, 1},
                                            BonePoseCase{0.25f, "arm", 10, 0, 45, 1.25f, 1.5f},
                                            BonePoseCase{0.5f, "arm", 10, 0, 90, 1.5f, 2},
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Timelines, WaveSampling,
                                            // Past the last key the value holds.
                                            BonePoseCase{0.9f, "hip", 5, 15, 0, 1, 1}));
 
-TEST(AnimationTest, ValuesAreRelativeToTheSetupPose) {
+TEST(SkeletonAnimationTest, ValuesAreRelativeToTheSetupPose) {
   SkeletonBuilder b;
   b.AddBone("root", {}, {.x = 3, .y = 4, .rotation = 10, .scaleX = 2, .scaleY = 0.5f});
   b.AddAnimation("a", 1.0f).Rotate("root", {{0, 20}}).Translate("root", {{0, 1, 1}}).Scale("root", {{0, 3, 2}});
@@ -60,7 +60,7 @@ TEST(AnimationTest, ValuesAreRelativeToTheSetupPose) {
   EXPECT_FLOAT_EQ(root.scaleY, 1);
 }
 
-TEST(AnimationTest, BeforeTheFirstKeyThePropertyShowsItsSetupValue) {
+TEST(SkeletonAnimationTest, BeforeTheFirstKeyThePropertyShowsItsSetupValue) {
   SkeletonBuilder b;
   b.AddBone("root", {}, {.rotation = 5});
   b.AddSlot("s", "root", Color::White(), "a");
@@ -83,7 +83,7 @@ TEST(AnimationTest, BeforeTheFirstKeyThePropertyShowsItsSetupValue) {
   EXPECT_EQ(skeleton.Slots()[0].GetColor(), Color::White());
 }
 
-TEST(AnimationTest, AttachmentAndColourTimelinesSwapAndTint) {
+TEST(SkeletonAnimationTest, AttachmentAndColourTimelinesSwapAndTint) {
   Skeleton skeleton(test::MakeDoll());
   const Animation& swap = *skeleton.Data().FindAnimation("swap");
   Slot& body = *skeleton.FindSlot("body");
@@ -104,7 +104,7 @@ TEST(AnimationTest, AttachmentAndColourTimelinesSwapAndTint) {
   EXPECT_EQ(hand.GetColor(), Color::Clear());
 }
 
-TEST(AnimationTest, ResetPutsOnlyKeyedPropertiesBackToSetup) {
+TEST(SkeletonAnimationTest, ResetPutsOnlyKeyedPropertiesBackToSetup) {
   Skeleton skeleton(test::MakeDoll());
   skeleton.FindBone("hip")->rotation = 33;  // not keyed by "wave"
   skeleton.FindSlot("hat")->SetAttachment("hat");
@@ -118,7 +118,7 @@ TEST(AnimationTest, ResetPutsOnlyKeyedPropertiesBackToSetup) {
   EXPECT_TRUE(skeleton.FindSlot("hat")->HasAttachment());
 }
 
-TEST(CurveTest, BezierKeepsEndsAndBendsTheMiddle) {
+TEST(SkeletonCurveTest, BezierKeepsEndsAndBendsTheMiddle) {
   const Curve easeInOut = Curve::Bezier(0.42f, 0, 0.58f, 1);
   EXPECT_NEAR(easeInOut.Apply(0), 0, 1e-4f);
   EXPECT_NEAR(easeInOut.Apply(1), 1, 1e-4f);
@@ -133,7 +133,7 @@ TEST(CurveTest, BezierKeepsEndsAndBendsTheMiddle) {
   }
 }
 
-TEST(CurveTest, BezierKeyShapesTheWayToTheNextKey) {
+TEST(SkeletonCurveTest, BezierKeyShapesTheWayToTheNextKey) {
   SkeletonBuilder b;
   b.AddBone("root");
   b.AddAnimation("fast", 1.0f).Rotate("root", {{0, 0, Curve::Bezier(0, 1, 0, 1)}, {1, 100}});

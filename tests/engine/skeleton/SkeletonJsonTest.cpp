@@ -101,7 +101,7 @@ TEST_P(DamagedDocument, IsRejectedWithAMessageNamingTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reader, DamagedDocument,
+    SkeletonJsonReader, DamagedDocument,
     ::testing::Values(
         Damaged{"Empty", "", "not valid JSON"},
         Damaged{"Truncated", R"({"format":)", "not valid JSON"},

@@ -30,7 +30,7 @@ void FixedParts(double v, int decimals, std::string& integer, std::string& fract
   fraction = dot == std::string::npos ? "" : s.substr(dot + 1);
 }
 
-std::string FormatNumber(double v, bool isInteger, std::string_view spec) {
+std::string FormatNumber(double v, bool isInteger, std::string_view spec, bool single = false) {
   const bool negative = v < 0;
   auto sign = [&](std::string s) {
     // "-0" does not exist: a value that rounds to zero prints without a sign.
@@ -49,7 +49,8 @@ std::string FormatNumber(double v, bool isInteger, std::string_view spec) {
     for (int precision = 1; precision <= 17; ++precision) {
       char shorter[64];
       std::snprintf(shorter, sizeof(shorter), "%.*g", precision, v);
-      if (std::strtod(shorter, nullptr) == v) return shorter;
+      const double back = std::strtod(shorter, nullptr);
+      if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) return shorter;
     }
     return buf;
   }
@@ -121,7 +122,7 @@ std::string FormatArg::Format(std::string_view spec) const {
         } else if constexpr (std::is_same_v<V, std::string>) {
           return v;
         } else if constexpr (std::is_same_v<V, double>) {
-          return FormatNumber(v, false, spec);
+          return FormatNumber(v, false, spec, single_);
         } else {
           if (spec.empty()) return std::to_string(v);
           return FormatNumber(static_cast<double>(v), true, spec);

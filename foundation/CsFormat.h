@@ -29,7 +29,7 @@ class FormatArg {
     }
   }
   template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
-  FormatArg(T v) : value_(static_cast<double>(v)) {}  // NOLINT
+  FormatArg(T v) : value_(static_cast<double>(v)), single_(std::is_same_v<T, float>) {}  // NOLINT
   template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
   FormatArg(T v) : value_(static_cast<int64_t>(v)) {}  // NOLINT
 
@@ -38,6 +38,7 @@ class FormatArg {
 
  private:
   std::variant<bool, int64_t, uint64_t, double, std::string> value_;
+  bool single_ = false;  // a float prints as few digits as read back as the same float
 };
 
 /// Formats `format` with the arguments; a placeholder with no argument throws std::invalid_argument

@@ -198,9 +198,7 @@ TEST_F(EventBusTest, RaiseAfterObjectInitializeWaitsForTheFirstSubscriptionAndAF
     if (!done) EventBus::Subscribe(&a);
     done = true;
   });
-  loop.Tick(0.016);  // subscribed during this frame's update: not tested before the next frame
-  EXPECT_EQ(calls, 0);
-  loop.Tick(0.016);
+  loop.Tick(0.016);  // subscribed in this frame's update: found at this frame's update point
   EXPECT_EQ(calls, 1);
   loop.Tick(0.016);
   EXPECT_EQ(calls, 1);

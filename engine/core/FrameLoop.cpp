@@ -65,6 +65,8 @@ void FrameLoop::Tick(double realDeltaSeconds) {
   const float scaledDelta = static_cast<float>(scaled);
   time_.time += scaled;
 
+  RunSystems(FrameStage::BeginFrame);
+
   stage_ = FrameStage::Starts;
   scene_.RunStarts();
   RunSystems(FrameStage::Starts);

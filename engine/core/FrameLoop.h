@@ -1,6 +1,7 @@
 #pragma once
 // The order of one frame, in one place. Every timing the game relies on is a stage here:
 //
+//   0. BeginFrame    the clocks have advanced; schedulers take the new frame's times
 //   1. Starts        Start() of components enabled since the last pass
 //   2. FixedStep     zero or more fixed steps of 0.02 s of game time; in each: FixedUpdate(), the
 //                    FixedStep systems (physics), then the AfterFixedStep systems (waits for the end
@@ -28,6 +29,7 @@ namespace engine {
 class Scene;
 
 enum class FrameStage {
+  BeginFrame,
   Starts,
   FixedStep,
   AfterFixedStep,

@@ -34,7 +34,7 @@ TEST_F(FrameOrder, StagesRunInTheDeclaredOrderAroundTheComponentHooks) {
   journal.clear();
   loop.Tick(0.02);  // exactly one fixed step
   EXPECT_THAT(journal,
-              ElementsAre("a.Start", Stage(FrameStage::Starts), "a.FixedUpdate", Stage(FrameStage::FixedStep),
+              ElementsAre(Stage(FrameStage::BeginFrame), "a.Start", Stage(FrameStage::Starts), "a.FixedUpdate", Stage(FrameStage::FixedStep),
                           Stage(FrameStage::AfterFixedStep), Stage(FrameStage::Input), "a.Update",
                           Stage(FrameStage::Update), Stage(FrameStage::UpdateWaits), Stage(FrameStage::Tweens),
                           Stage(FrameStage::Animation), "a.LateUpdate", Stage(FrameStage::LateUpdate),

@@ -107,6 +107,20 @@ TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacksFromTheOriginalStart)
   EXPECT_FALSE(sequence.IsActive());
 }
 
+TEST_F(SequenceTest, AStepAcrossTheLoopBoundaryStillReplaysTheStartCallback) {
+  value_ = 1;
+  int callbacks = 0;
+  SequenceHandle sequence = Tweens::Sequence();
+  sequence.InsertCallback(0, [&] { ++callbacks; }).Append(FloatTo(2, 0.5f)).Append(FloatTo(1, 0.5f));
+  sequence.SetLoops(3);
+  Step(0.3f, 4);  // 1.2 s: the fourth step goes from 0.9 into the second loop
+  EXPECT_EQ(callbacks, 2);
+  EXPECT_NEAR(value_, 1.4f, 1e-4f);
+  Step(1.0f);  // straight across another boundary to 2.2 s
+  EXPECT_EQ(callbacks, 3);
+  EXPECT_NEAR(value_, 1.4f, 1e-4f);
+}
+
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwardsWithoutEarlierChildrenOverwritingLaterOnes) {
   value_ = 1;
   SequenceHandle sequence = Tweens::Sequence();

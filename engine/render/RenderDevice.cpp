@@ -149,8 +149,12 @@ void RenderDevice::DrawQuad(const Quad& quad) {
   SDL_Texture* texture = nullptr;
   const bool premultiplied = quad.blend == BlendMode::Premultiplied;
   if (quad.texture) {
-    texture = uploads_->Get(*quad.texture, premultiplied);
-    if (!texture) return;
+    const auto uploaded = uploads_->Lookup(*quad.texture, premultiplied);
+    if (!uploaded.texture) return;
+    if (DrawAsCopy(quad, uploaded)) return;
+    texture = uploaded.texture;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, ToSdl(quad.blend));
   } else {
     SDL_SetRenderDrawBlendMode(renderer_.get(), ToSdl(quad.blend));
@@ -167,8 +171,51 @@ void RenderDevice::DrawQuad(const Quad& quad) {
     vertices[i].color = ToSdl(color);
     vertices[i].tex_coord = {uv[i].x, uv[i].y};
   }
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
+  // One triangle per call: given both at once, SDL's software renderer spots an upright rectangle and
+  // redraws it as a copy, which cannot show a quarter-turned picture and comes out mirrored.
+  static constexpr int kFirst[3] = {0, 1, 2};
+  static constexpr int kSecond[3] = {0, 2, 3};
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kFirst, 3);
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kSecond, 3);
+}
+
+// Most sprites are upright rectangles with one tint and a whole-pixel source rect. SDL's blitter draws
+// those many times faster than its triangle rasterizer (which the software renderer runs per pixel), so
+// they go through a copy; the picture is the same.
+bool RenderDevice::DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded) {
+  const auto& c = quad.corners;
+  const auto& col = quad.colors;
+  if (!(col[0] == col[1] && col[0] == col[2] && col[0] == col[3])) return false;
+  constexpr float kEps = 1e-3f;
+  auto near = [](float a, float b) { return std::fabs(a - b) < kEps; };
+  if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) {
+    return false;
+  }
+  const float dstW = std::fabs(c[1].x - c[0].x), dstH = std::fabs(c[0].y - c[3].y);
+  if (dstW < kEps || dstH < kEps) return true;  // nothing to draw
+  const float texW = static_cast<float>(quad.texture->Width() * uploaded.scale);
+  const float texH = static_cast<float>(quad.texture->Height() * uploaded.scale);
+  const float u0 = std::min(quad.uvMin.x, quad.uvMax.x) * texW, u1 = std::max(quad.uvMin.x, quad.uvMax.x) * texW;
+  const float v0 = (1.0f - std::max(quad.uvMin.y, quad.uvMax.y)) * texH;
+  const float v1 = (1.0f - std::min(quad.uvMin.y, quad.uvMax.y)) * texH;
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-2f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return false;
+  const SDL_Rect src{static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
+                     static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0) return false;
+  const bool flipH = (quad.uvMin.x > quad.uvMax.x) != (c[0].x > c[1].x);
+  const bool flipV = (quad.uvMin.y > quad.uvMax.y) != (c[0].y < c[3].y);
+  // Whole target pixels: a fractional size would send the software blitter down its scaling path.
+  const SDL_FRect dst{std::round(std::min(c[0].x, c[1].x)), std::round(std::min(c[0].y, c[3].y)),
+                      std::max(1.0f, std::round(dstW)), std::max(1.0f, std::round(dstH))};
+  const SDL_Color tint = ToSdl(col[0]);
+  SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(uploaded.texture, tint.a);
+  const bool skipBlend = uploaded.opaque && tint.a == 255 && quad.blend != BlendMode::Additive;
+  SDL_SetTextureBlendMode(uploaded.texture, skipBlend ? SDL_BLENDMODE_NONE : ToSdl(quad.blend));
+  const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_.get(), uploaded.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
 }
 
 void RenderDevice::FillRect(Rect pixels, Color color, BlendMode blend) {

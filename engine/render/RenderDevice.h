@@ -79,6 +79,7 @@ class RenderDevice {
 
  private:
   RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer);
+  bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);
 
   SdlSurfacePtr surface_;
   SdlRendererPtr renderer_;

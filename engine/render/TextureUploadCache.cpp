@@ -1,20 +1,21 @@
 #include "engine/render/TextureUploadCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/platform/Log.h"
 
 namespace engine {
 
-SDL_Texture* TextureUploadCache::Get(Texture& texture, bool unpremultiply) {
-  if (texture.IsDestroyed() || texture.Width() <= 0 || texture.Height() <= 0 || !renderer_) return nullptr;
+TextureUploadCache::Uploaded TextureUploadCache::Lookup(Texture& texture, bool unpremultiply) {
+  if (texture.IsDestroyed() || texture.Width() <= 0 || texture.Height() <= 0 || !renderer_) return {};
   auto [it, inserted] = entries_.try_emplace(texture.Id());
   if (inserted) texture.AddObserver(weak_from_this());
   Copy& copy = unpremultiply ? it->second.unpremultiplied : it->second.straight;
   if (!copy.texture || copy.version != texture.Version()) {
-    if (!Upload(texture, copy, unpremultiply)) return nullptr;
+    if (!Upload(texture, copy, unpremultiply)) return {};
   }
-  return copy.texture.get();
+  return {copy.texture.get(), copy.opaque, copy.scale};
 }
 
 bool TextureUploadCache::Upload(const Texture& texture, Copy& copy, bool unpremultiply) {
@@ -39,6 +40,8 @@ bool TextureUploadCache::Upload(const Texture& texture, Copy& copy, bool unpremu
   // Our rows run bottom to top, SDL's top to bottom: flip here, once per upload.
   std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
   const auto pixels = texture.Data();
+  copy.opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
+  copy.scale = scale;
   for (int y = 0; y < h; ++y) {
     const Color32* src = pixels.data() + static_cast<size_t>(srcH - 1 - y / scale) * srcW;
     uint32_t* dst = argb.data() + static_cast<size_t>(y) * w;

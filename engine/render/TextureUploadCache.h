@@ -18,9 +18,19 @@ class TextureUploadCache : public TextureObserver, public std::enable_shared_fro
   explicit TextureUploadCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~TextureUploadCache() override { ReleaseAll(); }
 
-  /// The up-to-date GPU copy of `texture`, uploading if needed; null for a destroyed texture or on failure.
-  /// With `unpremultiply` the copy holds straight-alpha colours for a premultiplied source.
-  SDL_Texture* Get(Texture& texture, bool unpremultiply = false);
+  /// An uploaded copy and what the renderer may assume about it.
+  struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    /// Every pixel has full alpha, so drawing it untinted may skip blending.
+    bool opaque = false;
+    /// Texture pixels per source pixel (tiny textures are stored enlarged).
+    int scale = 1;
+  };
+
+  /// The up-to-date GPU copy of `texture`, uploading if needed; null texture for a destroyed texture or on
+  /// failure. With `unpremultiply` the copy holds straight-alpha colours for a premultiplied source.
+  Uploaded Lookup(Texture& texture, bool unpremultiply = false);
+  SDL_Texture* Get(Texture& texture, bool unpremultiply = false) { return Lookup(texture, unpremultiply).texture; }
   void OnTextureReleased(uint64_t textureId) override;
   /// Frees every copy.
   void ReleaseAll();
@@ -36,6 +46,8 @@ class TextureUploadCache : public TextureObserver, public std::enable_shared_fro
     uint64_t version = 0;
     int width = 0;
     int height = 0;
+    int scale = 1;
+    bool opaque = false;
   };
   struct Entry {
     Copy straight;

@@ -91,6 +91,31 @@ INSTANTIATE_TEST_SUITE_P(Flips, RenderDeviceUv,
                                            UvCase{"FlipBoth", {1, 1}, {0, 0}, kGreen, kRed, kWhite, kBlue}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST_F(RenderDeviceTest, QuarterTurnedQuadKeepsItsCornersOnTheTriangleRasterizer) {
+  // Not an upright rectangle of the texture, so this one is drawn as two triangles.
+  auto texture = Quadrants();
+  device->Clear(Color::Black());
+  Quad quad;
+  quad.texture = texture.get();
+  quad.corners = {Vec2{10, 10}, Vec2{10, 30}, Vec2{30, 30}, Vec2{30, 10}};
+  device->DrawQuad(quad);
+  auto frame = Frame();
+  EXPECT_TRUE(NearColor(AtTarget(*frame, 13, 13), kRed));
+  EXPECT_TRUE(NearColor(AtTarget(*frame, 13, 26), kGreen));
+  EXPECT_TRUE(NearColor(AtTarget(*frame, 26, 26), kWhite));
+  EXPECT_TRUE(NearColor(AtTarget(*frame, 26, 13), kBlue));
+  EXPECT_EQ(AtTarget(*frame, 32, 20), kBlack);
+
+  // The two triangles share the diagonal without blending it twice.
+  device->Clear(Color::Blue());
+  Quad half = Quad::Rectangle({10, 10, 20, 20}, nullptr, Color(1, 0, 0, 0.5f));
+  half.colors[2] = Color(1, 0, 0, 0.5f);
+  device->DrawQuad(half);
+  auto blended = Frame();
+  for (int i = 11; i < 29; ++i) EXPECT_TRUE(NearColor(AtTarget(*blended, i, 39 - i), {128, 0, 127, 255})) << i;
+  for (int i = 11; i < 29; ++i) EXPECT_TRUE(NearColor(AtTarget(*blended, i, i), {128, 0, 127, 255})) << i;
+}
+
 struct BlendCase {
   const char* name;
   Color background;

@@ -1,0 +1,239 @@
+#include "engine/render/ImageCodec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+bool SizeAcceptable(uint64_t width, uint64_t height, std::string* error) {
+  if (width == 0 || height == 0) {
+    SetError(error, "image has zero size");
+    return false;
+  }
+  if (width > static_cast<uint64_t>(Texture::kMaxDimension) ||
+      height > static_cast<uint64_t>(Texture::kMaxDimension) || width * height > ImageCodec::kMaxPixels) {
+    SetError(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " is too large");
+    return false;
+  }
+  return true;
+}
+
+std::optional<ImageCodec::Image> DecodePng(std::span<const uint8_t> bytes, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    SetError(error, std::string("damaged PNG: ") + image.message);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  if (!SizeAcceptable(image.width, image.height, error)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  ImageCodec::Image out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  // A negative stride asks libpng to store the rows bottom to top, our texture layout.
+  const png_int_32 stride = -static_cast<png_int_32>(image.width * 4);
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
+    SetError(error, std::string("damaged PNG: ") + image.message);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return out;
+}
+
+// libjpeg reports fatal errors through a callback that must not return, so decoding and encoding jump
+// back with longjmp. The functions that call setjmp keep only trivially destructible locals; the C++
+// containers live in the caller's frame, so the jump skips no destructor.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  bool truncated;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info) {
+  auto* err = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void JpegEmitMessage(j_common_ptr info, int level) {
+  auto* err = reinterpret_cast<JpegError*>(info->err);
+  // A file cut short decodes as grey padding with only a warning; we treat it as damaged.
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+}
+
+struct JpegDecodeState {
+  ImageCodec::Image* out;
+  std::vector<uint8_t>* rgbRow;
+  std::string* error;
+};
+
+bool DecodeJpegInto(std::span<const uint8_t> bytes, JpegDecodeState& state) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  err.truncated = false;
+  err.message[0] = '\0';
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.emit_message = JpegEmitMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    SetError(state.error, std::string("damaged JPEG: ") + err.message);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  if (!SizeAcceptable(info.image_width, info.image_height, state.error)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  state.out->width = width;
+  state.out->height = height;
+  state.out->pixels.resize(static_cast<size_t>(width) * height);
+  state.rgbRow->resize(static_cast<size_t>(width) * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = state.rgbRow->data();
+    const int fileRow = static_cast<int>(info.output_scanline);
+    jpeg_read_scanlines(&info, &row, 1);
+    Color32* dst = state.out->pixels.data() + static_cast<size_t>(height - 1 - fileRow) * width;
+    const uint8_t* src = state.rgbRow->data();
+    for (int x = 0; x < width; ++x) dst[x] = {src[x * 3], src[x * 3 + 1], src[x * 3 + 2], 255};
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  if (err.truncated) {
+    SetError(state.error, "damaged JPEG: data ends early");
+    return false;
+  }
+  return true;
+}
+
+struct JpegEncodeState {
+  std::span<const Color32> pixels;
+  int width;
+  int height;
+  int quality;
+  std::vector<uint8_t>* rgbRow;
+  unsigned char* buffer;
+  unsigned long size;
+};
+
+bool EncodeJpegInto(JpegEncodeState& state) {
+  jpeg_compress_struct info;
+  JpegError err;
+  err.truncated = false;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &state.buffer, &state.size);
+  info.image_width = static_cast<JDIMENSION>(state.width);
+  info.image_height = static_cast<JDIMENSION>(state.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, state.quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  state.rgbRow->resize(static_cast<size_t>(state.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const int ourRow = state.height - 1 - static_cast<int>(info.next_scanline);
+    const Color32* src = state.pixels.data() + static_cast<size_t>(ourRow) * state.width;
+    uint8_t* dst = state.rgbRow->data();
+    for (int x = 0; x < state.width; ++x) {
+      dst[x * 3] = src[x].r;
+      dst[x * 3 + 1] = src[x].g;
+      dst[x * 3 + 2] = src[x].b;
+    }
+    JSAMPROW row = dst;
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool ImageCodec::IsPng(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+bool ImageCodec::IsJpeg(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+std::optional<ImageCodec::Image> ImageCodec::Decode(std::span<const uint8_t> bytes, std::string* error) {
+  if (bytes.empty()) {
+    SetError(error, "no image data");
+    return std::nullopt;
+  }
+  if (IsPng(bytes)) return DecodePng(bytes, error);
+  if (IsJpeg(bytes)) {
+    Image out;
+    std::vector<uint8_t> rgbRow;
+    JpegDecodeState state{&out, &rgbRow, error};
+    if (!DecodeJpegInto(bytes, state)) return std::nullopt;
+    return out;
+  }
+  SetError(error, "not a PNG or JPEG image");
+  return std::nullopt;
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  const png_int_32 stride = -static_cast<png_int_32>(width * 4);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), stride, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+std::vector<uint8_t> ImageCodec::EncodeJpeg(std::span<const Color32> pixels, int width, int height,
+                                            int quality) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return {};
+  std::vector<uint8_t> rgbRow;
+  JpegEncodeState state{pixels, width, height, std::clamp(quality, 1, 100), &rgbRow, nullptr, 0};
+  const bool ok = EncodeJpegInto(state);
+  std::vector<uint8_t> out;
+  if (ok && state.buffer) out.assign(state.buffer, state.buffer + state.size);
+  std::free(state.buffer);
+  return out;
+}
+
+}  // namespace engine

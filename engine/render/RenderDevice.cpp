@@ -1,0 +1,294 @@
+#include "engine/render/RenderDevice.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  return {Color32::ToByte(c.r), Color32::ToByte(c.g), Color32::ToByte(c.b), Color32::ToByte(c.a)};
+}
+
+// The software renderer knows only SDL's built-in blend modes, so premultiplied sources are drawn as
+// straight alpha from an unpremultiplied copy; the window renderer does the same so both pictures agree.
+SDL_BlendMode ToSdl(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Color Unpremultiply(Color c) {
+  if (c.a <= 0.0f) return {0, 0, 0, 0};
+  return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
+}
+
+}  // namespace
+
+Quad Quad::Rectangle(Rect pixels, Texture* texture, Color tint) {
+  Quad quad;
+  quad.texture = texture;
+  quad.corners = {Vec2{pixels.xMin(), pixels.yMax()}, Vec2{pixels.xMax(), pixels.yMax()},
+                  Vec2{pixels.xMax(), pixels.yMin()}, Vec2{pixels.xMin(), pixels.yMin()}};
+  quad.SetTint(tint);
+  return quad;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+  if (width <= 0 || height <= 0 || width > Texture::kMaxDimension || height > Texture::kMaxDimension) {
+    PlatformLog::Error("render: headless surface size " + std::to_string(width) + "x" + std::to_string(height) +
+                       " is not valid");
+    return nullptr;
+  }
+  SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    PlatformLog::Error(std::string("render: cannot create the headless surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) {
+    PlatformLog::Error(std::string("render: cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(surface), std::move(renderer)));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+  if (!window) {
+    PlatformLog::Error("render: no window to render into");
+    return nullptr;
+  }
+  const Uint32 flags = static_cast<Uint32>(SDL_RENDERER_TARGETTEXTURE) | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+  SdlRendererPtr renderer(SDL_CreateRenderer(window, -1, flags | static_cast<Uint32>(SDL_RENDERER_ACCELERATED)));
+  if (!renderer) {
+    PlatformLog::Warning(std::string("render: no accelerated renderer, using software: ") + SDL_GetError());
+    renderer.reset(SDL_CreateRenderer(window, -1, flags | static_cast<Uint32>(SDL_RENDERER_SOFTWARE)));
+  }
+  if (!renderer) {
+    PlatformLog::Error(std::string("render: cannot create a renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, std::move(renderer)));
+}
+
+RenderDevice::RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer)
+    : surface_(std::move(surface)),
+      renderer_(std::move(renderer)),
+      link_(std::make_shared<RendererLink>(RendererLink{renderer_.get()})),
+      uploads_(std::make_shared<TextureUploadCache>(renderer_.get())) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+RenderDevice::~RenderDevice() {
+  // Copies and targets first, while the renderer that made them still exists; textures and targets that
+  // outlive us then see the link cleared and leave their (already freed) SDL objects alone.
+  uploads_->ReleaseAll();
+  link_->renderer = nullptr;
+  uploads_.reset();
+  renderer_.reset();
+  surface_.reset();
+}
+
+int RenderDevice::Width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return w;
+}
+
+int RenderDevice::Height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return h;
+}
+
+int RenderDevice::TargetWidth() const {
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_.get());
+  if (!target) return Width();
+  int w = 0;
+  SDL_QueryTexture(target, nullptr, nullptr, &w, nullptr);
+  return w;
+}
+
+int RenderDevice::TargetHeight() const {
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_.get());
+  if (!target) return Height();
+  int h = 0;
+  SDL_QueryTexture(target, nullptr, nullptr, nullptr, &h);
+  return h;
+}
+
+void RenderDevice::Clear(Color color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_.get());
+}
+
+void RenderDevice::SetClipRect(Rect pixels) {
+  const int x0 = static_cast<int>(std::floor(pixels.xMin())), y0 = static_cast<int>(std::floor(pixels.yMin()));
+  const int x1 = static_cast<int>(std::ceil(pixels.xMax())), y1 = static_cast<int>(std::ceil(pixels.yMax()));
+  // SDL reads an empty rectangle as "no clipping"; an empty mask must hide everything instead.
+  const SDL_Rect rect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  if (rect.w == 0 || rect.h == 0) {
+    const SDL_Rect offTarget{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_.get(), &offTarget);
+  } else {
+    SDL_RenderSetClipRect(renderer_.get(), &rect);
+  }
+  clip_ = pixels;
+}
+
+void RenderDevice::ClearClip() {
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  clip_.reset();
+}
+
+void RenderDevice::DrawQuad(const Quad& quad) {
+  SDL_Texture* texture = nullptr;
+  const bool premultiplied = quad.blend == BlendMode::Premultiplied;
+  if (quad.texture) {
+    const auto uploaded = uploads_->Lookup(*quad.texture, premultiplied);
+    if (!uploaded.texture) return;
+    if (DrawAsCopy(quad, uploaded)) return;
+    texture = uploaded.texture;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, ToSdl(quad.blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), ToSdl(quad.blend));
+  }
+  // Texture uvs are bottom-up like our pixels; SDL's run top-down.
+  const Vec2 uv[4] = {{quad.uvMin.x, 1.0f - quad.uvMin.y},
+                      {quad.uvMax.x, 1.0f - quad.uvMin.y},
+                      {quad.uvMax.x, 1.0f - quad.uvMax.y},
+                      {quad.uvMin.x, 1.0f - quad.uvMax.y}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const Color color = premultiplied && !quad.texture ? Unpremultiply(quad.colors[i]) : quad.colors[i];
+    vertices[i].position = {quad.corners[i].x, quad.corners[i].y};
+    vertices[i].color = ToSdl(color);
+    vertices[i].tex_coord = {uv[i].x, uv[i].y};
+  }
+  // One triangle per call: given both at once, SDL's software renderer spots an upright rectangle and
+  // redraws it as a copy, which cannot show a quarter-turned picture and comes out mirrored.
+  static constexpr int kFirst[3] = {0, 1, 2};
+  static constexpr int kSecond[3] = {0, 2, 3};
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kFirst, 3);
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kSecond, 3);
+}
+
+// Most sprites are upright rectangles with one tint and a whole-pixel source rect. SDL's blitter draws
+// those many times faster than its triangle rasterizer (which the software renderer runs per pixel), so
+// they go through a copy; the picture is the same.
+bool RenderDevice::DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded) {
+  const auto& c = quad.corners;
+  const auto& col = quad.colors;
+  if (!(col[0] == col[1] && col[0] == col[2] && col[0] == col[3])) return false;
+  constexpr float kEps = 1e-3f;
+  auto near = [](float a, float b) { return std::fabs(a - b) < kEps; };
+  if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) {
+    return false;
+  }
+  const float dstW = std::fabs(c[1].x - c[0].x), dstH = std::fabs(c[0].y - c[3].y);
+  if (dstW < kEps || dstH < kEps) return true;  // nothing to draw
+  const float texW = static_cast<float>(quad.texture->Width() * uploaded.scale);
+  const float texH = static_cast<float>(quad.texture->Height() * uploaded.scale);
+  const float u0 = std::min(quad.uvMin.x, quad.uvMax.x) * texW, u1 = std::max(quad.uvMin.x, quad.uvMax.x) * texW;
+  const float v0 = (1.0f - std::max(quad.uvMin.y, quad.uvMax.y)) * texH;
+  const float v1 = (1.0f - std::min(quad.uvMin.y, quad.uvMax.y)) * texH;
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-2f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return false;
+  const SDL_Rect src{static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
+                     static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0) return false;
+  const bool flipH = (quad.uvMin.x > quad.uvMax.x) != (c[0].x > c[1].x);
+  const bool flipV = (quad.uvMin.y > quad.uvMax.y) != (c[0].y < c[3].y);
+  // Whole target pixels: a fractional size would send the software blitter down its scaling path.
+  const SDL_FRect dst{std::round(std::min(c[0].x, c[1].x)), std::round(std::min(c[0].y, c[3].y)),
+                      std::max(1.0f, std::round(dstW)), std::max(1.0f, std::round(dstH))};
+  const SDL_Color tint = ToSdl(col[0]);
+  SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(uploaded.texture, tint.a);
+  const bool skipBlend = uploaded.opaque && tint.a == 255 && quad.blend != BlendMode::Additive;
+  SDL_SetTextureBlendMode(uploaded.texture, skipBlend ? SDL_BLENDMODE_NONE : ToSdl(quad.blend));
+  const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_.get(), uploaded.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+void RenderDevice::FillRect(Rect pixels, Color color, BlendMode blend) {
+  const SDL_Color c = ToSdl(blend == BlendMode::Premultiplied ? Unpremultiply(color) : color);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), ToSdl(blend));
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+  const SDL_FRect rect{pixels.x, pixels.y, pixels.width, pixels.height};
+  SDL_RenderFillRectF(renderer_.get(), &rect);
+}
+
+std::unique_ptr<RenderTarget> RenderDevice::CreateRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0 || width > Texture::kMaxDimension || height > Texture::kMaxDimension) {
+    PlatformLog::Error("render: render target size " + std::to_string(width) + "x" + std::to_string(height) +
+                       " is not valid");
+    return nullptr;
+  }
+  SdlTexturePtr texture(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!texture) {
+    PlatformLog::Error(std::string("render: cannot create a render target: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  auto target = std::make_unique<RenderTarget>(link_, std::move(texture), width, height);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), target->Native());
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+  SDL_RenderClear(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), previous);
+  return target;
+}
+
+bool RenderDevice::SetRenderTarget(RenderTarget* target) {
+  SDL_Texture* native = target ? target->Native() : nullptr;
+  if (target && !native) return false;
+  ClearClip();
+  if (SDL_SetRenderTarget(renderer_.get(), native) != 0) {
+    PlatformLog::Error(std::string("render: cannot switch render target: ") + SDL_GetError());
+    return false;
+  }
+  ClearClip();
+  return true;
+}
+
+std::shared_ptr<Texture> RenderDevice::ReadPixels() {
+  const int w = TargetWidth(), h = TargetHeight();
+  if (w <= 0 || h <= 0) return nullptr;
+  std::vector<Color32> topDown(static_cast<size_t>(w) * h);
+  // ABGR8888 is R, G, B, A in memory on every byte order SDL supports here: our Color32 layout.
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), w * 4) != 0) {
+    PlatformLog::Error(std::string("render: cannot read pixels: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto texture = Texture::Create(w, h);
+  std::vector<Color32> bottomUp(topDown.size());
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(topDown.data() + static_cast<size_t>(h - 1 - y) * w, w, bottomUp.data() + static_cast<size_t>(y) * w);
+  }
+  texture->SetPixels32(bottomUp);
+  return texture;
+}
+
+void RenderDevice::Present() { SDL_RenderPresent(renderer_.get()); }
+
+ScopedRenderTarget::ScopedRenderTarget(RenderDevice& device, RenderTarget& target)
+    : device_(device), previous_(SDL_GetRenderTarget(device.Native())) {
+  device_.SetRenderTarget(&target);
+}
+
+ScopedRenderTarget::~ScopedRenderTarget() {
+  device_.ClearClip();
+  SDL_SetRenderTarget(device_.Native(), previous_);
+  device_.ClearClip();
+}
+
+}  // namespace engine

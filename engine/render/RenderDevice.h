@@ -1,0 +1,105 @@
+#pragma once
+// The one renderer of the game, over SDL2's SDL_Renderer: either a window's renderer or SDL's software
+// renderer drawing into a memory surface (headless runs and tests), so a headless picture is what the
+// window shows. Coordinates are target pixels with the origin at the TOP-LEFT and y down; cameras do the
+// flip from world space (see CameraMath).
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureUploadCache.h"
+
+namespace engine {
+
+/// One textured (or plain) quadrilateral in target pixels.
+struct Quad {
+  /// Borrowed for the call; null draws the vertex colours alone. A destroyed texture draws nothing.
+  Texture* texture = nullptr;
+  /// Sampled part of the texture, normalised, bottom-left origin like texture pixels. Swap the ends to flip.
+  Vec2 uvMin{0, 0};
+  Vec2 uvMax{1, 1};
+  /// Target positions of the uv corners: bottom-left, bottom-right, top-right, top-left (of the picture).
+  std::array<Vec2, 4> corners{};
+  /// Per-corner colours multiplied with the texture (same order as `corners`).
+  std::array<Color, 4> colors{Color::White(), Color::White(), Color::White(), Color::White()};
+  BlendMode blend = BlendMode::Alpha;
+
+  /// An axis-aligned quad over `pixels` (top-left origin) with one tint.
+  static Quad Rectangle(Rect pixels, Texture* texture = nullptr, Color tint = Color::White());
+  void SetTint(Color tint) { colors = {tint, tint, tint, tint}; }
+};
+
+class RenderDevice {
+ public:
+  /// A software renderer over a new width x height memory surface; null (and a log line) on failure.
+  static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+  /// The renderer of an app-made window (accelerated when possible, software otherwise); the window is
+  /// borrowed and must outlive the device.
+  static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync = true);
+
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  /// Size of the main surface or window, in pixels.
+  int Width() const;
+  int Height() const;
+  /// Size of what is drawn into now (a render target or the main surface).
+  int TargetWidth() const;
+  int TargetHeight() const;
+  bool IsSoftware() const { return software_; }
+
+  /// Fills the whole current target, ignoring the clip rectangle.
+  void Clear(Color color);
+  /// Limits drawing to `pixels` (top-left origin) on the current target; used by UI masks and viewports.
+  void SetClipRect(Rect pixels);
+  void ClearClip();
+  std::optional<Rect> ClipRect() const { return clip_; }
+
+  void DrawQuad(const Quad& quad);
+  void FillRect(Rect pixels, Color color, BlendMode blend = BlendMode::Alpha);
+
+  /// A new off-screen target, cleared to transparent; null (and a log line) on failure.
+  std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height);
+  /// Draws into `target` from now on (null: the main surface). Clears the clip rectangle.
+  bool SetRenderTarget(RenderTarget* target);
+  /// Pixels of the current target as a new texture (bottom-left origin). On a window call it before Present.
+  std::shared_ptr<Texture> ReadPixels();
+  /// Shows the frame on a window; on the headless surface it only finishes the queued drawing.
+  void Present();
+
+  TextureUploadCache& Uploads() { return *uploads_; }
+  SDL_Renderer* Native() const { return renderer_.get(); }
+
+ private:
+  RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer);
+  bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);
+
+  SdlSurfacePtr surface_;
+  SdlRendererPtr renderer_;
+  std::shared_ptr<RendererLink> link_;
+  std::shared_ptr<TextureUploadCache> uploads_;
+  std::optional<Rect> clip_;
+  bool software_ = false;
+};
+
+/// Draws into a render target for the life of the scope, then back into what was current before.
+class ScopedRenderTarget {
+ public:
+  ScopedRenderTarget(RenderDevice& device, RenderTarget& target);
+  ~ScopedRenderTarget();
+  ScopedRenderTarget(const ScopedRenderTarget&) = delete;
+  ScopedRenderTarget& operator=(const ScopedRenderTarget&) = delete;
+
+ private:
+  RenderDevice& device_;
+  SDL_Texture* previous_;
+};
+
+}  // namespace engine

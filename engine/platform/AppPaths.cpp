@@ -20,7 +20,8 @@ std::string AppPaths::DefaultDataRoot(const std::string& appName, const Environm
   const char* xdg = lookup("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') return Files::Combine(xdg, appName);
   const char* home = lookup("HOME");
-  if (home != nullptr && home[0] != '\0') return Files::Combine(Files::Combine(home, ".local/share"), appName);
+  if (home != nullptr && home[0] != '\0')
+    return Files::Combine(Files::Combine(home, ".local/share"), appName);
   return appName + "-data";
 }
 

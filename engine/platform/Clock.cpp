@@ -24,7 +24,9 @@ DateTime SystemClock::UtcNow() const {
   return DateTime(DateTime::kUnixEpochTicks + ticks, DateTimeKind::Utc);
 }
 
-TimeSpan SystemClock::UtcOffset() const { return UtcOffsetAt(UtcNow()); }
+TimeSpan SystemClock::UtcOffset() const {
+  return UtcOffsetAt(UtcNow());
+}
 
 TimeSpan SystemClock::UtcOffsetAt(DateTime utc) const {
   const std::time_t seconds = static_cast<std::time_t>(utc.ToUnixTimeSeconds());

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-int WindowBits(DeflateFormat format) { return format == DeflateFormat::Raw ? -MAX_WBITS : MAX_WBITS; }
+int WindowBits(DeflateFormat format) {
+  return format == DeflateFormat::Raw ? -MAX_WBITS : MAX_WBITS;
+}
 
 // zlib counts in uInt; feed large buffers in pieces.
 constexpr size_t kMaxChunk = std::numeric_limits<uInt>::max();
@@ -105,7 +107,8 @@ std::optional<std::vector<uint8_t>> Compression::Inflate(std::span<const uint8_t
   size_t inOffset = 0;
   size_t produced = 0;
   // Grow the output in steps and never past the cap (plus one byte, to notice the overflow).
-  const size_t limit = maxOutputBytes == std::numeric_limits<size_t>::max() ? maxOutputBytes : maxOutputBytes + 1;
+  const size_t limit =
+      maxOutputBytes == std::numeric_limits<size_t>::max() ? maxOutputBytes : maxOutputBytes + 1;
   for (;;) {
     if (produced == out.size()) {
       if (out.size() >= limit) return fail("inflated data exceeds the size limit");

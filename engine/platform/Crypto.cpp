@@ -19,7 +19,8 @@ struct DigestContextDeleter {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -72,7 +73,9 @@ std::string Crypto::Md5Hex(std::span<const uint8_t> bytes) {
   return ToHex(std::span(digest.data(), length));
 }
 
-std::string Crypto::Md5Hex(std::string_view bytes) { return Md5Hex(Bytes(bytes)); }
+std::string Crypto::Md5Hex(std::string_view bytes) {
+  return Md5Hex(Bytes(bytes));
+}
 
 std::string Crypto::Base64Encode(std::span<const uint8_t> bytes) {
   std::string out;
@@ -96,7 +99,9 @@ std::string Crypto::Base64Encode(std::span<const uint8_t> bytes) {
   return out;
 }
 
-std::string Crypto::Base64Encode(std::string_view bytes) { return Base64Encode(Bytes(bytes)); }
+std::string Crypto::Base64Encode(std::string_view bytes) {
+  return Base64Encode(Bytes(bytes));
+}
 
 std::optional<std::vector<uint8_t>> Crypto::Base64Decode(std::string_view text) {
   std::string clean;

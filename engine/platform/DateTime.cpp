@@ -10,7 +10,9 @@ namespace {
 // Days between 0001-01-01 and 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kDaysTo1970 = 719'162;
 
-bool InRange(int64_t ticks) { return ticks >= DateTime::kMinTicks && ticks <= DateTime::kMaxTicks; }
+bool InRange(int64_t ticks) {
+  return ticks >= DateTime::kMinTicks && ticks <= DateTime::kMaxTicks;
+}
 
 int64_t CheckedTicks(int64_t ticks) {
   if (!InRange(ticks)) throw std::out_of_range("DateTime: value outside years 1 to 9999");
@@ -20,7 +22,8 @@ int64_t CheckedTicks(int64_t ticks) {
 // Rounds an amount in a unit to whole milliseconds (half away from zero) and then to ticks.
 int64_t RoundedTicks(double value, int64_t ticksPerUnit) {
   if (std::isnan(value)) throw std::out_of_range("DateTime: amount is not a number");
-  const double millis = std::round(value * (static_cast<double>(ticksPerUnit) / TimeSpan::kTicksPerMillisecond));
+  const double millis =
+      std::round(value * (static_cast<double>(ticksPerUnit) / TimeSpan::kTicksPerMillisecond));
   // Anything beyond the full calendar range is out of range whatever the start.
   constexpr double kLimit = static_cast<double>(DateTime::kMaxTicks / TimeSpan::kTicksPerMillisecond) + 1.0;
   if (millis > kLimit || millis < -kLimit) throw std::out_of_range("DateTime: value outside years 1 to 9999");
@@ -34,7 +37,8 @@ DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(CheckedTicks(ticks
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    DateTimeKind kind) {
   if (millisecond < 0 || millisecond > 999) throw std::out_of_range("DateTime: millisecond outside 0 to 999");
-  auto value = FromParts(year, month, day, hour, minute, second, millisecond * TimeSpan::kTicksPerMillisecond, kind);
+  auto value =
+      FromParts(year, month, day, hour, minute, second, millisecond * TimeSpan::kTicksPerMillisecond, kind);
   if (!value) throw std::out_of_range("DateTime: no such date and time");
   *this = *value;
 }
@@ -52,14 +56,16 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
   if (fractionTicks < 0 || fractionTicks >= TimeSpan::kTicksPerSecond) return std::nullopt;
   const int64_t days = DaysFromCivil(year, month, day);
   const int64_t ticks = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
-                        minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond + fractionTicks;
+                        minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
+                        fractionTicks;
   return DateTime(ticks, kind);
 }
 
 DateTime DateTime::FromUnixTimeSeconds(int64_t seconds) {
   constexpr int64_t kMaxSeconds = (kMaxTicks - kUnixEpochTicks) / TimeSpan::kTicksPerSecond;
   constexpr int64_t kMinSeconds = -kUnixEpochTicks / TimeSpan::kTicksPerSecond;
-  if (seconds > kMaxSeconds || seconds < kMinSeconds) throw std::out_of_range("DateTime: Unix time out of range");
+  if (seconds > kMaxSeconds || seconds < kMinSeconds)
+    throw std::out_of_range("DateTime: Unix time out of range");
   return DateTime(kUnixEpochTicks + seconds * TimeSpan::kTicksPerSecond, DateTimeKind::Utc);
 }
 
@@ -72,7 +78,9 @@ DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
   return DateTime(kUnixEpochTicks + milliseconds * TimeSpan::kTicksPerMillisecond, DateTimeKind::Utc);
 }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -104,9 +112,15 @@ DateTime::Civil DateTime::ToCivil() const {
   return {year, month, day};
 }
 
-int DateTime::Year() const { return ToCivil().year; }
-int DateTime::Month() const { return ToCivil().month; }
-int DateTime::Day() const { return ToCivil().day; }
+int DateTime::Year() const {
+  return ToCivil().year;
+}
+int DateTime::Month() const {
+  return ToCivil().month;
+}
+int DateTime::Day() const {
+  return ToCivil().day;
+}
 
 int DateTime::DayOfYear() const {
   const Civil c = ToCivil();
@@ -118,7 +132,9 @@ enum DayOfWeek DateTime::DayOfWeek() const {
   return static_cast<enum DayOfWeek>((ticks_ / TimeSpan::kTicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::kTicksPerDay, kind_); }
+DateTime DateTime::Date() const {
+  return DateTime(ticks_ - ticks_ % TimeSpan::kTicksPerDay, kind_);
+}
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
   if ((ticks > 0 && ticks > kMaxTicks - ticks_) || (ticks < 0 && ticks < -ticks_)) {
@@ -127,11 +143,21 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
   return DateTime(ticks_ + ticks, kind_);
 }
 
-DateTime DateTime::AddMilliseconds(double v) const { return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerMillisecond)); }
-DateTime DateTime::AddSeconds(double v) const { return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerSecond)); }
-DateTime DateTime::AddMinutes(double v) const { return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerMinute)); }
-DateTime DateTime::AddHours(double v) const { return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerHour)); }
-DateTime DateTime::AddDays(double v) const { return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerDay)); }
+DateTime DateTime::AddMilliseconds(double v) const {
+  return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerMillisecond));
+}
+DateTime DateTime::AddSeconds(double v) const {
+  return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerSecond));
+}
+DateTime DateTime::AddMinutes(double v) const {
+  return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerMinute));
+}
+DateTime DateTime::AddHours(double v) const {
+  return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerHour));
+}
+DateTime DateTime::AddDays(double v) const {
+  return AddTicks(RoundedTicks(v, TimeSpan::kTicksPerDay));
+}
 
 DateTime DateTime::AddMonths(int months) const {
   const Civil c = ToCivil();
@@ -144,7 +170,9 @@ DateTime DateTime::AddMonths(int months) const {
   return DateTime(days * TimeSpan::kTicksPerDay + ticks_ % TimeSpan::kTicksPerDay, kind_);
 }
 
-int64_t DateTime::ToUnixTimeSeconds() const { return (ticks_ - kUnixEpochTicks) / TimeSpan::kTicksPerSecond; }
+int64_t DateTime::ToUnixTimeSeconds() const {
+  return (ticks_ - kUnixEpochTicks) / TimeSpan::kTicksPerSecond;
+}
 
 int64_t DateTime::ToUnixTimeMilliseconds() const {
   return (ticks_ - kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;

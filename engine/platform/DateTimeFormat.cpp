@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 12> kLongMonths = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kLongMonths = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> kShortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
@@ -88,33 +88,57 @@ std::string FormatDateTime(DateTime value, std::string_view pattern, TimeSpan lo
     const size_t n = RunLength(pattern, i);
     switch (c) {
       case 'y':
-        if (n == 2) AppendNumber(out, value.Year() % 100, 2);
-        else AppendNumber(out, value.Year(), static_cast<int>(n == 1 ? 1 : n));
+        if (n == 2)
+          AppendNumber(out, value.Year() % 100, 2);
+        else
+          AppendNumber(out, value.Year(), static_cast<int>(n == 1 ? 1 : n));
         break;
       case 'M':
-        if (n >= 4) out += kLongMonths[value.Month() - 1];
-        else if (n == 3) out += kShortMonths[value.Month() - 1];
-        else AppendNumber(out, value.Month(), static_cast<int>(n));
+        if (n >= 4)
+          out += kLongMonths[value.Month() - 1];
+        else if (n == 3)
+          out += kShortMonths[value.Month() - 1];
+        else
+          AppendNumber(out, value.Month(), static_cast<int>(n));
         break;
       case 'd':
-        if (n >= 4) out += kLongDays[static_cast<int>(value.DayOfWeek())];
-        else if (n == 3) out += kShortDays[static_cast<int>(value.DayOfWeek())];
-        else AppendNumber(out, value.Day(), static_cast<int>(n));
+        if (n >= 4)
+          out += kLongDays[static_cast<int>(value.DayOfWeek())];
+        else if (n == 3)
+          out += kShortDays[static_cast<int>(value.DayOfWeek())];
+        else
+          AppendNumber(out, value.Day(), static_cast<int>(n));
         break;
-      case 'H': AppendNumber(out, value.Hour(), n >= 2 ? 2 : 1); break;
-      case 'h': AppendNumber(out, (value.Hour() + 11) % 12 + 1, n >= 2 ? 2 : 1); break;
-      case 'm': AppendNumber(out, value.Minute(), n >= 2 ? 2 : 1); break;
-      case 's': AppendNumber(out, value.Second(), n >= 2 ? 2 : 1); break;
-      case 'f': AppendFraction(out, fraction, static_cast<int>(n > 7 ? 7 : n)); break;
-      case 't': out += n >= 2 ? (value.Hour() < 12 ? "AM" : "PM") : (value.Hour() < 12 ? "A" : "P"); break;
+      case 'H':
+        AppendNumber(out, value.Hour(), n >= 2 ? 2 : 1);
+        break;
+      case 'h':
+        AppendNumber(out, (value.Hour() + 11) % 12 + 1, n >= 2 ? 2 : 1);
+        break;
+      case 'm':
+        AppendNumber(out, value.Minute(), n >= 2 ? 2 : 1);
+        break;
+      case 's':
+        AppendNumber(out, value.Second(), n >= 2 ? 2 : 1);
+        break;
+      case 'f':
+        AppendFraction(out, fraction, static_cast<int>(n > 7 ? 7 : n));
+        break;
+      case 't':
+        out += n >= 2 ? (value.Hour() < 12 ? "AM" : "PM") : (value.Hour() < 12 ? "A" : "P");
+        break;
       case 'K':
-        if (value.Kind() == DateTimeKind::Utc) out += 'Z';
-        else if (value.Kind() == DateTimeKind::Local) AppendOffset(out, localOffset);
+        if (value.Kind() == DateTimeKind::Utc)
+          out += 'Z';
+        else if (value.Kind() == DateTimeKind::Local)
+          AppendOffset(out, localOffset);
         break;
       case 'z':
         AppendOffset(out, value.Kind() == DateTimeKind::Utc ? TimeSpan() : localOffset);
         break;
-      default: out.append(n, c); break;
+      default:
+        out.append(n, c);
+        break;
     }
     i += n;
   }
@@ -133,12 +157,24 @@ std::string FormatTimeSpan(TimeSpan span, std::string_view pattern) {
     const char c = pattern[i];
     const size_t n = RunLength(pattern, i);
     switch (c) {
-      case 'd': AppendNumber(out, magnitude.Ticks() / TimeSpan::kTicksPerDay, static_cast<int>(n)); break;
-      case 'h': AppendNumber(out, magnitude.Hours(), n >= 2 ? 2 : 1); break;
-      case 'm': AppendNumber(out, magnitude.Minutes(), n >= 2 ? 2 : 1); break;
-      case 's': AppendNumber(out, magnitude.Seconds(), n >= 2 ? 2 : 1); break;
-      case 'f': AppendFraction(out, fraction, static_cast<int>(n > 7 ? 7 : n)); break;
-      default: out.append(n, c); break;
+      case 'd':
+        AppendNumber(out, magnitude.Ticks() / TimeSpan::kTicksPerDay, static_cast<int>(n));
+        break;
+      case 'h':
+        AppendNumber(out, magnitude.Hours(), n >= 2 ? 2 : 1);
+        break;
+      case 'm':
+        AppendNumber(out, magnitude.Minutes(), n >= 2 ? 2 : 1);
+        break;
+      case 's':
+        AppendNumber(out, magnitude.Seconds(), n >= 2 ? 2 : 1);
+        break;
+      case 'f':
+        AppendFraction(out, fraction, static_cast<int>(n > 7 ? 7 : n));
+        break;
+      default:
+        out.append(n, c);
+        break;
     }
     i += n;
   }

@@ -13,7 +13,9 @@ constexpr std::array<std::string_view, 7> kShortDays = {"Sun", "Mon", "Tue", "We
 constexpr std::array<std::string_view, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -126,7 +128,9 @@ std::optional<ParsedDateTime> ParseDateTimeParts(std::string_view text) {
   if (!day) return std::nullopt;
 
   int64_t hour = 0, minute = 0, second = 0, fraction = 0;
-  const bool hasTimeSeparator = s.AcceptAny("Tt") || s.SkipSpaces() > 0;
+  const bool letterT = s.AcceptAny("Tt");
+  const bool hasTimeSeparator = letterT || s.SkipSpaces() > 0;
+  if (letterT && !IsDigit(s.Peek())) return std::nullopt;
   if (hasTimeSeparator && IsDigit(s.Peek())) {
     auto h = s.Number(1, 2);
     if (!h || !s.Accept(':')) return std::nullopt;

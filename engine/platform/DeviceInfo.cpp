@@ -20,7 +20,8 @@ std::string TrimmedLine(std::string text) {
 bool IsHexId(const std::string& text) {
   if (text.size() != 32) return false;
   for (char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) return false;
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+      return false;
   }
   return true;
 }
@@ -49,9 +50,10 @@ std::string DeviceInfo::DesktopUniqueId(const std::vector<std::string>& machineI
     if (IsHexId(id)) return id;
     const std::string aside = fallbackFile + ".damaged";
     const Status moved = Files::Move(fallbackFile, aside, /*overwrite=*/true);
-    PlatformLog::Warning("DeviceInfo: '" + fallbackFile + "' does not hold a device id" +
-                         (moved ? "; kept as '" + aside + "'" : "; cannot move it aside: " + moved.Message()) +
-                         "; making a new one");
+    PlatformLog::Warning(
+        "DeviceInfo: '" + fallbackFile + "' does not hold a device id" +
+        (moved ? "; kept as '" + aside + "'" : "; cannot move it aside: " + moved.Message()) +
+        "; making a new one");
     if (!moved) return Crypto::NewGuidHex();
   }
   const std::string id = Crypto::NewGuidHex();

@@ -40,7 +40,8 @@ struct DeviceInfo {
   /// so the raw machine id never leaves the device. When none is readable, a random id is created once
   /// and kept in fallbackFile (empty: not kept, so it changes every run). A fallback file that does not
   /// hold an id is kept aside as "<file>.damaged" and replaced.
-  static std::string DesktopUniqueId(const std::vector<std::string>& machineIdFiles, const std::string& fallbackFile);
+  static std::string DesktopUniqueId(const std::vector<std::string>& machineIdFiles,
+                                     const std::string& fallbackFile);
 
   /// The desktop values from the real environment and /etc/machine-id; the id's fallback file lives in
   /// persistentData. Screen, package and version are left at their defaults for the caller to set.

@@ -99,7 +99,8 @@ std::optional<int64_t> Files::Length(const std::string& path) {
 std::optional<DateTime> Files::LastWriteTimeUtc(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  const int64_t ticks = DateTime::kUnixEpochTicks + static_cast<int64_t>(info.st_mtim.tv_sec) * TimeSpan::kTicksPerSecond +
+  const int64_t ticks = DateTime::kUnixEpochTicks +
+                        static_cast<int64_t>(info.st_mtim.tv_sec) * TimeSpan::kTicksPerSecond +
                         info.st_mtim.tv_nsec / 100;
   return DateTime::FromTicks(ticks, DateTimeKind::Utc);
 }
@@ -168,7 +169,8 @@ Status Files::Delete(const std::string& path) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found) return Status::Ok();
-  if (status.type() == fs::file_type::directory) return Status::Error("cannot delete folder '" + path + "' as a file");
+  if (status.type() == fs::file_type::directory)
+    return Status::Error("cannot delete folder '" + path + "' as a file");
   if (!fs::remove(path, ec) && ec) return Status::Error(CodeText("cannot delete", path, ec));
   return Status::Ok();
 }
@@ -181,7 +183,8 @@ Status Files::Move(const std::string& from, const std::string& to, bool overwrit
   std::error_code ec;
   fs::rename(from, to, ec);
   if (!ec) return Status::Ok();
-  if (ec != std::errc::cross_device_link) return Status::Error(CodeText("cannot move '" + from + "' to", to, ec));
+  if (ec != std::errc::cross_device_link)
+    return Status::Error(CodeText("cannot move '" + from + "' to", to, ec));
   // Another file system: copy whole, then remove the source.
   std::string error;
   auto bytes = ReadAllBytes(from, &error);
@@ -194,7 +197,8 @@ Status Files::CreateDirectory(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   if (ec) return Status::Error(CodeText("cannot create folder", path, ec));
-  if (!fs::is_directory(path, ec)) return Status::Error("cannot create folder '" + path + "': a file is in the way");
+  if (!fs::is_directory(path, ec))
+    return Status::Error("cannot create folder '" + path + "': a file is in the way");
   return Status::Ok();
 }
 

@@ -29,7 +29,8 @@ class Files {
   static Status SetLastWriteTimeUtc(const std::string& path, DateTime utc);
 
   /// The whole file; nullopt (reason in *error when given) when it cannot be read.
-  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
+  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path,
+                                                          std::string* error = nullptr);
   static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
 
   /// Replaces the file whole: writes a temporary file beside it, flushes it to disk and renames it over
@@ -48,7 +49,8 @@ class Files {
   static Status DeleteDirectory(const std::string& path);
   /// Paths of the regular files in the folder (in sub-folders too when recursive), sorted by path;
   /// nullopt when the folder cannot be listed.
-  static std::optional<std::vector<std::string>> EnumerateFiles(const std::string& folder, bool recursive = false);
+  static std::optional<std::vector<std::string>> EnumerateFiles(const std::string& folder,
+                                                                bool recursive = false);
 
   /// Joins path parts with "/" (an absolute later part replaces what came before).
   static std::string Combine(std::string_view a, std::string_view b);

@@ -55,7 +55,8 @@ std::string Describe(const Json& json);
 
 template <typename Fn, typename... Fields>
 void VisitFields(const std::vector<std::string>& names, Fn& fn, Fields&... fields) {
-  if (names.size() != sizeof...(Fields)) throw std::logic_error("ENGINE_JSON_FIELDS: field names do not match fields");
+  if (names.size() != sizeof...(Fields))
+    throw std::logic_error("ENGINE_JSON_FIELDS: field names do not match fields");
   size_t i = 0;
   (fn(std::string_view(names[i++]), fields), ...);
 }
@@ -64,7 +65,9 @@ void VisitFields(const std::vector<std::string>& names, Fn& fn, Fields&... field
 /// The one door into a record's field list and hooks (friend of every record).
 struct JsonAccess {
   template <typename T>
-  static constexpr bool kIsRecord = requires { typename T::EngineJsonRecordTag; };
+  static constexpr bool kIsRecord = requires {
+    typename T::EngineJsonRecordTag;
+  };
 
   template <typename T, typename Fn>
   static void Visit(T& record, Fn& fn) {
@@ -75,7 +78,9 @@ struct JsonAccess {
     if constexpr (requires { record.OnAfterJsonRead(); }) record.OnAfterJsonRead();
   }
   template <typename T>
-  static constexpr bool kHasBeforeWrite = requires(T& record) { record.OnBeforeJsonWrite(); };
+  static constexpr bool kHasBeforeWrite = requires(T& record) {
+    record.OnBeforeJsonWrite();
+  };
   template <typename T>
   static void BeforeWrite(T& record) {
     record.OnBeforeJsonWrite();
@@ -83,20 +88,20 @@ struct JsonAccess {
 };
 
 /// Inside a class: the stored fields, in the order their keys are written.
-#define ENGINE_JSON_FIELDS(...)                                                                       \
-  friend struct ::engine::JsonAccess;                                                                 \
-  using EngineJsonRecordTag = void;                                                                   \
-  template <typename EngineJsonFn>                                                                    \
-  void EngineJsonVisitFields(EngineJsonFn& engineJsonFn) {                                            \
-    static const std::vector<std::string> engineJsonNames =                                           \
-        ::engine::json_detail::SplitFieldNames(#__VA_ARGS__);                                         \
-    ::engine::json_detail::VisitFields(engineJsonNames, engineJsonFn, __VA_ARGS__);                   \
-  }                                                                                                   \
-  template <typename EngineJsonFn>                                                                    \
-  void EngineJsonVisitFields(EngineJsonFn& engineJsonFn) const {                                      \
-    static const std::vector<std::string> engineJsonNames =                                           \
-        ::engine::json_detail::SplitFieldNames(#__VA_ARGS__);                                         \
-    ::engine::json_detail::VisitFields(engineJsonNames, engineJsonFn, __VA_ARGS__);                   \
+#define ENGINE_JSON_FIELDS(...)                                                     \
+  friend struct ::engine::JsonAccess;                                               \
+  using EngineJsonRecordTag = void;                                                 \
+  template <typename EngineJsonFn>                                                  \
+  void EngineJsonVisitFields(EngineJsonFn& engineJsonFn) {                          \
+    static const std::vector<std::string> engineJsonNames =                         \
+        ::engine::json_detail::SplitFieldNames(#__VA_ARGS__);                       \
+    ::engine::json_detail::VisitFields(engineJsonNames, engineJsonFn, __VA_ARGS__); \
+  }                                                                                 \
+  template <typename EngineJsonFn>                                                  \
+  void EngineJsonVisitFields(EngineJsonFn& engineJsonFn) const {                    \
+    static const std::vector<std::string> engineJsonNames =                         \
+        ::engine::json_detail::SplitFieldNames(#__VA_ARGS__);                       \
+    ::engine::json_detail::VisitFields(engineJsonNames, engineJsonFn, __VA_ARGS__); \
   }
 
 namespace json_detail {
@@ -123,16 +128,20 @@ void Read(const Json& in, T& value, const std::string& path);
 
 template <typename K>
 std::string KeyText(const K& key) {
-  if constexpr (std::is_enum_v<K>) return std::to_string(static_cast<std::underlying_type_t<K>>(key));
-  else if constexpr (std::is_integral_v<K>) return std::to_string(key);
-  else return std::string(key);
+  if constexpr (std::is_enum_v<K>)
+    return std::to_string(static_cast<std::underlying_type_t<K>>(key));
+  else if constexpr (std::is_integral_v<K>)
+    return std::to_string(key);
+  else
+    return std::string(key);
 }
 
 template <typename K>
 K KeyFromText(const std::string& text, const std::string& path) {
   if constexpr (std::is_integral_v<K> || std::is_enum_v<K>) {
     Json number = ParseJson(text).value_or(Json());
-    if (!number.is_number_integer()) throw JsonReadError("member '" + path + "': key '" + text + "' is not an integer");
+    if (!number.is_number_integer())
+      throw JsonReadError("member '" + path + "': key '" + text + "' is not an integer");
     K key{};
     Read(number, key, path);
     return key;
@@ -170,8 +179,10 @@ void Write(Json& out, const T& value) {
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     out = std::string(std::string_view(value));
   } else if constexpr (IsOptional<T>::value) {
-    if (value) Write(out, *value);
-    else out = nullptr;
+    if (value)
+      Write(out, *value);
+    else
+      out = nullptr;
   } else if constexpr (IsVector<T>::value) {
     out = Json::array();
     for (const auto& item : value) Write(out.emplace_back(), item);

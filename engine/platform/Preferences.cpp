@@ -8,7 +8,9 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
-Preferences::Preferences(std::string filePath, const IClock& clock) : filePath_(std::move(filePath)) { Load(clock); }
+Preferences::Preferences(std::string filePath, const IClock& clock) : filePath_(std::move(filePath)) {
+  Load(clock);
+}
 
 void Preferences::Load(const IClock& clock) {
   if (!Files::Exists(filePath_)) {
@@ -39,11 +41,12 @@ void Preferences::Load(const IClock& clock) {
 void Preferences::MoveAside(const IClock& clock, std::string_view reason) {
   const std::string stem = filePath_ + ".damaged-" + FormatDateTime(clock.LocalNow(), "yyyyMMdd-HHmmss");
   std::string aside = stem;
-  for (int n = 2; Files::Exists(aside) || Files::DirectoryExists(aside); ++n) aside = stem + "-" + std::to_string(n);
+  for (int n = 2; Files::Exists(aside) || Files::DirectoryExists(aside); ++n)
+    aside = stem + "-" + std::to_string(n);
   const Status moved = Files::Move(filePath_, aside);
   if (moved) {
-    PlatformLog::Error("Preferences: '" + filePath_ + "' is damaged (" + std::string(reason) + "); kept as '" + aside +
-                       "', starting with empty preferences");
+    PlatformLog::Error("Preferences: '" + filePath_ + "' is damaged (" + std::string(reason) +
+                       "); kept as '" + aside + "', starting with empty preferences");
   } else {
     PlatformLog::Error("Preferences: '" + filePath_ + "' is damaged (" + std::string(reason) +
                        ") and could not be moved aside (" + moved.Message() +
@@ -59,7 +62,8 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
   if (it == values_.end() || !it->is_number_integer()) return defaultValue;
   if (it->is_number_unsigned()) {
     const auto value = it->get<uint64_t>();
-    return value <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value) : defaultValue;
+    return value <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
+                                                                           : defaultValue;
   }
   const auto value = it->get<int64_t>();
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;

@@ -45,4 +45,3 @@ void Random::InitState(uint64_t seed) {
 }
 
 }  // namespace engine
-

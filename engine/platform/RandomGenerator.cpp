@@ -12,11 +12,15 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
-RandomGenerator::RandomGenerator(uint64_t seed) { Seed(seed); }
+RandomGenerator::RandomGenerator(uint64_t seed) {
+  Seed(seed);
+}
 
 void RandomGenerator::Seed(uint64_t seed) {
   // splitmix64 never yields four zero words, which is the one state xoshiro cannot leave.
@@ -60,7 +64,9 @@ size_t RandomGenerator::Index(size_t count) {
   return static_cast<size_t>(RangeInclusive(0, static_cast<int64_t>(count - 1)));
 }
 
-double RandomGenerator::NextDouble() { return static_cast<double>(NextUInt64() >> 11) * 0x1.0p-53; }
+double RandomGenerator::NextDouble() {
+  return static_cast<double>(NextUInt64() >> 11) * 0x1.0p-53;
+}
 
 float RandomGenerator::NextFloatInclusive() {
   constexpr uint32_t kSteps = (1u << 24) - 1;

@@ -3,10 +3,10 @@
 // seeded through splitmix64) rather than <random>'s distributions, whose results differ between standard
 // libraries: a seed must give the same game on every build.
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <ranges>
 #include <stdexcept>
-#include <utility>
 
 namespace engine {
 
@@ -33,29 +33,23 @@ class RandomGenerator {
   /// Uniform in [a, b] with both ends reachable; a > b is fine (the range is the same).
   float RangeFloat(float a, float b);
 
-  /// Fisher-Yates: every order equally likely.
-  template <typename T>
-  void Shuffle(std::span<T> items) {
-    for (size_t i = items.size(); i > 1; --i) {
+  /// Fisher-Yates over any random-access range (vector, array, span): every order equally likely.
+  template <std::ranges::random_access_range Range>
+  void Shuffle(Range&& items) {
+    auto first = std::ranges::begin(items);
+    for (size_t i = static_cast<size_t>(std::ranges::size(items)); i > 1; --i) {
       const size_t j = Index(i);
-      using std::swap;
-      swap(items[i - 1], items[j]);
+      std::ranges::iter_swap(first + static_cast<std::ptrdiff_t>(i - 1),
+                             first + static_cast<std::ptrdiff_t>(j));
     }
   }
-  template <typename Container>
-  void Shuffle(Container& items) {
-    Shuffle(std::span(items));
-  }
 
-  /// One element picked uniformly. Throws std::invalid_argument for an empty list.
-  template <typename T>
-  T& Choice(std::span<T> items) {
-    if (items.empty()) throw std::invalid_argument("RandomGenerator::Choice of an empty list");
-    return items[Index(items.size())];
-  }
-  template <typename Container>
-  auto& Choice(Container& items) {
-    return Choice(std::span(items));
+  /// One element picked uniformly. Throws std::invalid_argument for an empty range.
+  template <std::ranges::random_access_range Range>
+  decltype(auto) Choice(Range&& items) {
+    if (std::ranges::empty(items)) throw std::invalid_argument("RandomGenerator::Choice of an empty list");
+    return std::ranges::begin(
+        items)[static_cast<std::ptrdiff_t>(Index(static_cast<size_t>(std::ranges::size(items))))];
   }
 
  private:

@@ -36,7 +36,9 @@ class TimeSpan {
   static TimeSpan FromHours(double hours) { return FromUnits(hours, kTicksPerHour); }
   static TimeSpan FromMinutes(double minutes) { return FromUnits(minutes, kTicksPerMinute); }
   static TimeSpan FromSeconds(double seconds) { return FromUnits(seconds, kTicksPerSecond); }
-  static TimeSpan FromMilliseconds(double milliseconds) { return FromUnits(milliseconds, kTicksPerMillisecond); }
+  static TimeSpan FromMilliseconds(double milliseconds) {
+    return FromUnits(milliseconds, kTicksPerMillisecond);
+  }
 
   constexpr int64_t Ticks() const { return ticks_; }
   /// Whole-day part (truncated toward zero), then the hour, minute, second and millisecond parts,
@@ -60,8 +62,14 @@ class TimeSpan {
   constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
   constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(ticks_ + other.ticks_); }
   constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(ticks_ - other.ticks_); }
-  constexpr TimeSpan& operator+=(TimeSpan other) { ticks_ += other.ticks_; return *this; }
-  constexpr TimeSpan& operator-=(TimeSpan other) { ticks_ -= other.ticks_; return *this; }
+  constexpr TimeSpan& operator+=(TimeSpan other) {
+    ticks_ += other.ticks_;
+    return *this;
+  }
+  constexpr TimeSpan& operator-=(TimeSpan other) {
+    ticks_ -= other.ticks_;
+    return *this;
+  }
   constexpr auto operator<=>(const TimeSpan&) const = default;
 
  private:

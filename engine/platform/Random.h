@@ -17,7 +17,8 @@ class Random {
   static float Range(float a, float b);
   /// Uniform integer in [min, max); min when min == max.
   static int Range(int min, int max);
-  /// Restarts the shared sequence from this seed (tests; the game seeds it from the clock at start).
+  /// Restarts the shared sequence from this seed. Until the first call the sequence starts from a fixed
+  /// seed, so the app should call this once at start (from the clock, say) and tests with their own seed.
   static void InitState(uint64_t seed);
 };
 

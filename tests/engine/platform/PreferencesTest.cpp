@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "engine/platform/Files.h"
@@ -49,6 +50,22 @@ TEST_F(PreferencesTest, FileIsOneObjectOfTypedValues) {
   prefs.SetString("s", "3");
   ASSERT_TRUE(prefs.Save());
   EXPECT_EQ(Files::ReadAllText(path_), R"({"f":0.5,"n":3,"s":"3"})");
+}
+
+TEST_F(PreferencesTest, SaveReplacesTheFileThroughARename) {
+  Preferences prefs(path_, clock_);
+  prefs.SetInt("a", 1);
+  ASSERT_TRUE(prefs.Save());
+  struct stat before {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+  prefs.SetInt("a", 2);
+  ASSERT_TRUE(prefs.Save());
+  struct stat after {};
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  // Written in place, the file would keep its inode; a temp file renamed over it brings a new one.
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_EQ(Files::EnumerateFiles(temp_.Path()), std::vector<std::string>{path_}) << "no temp file left";
+  EXPECT_EQ(Preferences(path_, clock_).GetInt("a"), 2);
 }
 
 TEST_F(PreferencesTest, WrongTypeOrAbsentGivesTheDefault) {

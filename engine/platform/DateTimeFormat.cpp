@@ -88,10 +88,10 @@ std::string FormatDateTime(DateTime value, std::string_view pattern, TimeSpan lo
     const size_t n = RunLength(pattern, i);
     switch (c) {
       case 'y':
-        if (n == 2)
-          AppendNumber(out, value.Year() % 100, 2);
+        if (n <= 2)
+          AppendNumber(out, value.Year() % 100, static_cast<int>(n));
         else
-          AppendNumber(out, value.Year(), static_cast<int>(n == 1 ? 1 : n));
+          AppendNumber(out, value.Year(), static_cast<int>(n));
         break;
       case 'M':
         if (n >= 4)

@@ -18,8 +18,12 @@ std::atomic<bool>& EnabledFlag() {
 
 }  // namespace
 
-bool DebugLog::Enabled() { return EnabledFlag().load(std::memory_order_relaxed); }
+bool DebugLog::Enabled() {
+  return EnabledFlag().load(std::memory_order_relaxed);
+}
 
-void DebugLog::SetEnabled(bool enabled) { EnabledFlag().store(enabled, std::memory_order_relaxed); }
+void DebugLog::SetEnabled(bool enabled) {
+  EnabledFlag().store(enabled, std::memory_order_relaxed);
+}
 
 }  // namespace engine

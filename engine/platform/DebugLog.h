@@ -48,8 +48,8 @@ class DebugLog {
 }  // namespace engine
 
 /// At global scope: silences DebugLog lines whose owner is this class.
-#define ENGINE_DEBUG_LOGS_OFF(Type)            \
-  template <>                                  \
-  struct engine::DebugLogSwitch<Type> {        \
-    static constexpr bool kEnabled = false;    \
+#define ENGINE_DEBUG_LOGS_OFF(Type)         \
+  template <>                               \
+  struct engine::DebugLogSwitch<Type> {     \
+    static constexpr bool kEnabled = false; \
   }

@@ -157,6 +157,7 @@ TEST(FormatDateTime, PatternsTheGameUses) {
       {"hh:mm tt", "09:05 AM"},
       {"'at' HH\\h", "at 09h"},
       {"s", "2026-03-07T09:05:04"},
+      {"y yyyyy", "26 02026"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDateTime(value, c.pattern), c.expected) << c.pattern;
   EXPECT_EQ(FormatDateTime(DateTime(2026, 3, 7, 0, 0, 0), "h tt"), "12 AM");

@@ -23,10 +23,14 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -37,8 +41,8 @@ void PlatformLog::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     if (static_cast<int>(level) >= static_cast<int>(s.stderrLevel)) {
-      std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()), LogLevelName(level).data(),
-                   static_cast<int>(text.size()), text.data());
+      std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                   LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
       s.file << '[' << LogLevelName(level) << "] " << text << '\n';

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <vector>
 #include <memory>
 
 namespace engine {
@@ -18,15 +18,24 @@ class CancellationState {
   bool IsCanceled() const { return canceled_; }
   /// Adds a callback; when already cancelled it runs at once and 0 is returned.
   uint64_t Add(std::function<void()> callback);
-  void Remove(uint64_t id) { callbacks_.erase(id); }
+  void Remove(uint64_t id);
   /// Marks the state cancelled and runs the callbacks in registration order. A callback that throws is
   /// logged and the others still run.
   void Cancel();
 
  private:
+  struct Entry {
+    uint64_t id;
+    std::function<void()> callback;  // empty once removed
+  };
+
   bool canceled_ = false;
+  bool running_ = false;
   uint64_t nextId_ = 1;
-  std::map<uint64_t, std::function<void()>> callbacks_;
+  size_t removed_ = 0;
+  // Sorted by id, since ids only grow: a wait registers and unregisters every time it suspends, so this
+  // stays allocation-free in the steady state, unlike a node-based map.
+  std::vector<Entry> entries_;
 };
 
 }  // namespace detail
@@ -85,6 +94,16 @@ class CancellationToken {
   [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
   /// Throws OperationCanceledException when cancelled.
   void ThrowIfCancellationRequested() const;
+
+  /// For awaiters that keep this token for as long as their callback is registered (so the state is
+  /// alive and no registration object is needed): returns 0 when the callback ran at once or when the
+  /// token is None().
+  uint64_t AddCallback(std::function<void()> callback) const {
+    return state_ ? state_->Add(std::move(callback)) : 0;
+  }
+  void RemoveCallback(uint64_t id) const {
+    if (state_ && id != 0) state_->Remove(id);
+  }
 
   friend bool operator==(const CancellationToken& a, const CancellationToken& b) { return a.state_ == b.state_; }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "engine/async/CancellationToken.h"
 #include "engine/async/WaitList.h"
@@ -31,6 +32,7 @@ class FrameWait : public detail::WaitLink {
   // Awaiters are moved only before they are awaited (into a Task parameter, for example).
   FrameWait(FrameWait&&) noexcept = default;
   FrameWait& operator=(FrameWait&&) = delete;
+  ~FrameWait() { token_.RemoveCallback(std::exchange(callbackId_, 0)); }
 
   bool await_ready() noexcept;
   /// Throws std::logic_error when there is no current scheduler.
@@ -60,7 +62,7 @@ class FrameWait : public detail::WaitLink {
   double duration_ = 0;
   std::function<bool()> predicate_;
   CancellationToken token_;
-  CancellationRegistration registration_;
+  uint64_t callbackId_ = 0;
   std::exception_ptr error_;
 };
 

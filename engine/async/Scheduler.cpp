@@ -142,17 +142,18 @@ void FrameWait::await_suspend(std::coroutine_handle<> awaiter) {
   if (scheduler == nullptr) throw std::logic_error("a frame wait was awaited with no current scheduler");
   awaiter_ = awaiter;
   scheduler->Enqueue(*this);
-  if (token_.CanBeCanceled()) registration_ = token_.Register([this] { OnCanceled(); });
+  callbackId_ = token_.AddCallback([this] { OnCanceled(); });
 }
 
 void FrameWait::await_resume() {
-  registration_.Dispose();
+  token_.RemoveCallback(std::exchange(callbackId_, 0));
   if (canceled_) throw OperationCanceledException();
   if (error_) std::rethrow_exception(error_);
 }
 
 void FrameWait::OnCanceled() {
   canceled_ = true;
+  callbackId_ = 0;
   if (IsLinked()) {
     Unlink();
     awaiter_.resume();

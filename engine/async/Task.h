@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/async/FramePool.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskState.h"
 
@@ -34,6 +35,9 @@ class TaskPromiseBase {
     }
   }
 
+  static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
+
   Task<T> get_return_object() noexcept;
   std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -43,10 +47,8 @@ class TaskPromiseBase {
     TaskPromiseBase* promise;
     bool await_ready() noexcept { return true; }
     void await_suspend(std::coroutine_handle<>) noexcept {}
-    void await_resume() noexcept {
-      std::shared_ptr<TaskState<T>> state = promise->state_;
-      state->Resolve(std::move(promise->error_));
-    }
+    // The promise, and so the state, outlives this call: the frame is freed only after it returns.
+    void await_resume() noexcept { promise->state_->Resolve(std::move(promise->error_)); }
   };
   FinalAwaiter final_suspend() noexcept { return FinalAwaiter{this}; }
   void unhandled_exception() noexcept { error_ = std::current_exception(); }

@@ -43,6 +43,10 @@ void TaskStateBase::Resolve(std::exception_ptr error) {
     }
   }
   std::coroutine_handle<> first = std::exchange(first_, nullptr);
+  if (more_.empty()) {
+    if (first) first.resume();
+    return;
+  }
   std::vector<std::coroutine_handle<>> more = std::move(more_);
   more_.clear();
   if (first) first.resume();

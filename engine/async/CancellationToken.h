@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -105,7 +105,9 @@ class CancellationToken {
     if (state_ && id != 0) state_->Remove(id);
   }
 
-  friend bool operator==(const CancellationToken& a, const CancellationToken& b) { return a.state_ == b.state_; }
+  friend bool operator==(const CancellationToken& a, const CancellationToken& b) {
+    return a.state_ == b.state_;
+  }
 
  private:
   std::shared_ptr<detail::CancellationState> state_;

@@ -23,7 +23,9 @@ Task<void> CancelWhenElapsed(std::weak_ptr<detail::CancellationState> target, do
 
 CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancellationState>()) {}
 
-CancellationTokenSource::~CancellationTokenSource() { StopTimer(); }
+CancellationTokenSource::~CancellationTokenSource() {
+  StopTimer();
+}
 
 CancellationTokenSource::CancellationTokenSource(CancellationTokenSource&& other) noexcept
     : state_(std::move(other.state_)),
@@ -42,7 +44,8 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
   return *this;
 }
 
-CancellationTokenSource CancellationTokenSource::CreateLinked(std::initializer_list<CancellationToken> parents) {
+CancellationTokenSource CancellationTokenSource::CreateLinked(
+    std::initializer_list<CancellationToken> parents) {
   CancellationTokenSource source;
   std::weak_ptr<detail::CancellationState> child = source.state_;
   for (const CancellationToken& parent : parents) {
@@ -53,9 +56,13 @@ CancellationTokenSource CancellationTokenSource::CreateLinked(std::initializer_l
   return source;
 }
 
-CancellationToken CancellationTokenSource::Token() const { return CancellationToken(state_); }
+CancellationToken CancellationTokenSource::Token() const {
+  return CancellationToken(state_);
+}
 
-bool CancellationTokenSource::IsCancellationRequested() const { return state_ && state_->IsCanceled(); }
+bool CancellationTokenSource::IsCancellationRequested() const {
+  return state_ && state_->IsCanceled();
+}
 
 void CancellationTokenSource::Cancel() {
   if (!state_ || disposed_) return;

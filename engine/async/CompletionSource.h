@@ -20,8 +20,7 @@ class CompletionSource {
 
   /// Completes with a value; false when already completed.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool TrySetResult(U value) {
+  requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     if (IsCompleted()) return false;
     std::shared_ptr<detail::TaskState<T>> state = producer_->state;
     state->StoreValue(std::move(value));
@@ -29,11 +28,7 @@ class CompletionSource {
     return true;
   }
   /// Completes a CompletionSource<void>; false when already completed.
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
-    return TryResolve(nullptr);
-  }
+  bool TrySetResult() requires std::is_void_v<T> { return TryResolve(nullptr); }
   /// Faults it (an OperationCanceledException cancels it instead); false when already completed.
   bool TrySetException(std::exception_ptr error) { return error ? TryResolve(std::move(error)) : false; }
   /// Cancels it: awaiters get OperationCanceledException; false when already completed.
@@ -48,7 +43,7 @@ class CompletionSource {
  private:
   struct Producer {
     std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
-    Producer() = default;
+    Producer() { state->MarkShared(); }
     Producer(const Producer&) = delete;
     Producer& operator=(const Producer&) = delete;
     ~Producer() {

@@ -25,9 +25,15 @@ struct SizeClass {
   std::size_t kept = 0;
 };
 
+// Trivially destructible, so still readable while the thread's other objects are torn down.
+enum class PoolState : unsigned char { NotYet, Alive, Gone };
+thread_local PoolState poolState = PoolState::NotYet;
+
 struct Pool {
   SizeClass classes[kClasses];
+  Pool() { poolState = PoolState::Alive; }
   ~Pool() {
+    poolState = PoolState::Gone;
     for (SizeClass& sizeClass : classes) {
       while (sizeClass.head != nullptr) {
         FreeBlock* block = sizeClass.head;
@@ -40,13 +46,15 @@ struct Pool {
 
 thread_local Pool pool;
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
   std::size_t index = ClassOf(size);
-  if (!kPooling || index >= kClasses) return ::operator new(size);
+  if (!kPooling || index >= kClasses || poolState == PoolState::Gone) return ::operator new(size);
   SizeClass& sizeClass = pool.classes[index];
   if (sizeClass.head == nullptr) return ::operator new((index + 1) * kGranule);
   FreeBlock* block = sizeClass.head;
@@ -57,7 +65,9 @@ void* FramePool::Allocate(std::size_t size) {
 
 void FramePool::Free(void* block, std::size_t size) noexcept {
   std::size_t index = ClassOf(size);
-  if (!kPooling || index >= kClasses || pool.classes[index].kept >= kMaxKeptPerClass) {
+  // A frame freed after the pool is gone (a scheduler torn down late at exit) goes straight back.
+  if (!kPooling || index >= kClasses || poolState != PoolState::Alive ||
+      pool.classes[index].kept >= kMaxKeptPerClass) {
     ::operator delete(block);
     return;
   }

@@ -51,8 +51,8 @@ class FrameWait : public detail::WaitLink {
   std::coroutine_handle<> awaiter_;
   FrameTiming point_;
   Kind kind_;
-  bool immediate_ = false;     // DelayFrame(0): nothing to wait for
-  bool endsWhen_ = true;       // the predicate result that ends the wait
+  bool immediate_ = false;  // DelayFrame(0): nothing to wait for
+  bool endsWhen_ = true;    // the predicate result that ends the wait
   bool canceled_ = false;
   DelayType delayType_ = DelayType::GameTime;
   int frames_ = 0;
@@ -73,7 +73,9 @@ inline FrameWait DelayFrame(int frames, CancellationToken token) {
   return DelayFrame(frames, FrameTiming::Update, std::move(token));
 }
 /// Resumes at the next frame's update point.
-inline FrameWait NextFrame(CancellationToken token = {}) { return DelayFrame(1, FrameTiming::Update, std::move(token)); }
+inline FrameWait NextFrame(CancellationToken token = {}) {
+  return DelayFrame(1, FrameTiming::Update, std::move(token));
+}
 
 /// Resumes at the first update point, in a later frame, where `seconds` have passed on the clock since
 /// the wait was queued. A negative duration counts as zero (the next frame).

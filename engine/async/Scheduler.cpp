@@ -83,7 +83,8 @@ bool Scheduler::IsDue(FrameWait& wait) const {
     case FrameWait::Kind::Frames:
       return frame_ >= wait.targetFrame_;
     case FrameWait::Kind::Delay:
-      return frame_ > wait.queuedFrame_ && Clock(wait.delayType_) - wait.start_ + kTimeSlack >= wait.duration_;
+      return frame_ > wait.queuedFrame_ &&
+             Clock(wait.delayType_) - wait.start_ + kTimeSlack >= wait.duration_;
     case FrameWait::Kind::Predicate:
       if (frame_ <= wait.queuedFrame_) return false;
       try {

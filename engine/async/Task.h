@@ -41,8 +41,8 @@ class TaskPromiseBase {
   Task<T> get_return_object() noexcept;
   std::suspend_never initial_suspend() noexcept { return {}; }
 
-  // Does not suspend, so the frame frees itself right after: the locals are already gone when the
-  // awaiter resumes, as a `finally` would have run before a task completes.
+  // Does not suspend, so the frame frees itself right after. The locals are already destroyed when the
+  // awaiter resumes: a scope guard (a gate lease, say) has done its work before the task counts as done.
   struct FinalAwaiter {
     TaskPromiseBase* promise;
     bool await_ready() noexcept { return true; }
@@ -62,10 +62,8 @@ template <class T>
 class TaskPromise : public TaskPromiseBase<T> {
  public:
   template <class U = T>
-    requires std::is_convertible_v<U&&, T>
-  void return_value(U&& value) {
-    this->state_->StoreValue(std::forward<U>(value));
-  }
+  requires std::is_convertible_v<U&&, T>
+  void return_value(U&& value) { this->state_->StoreValue(std::forward<U>(value)); }
 };
 
 template <>
@@ -94,16 +92,13 @@ class [[nodiscard]] Task {
 
   /// A task that already succeeded.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  static Task FromResult(U value) {
+  requires(!std::is_void_v<U>) static Task FromResult(U value) {
     auto state = std::make_shared<State>();
     state->StoreValue(std::move(value));
     state->Resolve(nullptr);
     return Task(std::move(state));
   }
-  static Task Completed()
-    requires std::is_void_v<T>
-  {
+  static Task Completed() requires std::is_void_v<T> {
     auto state = std::make_shared<State>();
     state->Resolve(nullptr);
     return Task(std::move(state));
@@ -141,7 +136,7 @@ class [[nodiscard]] Task {
 
   class Awaiter {
    public:
-    explicit Awaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    Awaiter(std::shared_ptr<State> state, bool consume) : state_(std::move(state)), consume_(consume) {}
     bool await_ready() const {
       if (!state_) throw std::logic_error("awaiting an empty Task");
       return state_->IsDone();
@@ -151,9 +146,10 @@ class [[nodiscard]] Task {
       state_->MarkObserved();
       state_->RethrowIfFailed();
       if constexpr (!std::is_void_v<T>) {
-        // Move when nobody else can read the value (the usual single awaiter); copy for shared results.
+        // Awaiting a Task rvalue consumes its only handle, so the value can move; an lvalue may be
+        // awaited again and a completion source's value is read by every awaiter, so those copy.
         if constexpr (std::is_copy_constructible_v<T>) {
-          if (state_.use_count() > 1) return state_->Value();
+          if (!consume_ || state_->IsShared()) return state_->Value();
         }
         return std::move(state_->Value());
       }
@@ -161,10 +157,11 @@ class [[nodiscard]] Task {
 
    private:
     std::shared_ptr<State> state_;
+    bool consume_;
   };
 
-  Awaiter operator co_await() const& { return Awaiter(state_); }
-  Awaiter operator co_await() && { return Awaiter(std::move(state_)); }
+  Awaiter operator co_await() const& { return Awaiter(state_, false); }
+  Awaiter operator co_await() && { return Awaiter(std::move(state_), true); }
 
  private:
   std::shared_ptr<State> state_;
@@ -177,7 +174,12 @@ Task<T> detail::TaskPromiseBase<T>::get_return_object() noexcept {
 
 /// Something `co_await` accepts: an awaiter, or a type with operator co_await (a Task).
 template <class A>
-concept Awaitable = requires(A a) { a.await_ready(); } || requires(A a) { std::move(a).operator co_await(); };
+concept Awaitable = requires(A a) {
+  a.await_ready();
+}
+|| requires(A a) {
+  std::move(a).operator co_await();
+};
 
 /// Awaits the awaitable and returns whether it was cancelled instead of throwing
 /// OperationCanceledException; other errors still pass through. Any result value is dropped.

@@ -53,6 +53,9 @@ class TaskStateBase {
   void Abandon();
 
   void MarkObserved() { observed_ = true; }
+  /// Several Task handles read this result (a completion source): awaiters copy it instead of moving it.
+  void MarkShared() { shared_ = true; }
+  bool IsShared() const { return shared_; }
   /// Forget(): a fault is logged as soon as it happens (or now, if it already happened).
   void LogFaultWhenDone();
   /// Throws the stored error of a cancelled or faulted task.
@@ -68,6 +71,7 @@ class TaskStateBase {
   std::vector<std::coroutine_handle<>> more_;
   bool observed_ = false;
   bool logWhenFaulted_ = false;
+  bool shared_ = false;
 };
 
 template <class T>

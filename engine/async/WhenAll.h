@@ -14,8 +14,7 @@ namespace engine {
 
 /// The results in the order of the tasks.
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   std::vector<T> results;
   results.reserve(tasks.size());
   std::exception_ptr firstError;
@@ -45,8 +44,7 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
 
 /// Any awaitables at all (tasks, waits, tween completions); their values are dropped.
 template <Awaitable... As>
-  requires(sizeof...(As) > 0)
-Task<void> WhenAll(As... awaitables) {
+requires(sizeof...(As) > 0) Task<void> WhenAll(As... awaitables) {
   std::vector<Task<void>> tasks;
   tasks.reserve(sizeof...(As));
   (tasks.push_back(AsTask(std::move(awaitables))), ...);

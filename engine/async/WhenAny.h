@@ -35,7 +35,8 @@ Task<void> WatchForWhenAny(Task<T> task, CompletionSource<size_t> first, size_t 
 /// Fails with std::invalid_argument for an empty list.
 template <class T>
 Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
-  if (tasks.empty()) return Task<size_t>::FromException(std::make_exception_ptr(std::invalid_argument("WhenAny of no tasks")));
+  if (tasks.empty())
+    return Task<size_t>::FromException(std::make_exception_ptr(std::invalid_argument("WhenAny of no tasks")));
   CompletionSource<size_t> first;
   Task<size_t> result = first.Task();
   for (size_t i = 0; i < tasks.size(); ++i) {
@@ -47,8 +48,7 @@ Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
 
 /// Any awaitables (tasks, waits): `co_await WhenAny(WaitUntil(done), Delay(5, DelayType::Unscaled))`.
 template <Awaitable... As>
-  requires(sizeof...(As) > 0)
-Task<size_t> WhenAny(As... awaitables) {
+requires(sizeof...(As) > 0) Task<size_t> WhenAny(As... awaitables) {
   std::vector<Task<void>> tasks;
   tasks.reserve(sizeof...(As));
   (tasks.push_back(AsTask(std::move(awaitables))), ...);

@@ -20,7 +20,9 @@ Task<void> WaitOneFrameCancellable(CancellationToken token, int* done) {
   ++*done;
 }
 
-Task<void> Inner() { co_await NextFrame(); }
+Task<void> Inner() {
+  co_await NextFrame();
+}
 
 Task<void> AwaitInner(int* done) {
   co_await Inner();

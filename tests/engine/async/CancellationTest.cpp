@@ -19,7 +19,9 @@ TEST(Cancellation, CallbacksRunOnceInRegistrationOrderAndDisposedOnesNever) {
   CancellationRegistration a = token.Register([&] { log.push_back("a"); });
   CancellationRegistration b = token.Register([&] { log.push_back("b"); });
   CancellationRegistration c = token.Register([&] { log.push_back("c"); });
-  { CancellationRegistration gone = token.Register([&] { log.push_back("gone"); }); }
+  {
+    CancellationRegistration gone = token.Register([&] { log.push_back("gone"); });
+  }
   b.Dispose();
   EXPECT_FALSE(token.IsCancellationRequested());
   source.Cancel();
@@ -42,7 +44,8 @@ TEST(Cancellation, ACallbackMayDisposeALaterOneAndAThrowingOneIsLogged) {
     second.Dispose();
   });
   second = source.Token().Register([&] { log.push_back("second"); });
-  CancellationRegistration thrower = source.Token().Register([] { throw std::runtime_error("callback failed"); });
+  CancellationRegistration thrower =
+      source.Token().Register([] { throw std::runtime_error("callback failed"); });
   CancellationRegistration last = source.Token().Register([&] { log.push_back("last"); });
   source.Cancel();
   EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
@@ -156,6 +159,7 @@ TEST(Cancellation, ApplicationExitTokenBelongsToTheCurrentScheduler) {
     EXPECT_TRUE(ApplicationExitToken().IsCancellationRequested());
     EXPECT_TRUE(second.GetScheduler().ApplicationExitToken().IsCancellationRequested());
   }
+  EXPECT_EQ(Scheduler::Current(), &first.GetScheduler());
 }
 
 }  // namespace

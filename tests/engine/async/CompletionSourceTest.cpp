@@ -65,13 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, CompletionSourceOutcome,
     ::testing::Values(
         OutcomeCase{"Value", [](auto& s) { return s.TrySetResult("ok"); }, "got ok", TaskStatus::Succeeded},
-        OutcomeCase{"Error",
-                    [](auto& s) { return s.TrySetException(std::make_exception_ptr(std::runtime_error("boom"))); },
-                    "failed boom", TaskStatus::Faulted},
+        OutcomeCase{
+            "Error",
+            [](auto& s) { return s.TrySetException(std::make_exception_ptr(std::runtime_error("boom"))); },
+            "failed boom", TaskStatus::Faulted},
         OutcomeCase{"Canceled", [](auto& s) { return s.TrySetCanceled(); }, "canceled", TaskStatus::Canceled},
-        OutcomeCase{"CancellationAsError",
-                    [](auto& s) { return s.TrySetException(std::make_exception_ptr(OperationCanceledException())); },
-                    "canceled", TaskStatus::Canceled}),
+        OutcomeCase{
+            "CancellationAsError",
+            [](auto& s) { return s.TrySetException(std::make_exception_ptr(OperationCanceledException())); },
+            "canceled", TaskStatus::Canceled}),
     [](const ::testing::TestParamInfo<OutcomeCase>& c) { return std::string(c.param.name); });
 
 Task<void> AwaitSignal(Task<void> signal, int* resumed, bool* destroyed) {

@@ -120,8 +120,8 @@ TEST(FrameWait, WaitsAtOnePointResumeInQueueOrderAndNotReadyOnesKeepTheirPlace) 
     tasks.push_back(StampAfter(Delay(0.25), &driver, &log, "e"));
   });
   driver.Step(4);
-  EXPECT_EQ(log, (std::vector<std::string>{"b@2:update", "d@2:update", "e@2:update", "a@3:update",
-                                           "c@3:update"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"b@2:update", "d@2:update", "e@2:update", "a@3:update", "c@3:update"}));
 }
 
 TEST(FrameWait, DelayReadsTheClockItWasGiven) {
@@ -182,15 +182,21 @@ TEST_P(FrameWaitCancel, AnAlreadyCancelledTokenThrowsWithoutSuspending) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWait, FrameWaitCancel,
-    ::testing::Values(CancelCase{"DelayFrame", [](CancellationToken token) { return DelayFrame(2, token); }},
-                      CancelCase{"DelayFrameLate", [](CancellationToken token) { return DelayFrame(3, FrameTiming::LateUpdate, token); }},
-                      CancelCase{"Delay", [](CancellationToken token) { return Delay(10.0, token); }},
-                      CancelCase{"DelayRealtime", [](CancellationToken token) { return Delay(10.0, DelayType::Realtime, token); }},
-                      CancelCase{"WaitUntil", [](CancellationToken token) { return WaitUntil([] { return false; }, token); }},
-                      CancelCase{"WaitWhile", [](CancellationToken token) { return WaitWhile([] { return true; }, token); }},
-                      CancelCase{"WaitForFixedUpdate", [](CancellationToken token) { return WaitForFixedUpdate(token); }},
-                      CancelCase{"WaitForEndOfFrame", [](CancellationToken token) { return WaitForEndOfFrame(token); }},
-                      CancelCase{"YieldLate", [](CancellationToken token) { return Yield(FrameTiming::LateUpdate, token); }}),
+    ::testing::Values(
+        CancelCase{"DelayFrame", [](CancellationToken token) { return DelayFrame(2, token); }},
+        CancelCase{"DelayFrameLate",
+                   [](CancellationToken token) { return DelayFrame(3, FrameTiming::LateUpdate, token); }},
+        CancelCase{"Delay", [](CancellationToken token) { return Delay(10.0, token); }},
+        CancelCase{"DelayRealtime",
+                   [](CancellationToken token) { return Delay(10.0, DelayType::Realtime, token); }},
+        CancelCase{"WaitUntil",
+                   [](CancellationToken token) { return WaitUntil([] { return false; }, token); }},
+        CancelCase{"WaitWhile",
+                   [](CancellationToken token) { return WaitWhile([] { return true; }, token); }},
+        CancelCase{"WaitForFixedUpdate", [](CancellationToken token) { return WaitForFixedUpdate(token); }},
+        CancelCase{"WaitForEndOfFrame", [](CancellationToken token) { return WaitForEndOfFrame(token); }},
+        CancelCase{"YieldLate",
+                   [](CancellationToken token) { return Yield(FrameTiming::LateUpdate, token); }}),
     [](const ::testing::TestParamInfo<CancelCase>& c) { return std::string(c.param.name); });
 
 Task<void> StampOutcome(FrameWait wait, const PhasedDriver* driver, std::string* outcome) {
@@ -243,7 +249,8 @@ Task<std::string> AwaitForError(FrameWait wait) {
 
 TEST(FrameWait, APredicateErrorPassesToTheAwaiter) {
   PhasedDriver driver;
-  Task<std::string> task = AwaitForError(WaitUntil([]() -> bool { throw std::runtime_error("bad predicate"); }));
+  Task<std::string> task =
+      AwaitForError(WaitUntil([]() -> bool { throw std::runtime_error("bad predicate"); }));
   driver.Step(2);
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_EQ(task.GetResult(), "bad predicate");

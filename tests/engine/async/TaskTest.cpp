@@ -50,7 +50,9 @@ TEST(Task, TheAwaiterResumesRightWhereTheAwaitedTaskEnds) {
   EXPECT_EQ(log, (std::vector<std::string>{"before wait", "after wait", "outer got 2", "other@1:update"}));
 }
 
-Task<int> Immediate(int value) { co_return value; }
+Task<int> Immediate(int value) {
+  co_return value;
+}
 
 Task<int> AwaitTwoFinished() {
   int a = co_await Immediate(4);
@@ -137,6 +139,25 @@ TEST(Task, MoveOnlyResultsPassThroughAnAwait) {
   EXPECT_EQ(task.GetResult(), 8);
 }
 
+Task<std::vector<int>> Numbers() {
+  co_await NextFrame();
+  co_return std::vector<int>{1, 2, 3};
+}
+
+Task<size_t> AwaitTwiceByReference() {
+  Task<std::vector<int>> numbers = Numbers();
+  std::vector<int> first = co_await numbers;
+  std::vector<int> second = co_await numbers;
+  co_return first.size() + second.size();
+}
+
+TEST(Task, AwaitingTheSameTaskTwiceReadsTheSameValue) {
+  PhasedDriver driver;
+  Task<size_t> task = AwaitTwiceByReference();
+  driver.Step(1);
+  EXPECT_EQ(task.GetResult(), 6u);
+}
+
 Task<void> CountFrames(int* count, int frames) {
   for (int i = 0; i < frames; ++i) {
     co_await NextFrame();
@@ -190,7 +211,8 @@ TEST(Task, ForgetLogsTheEscapingErrorWhenItHappens) {
 
   // Forgetting a task that already failed logs at once, and only once.
   capture.Clear();
-  Task<void> failed = Task<void>::FromException(std::make_exception_ptr(std::runtime_error("already failed")));
+  Task<void> failed =
+      Task<void>::FromException(std::make_exception_ptr(std::runtime_error("already failed")));
   failed.Forget();
   EXPECT_FALSE(failed.IsValid());
   EXPECT_EQ(capture.Lines().size(), 1u);

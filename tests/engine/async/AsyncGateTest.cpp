@@ -113,5 +113,24 @@ TEST(AsyncGate, ALeaseOutlivingItsGateReleasesSafely) {
   EXPECT_EQ(log, (std::vector<std::string>{"a in", "a out", "b in", "b out"}));
 }
 
+TEST(AsyncGate, TearingDownTheSchedulerReleasesTheGateToTheNextWaiterSafely) {
+  AsyncGate gate;
+  std::vector<std::string> log;
+  Task<void> holder;
+  Task<void> waiter;
+  {
+    PhasedDriver driver;
+    holder = Section(&gate, &log, "a", 5);
+    waiter = Section(&gate, &log, "b", 1);
+  }
+  // The holder's frame was destroyed, its lease handed the gate on; the next holder could not queue a
+  // wait on a scheduler that is gone, so it failed instead of hanging, and released the gate again.
+  EXPECT_EQ(log, (std::vector<std::string>{"a in", "b in"}));
+  EXPECT_TRUE(holder.IsCanceled());
+  EXPECT_TRUE(waiter.IsFaulted());
+  EXPECT_THROW(waiter.GetResult(), std::logic_error);
+  EXPECT_EQ(gate.CurrentCount(), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -222,9 +222,9 @@ void GameServerDouble::InstallRoutes() {
         response.status = 404;
         return;
       }
-      body = std::move(*picture);
+      body = std::move(picture->bytes);
       contentType = "image/png";
-      modified = NowMs() / 1000;
+      modified = picture->modifiedSeconds;
     } else {
       const StaticLookup lookup = staticHost_.Lookup(request.path);
       if (lookup.status != 200 || !ReadFile(lookup.file, body)) {

@@ -75,11 +75,13 @@ std::vector<std::int32_t> WeeklyContest::Leaderboard(std::int32_t contestId) con
   return it == contests_.end() ? std::vector<std::int32_t>{} : it->second.leaderboard;
 }
 
-std::optional<std::string> WeeklyContest::Picture(const std::string& name) const {
+std::optional<WeeklyPicture> WeeklyContest::Picture(const std::string& name) const {
   std::lock_guard lock(mutex_);
   for (const auto& [contestId, contest] : contests_) {
     for (const auto& entry : contest.entries) {
-      if (!entry.picture.empty() && PictureNameLocked(contestId, entry.participantId) == name) return entry.picture;
+      if (!entry.picture.empty() && PictureNameLocked(contestId, entry.participantId) == name) {
+        return WeeklyPicture{entry.picture, entry.pictureSeconds};
+      }
     }
   }
   return std::nullopt;
@@ -142,7 +144,7 @@ Json WeeklyContest::HandleContest(const FormData& form, std::int64_t nowMs) {
     case 1:
       form.Text("package_name");
       return ContestantsReply(userId);
-    case 2: return SendDoll(form, userId);
+    case 2: return SendDoll(form, userId, nowMs);
     default: return Vote(form, userId);
   }
 }
@@ -184,7 +186,7 @@ Json WeeklyContest::ContestantsReply(const std::string& userId) {
   return OkReply(std::move(data));
 }
 
-Json WeeklyContest::SendDoll(const FormData& form, const std::string& userId) {
+Json WeeklyContest::SendDoll(const FormData& form, const std::string& userId, std::int64_t nowMs) {
   const FormPart& image = form.File("image_data");
   const std::string& code = form.Text("code");
   const std::int32_t userLevel = form.Int32("user_level", 0, kMaxInt);
@@ -211,6 +213,7 @@ Json WeeklyContest::SendDoll(const FormData& form, const std::string& userId) {
     it = std::prev(contest.entries.end());
   }
   it->picture = image.value;
+  it->pictureSeconds = nowMs / 1000;
   it->dollstars = userLevel;
   Json data;
   data["contestId"] = state_.contestId;

@@ -25,8 +25,16 @@ struct WeeklyEntry {
   std::string pictureUrl;
   /// The uploaded PNG, served under the picture address; empty when the URL points elsewhere.
   std::string picture;
+  /// When the picture arrived, Unix seconds; its Last-Modified date.
+  std::int64_t pictureSeconds = 0;
   std::int32_t score = 0;
   std::int32_t dollstars = 0;
+};
+
+/// A served contest picture with its modification time.
+struct WeeklyPicture {
+  std::string bytes;
+  std::int64_t modifiedSeconds = 0;
 };
 
 /// What a test seeds into a contest.
@@ -65,7 +73,7 @@ class WeeklyContest {
   /// "/get_weekend_dolls.php": pictures of the best entries of the last finished contest.
   Json HandleTopDolls(const FormData& form, std::int64_t nowMs);
   /// The picture served under `kPicturePath` + name, if any.
-  std::optional<std::string> Picture(const std::string& name) const;
+  std::optional<WeeklyPicture> Picture(const std::string& name) const;
 
   /// The base URL that picture addresses start with; set once the port is known.
   void SetBaseUrl(std::string baseUrl);
@@ -99,7 +107,7 @@ class WeeklyContest {
   std::vector<const WeeklyEntry*> RankedLocked(const Contest& contest) const;
   Json TimeReply(std::int64_t nowMs);
   Json ContestantsReply(const std::string& userId);
-  Json SendDoll(const FormData& form, const std::string& userId);
+  Json SendDoll(const FormData& form, const std::string& userId, std::int64_t nowMs);
   Json Vote(const FormData& form, const std::string& userId);
   std::string PictureNameLocked(std::int32_t contestId, std::int32_t participantId) const;
 

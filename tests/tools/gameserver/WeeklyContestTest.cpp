@@ -103,12 +103,17 @@ TEST_F(WeeklyContestTest, UploadIsStoredServedAndReplacedBySecondUpload) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->body, Png('a'));
+  EXPECT_EQ(picture->get_header_value("Last-Modified"), StaticHost::FormatHttpDate(kStartMs / 1000));
 
+  AdvanceSeconds(30);
   const auto second = Upload(me, Png('c'), "30");
   EXPECT_EQ(second.body["data"]["participantId"], data["participantId"]);
   EXPECT_EQ(second.body["data"]["savedImage"], url);
   picture = client_->Get(url.substr(server_->BaseUrl().size()));
   EXPECT_EQ(picture->body, Png('c'));
+  EXPECT_EQ(picture->get_header_value("Last-Modified"), StaticHost::FormatHttpDate(kStartMs / 1000 + 30))
+      << "a replaced picture is newer, so caches fetch it again";
+  EXPECT_EQ(client_->Get("/contest_images/1_999.png")->status, 404);
   const auto entries = server_->Weekly().Contestants(1);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].dollstars, 30);

@@ -27,32 +27,32 @@ void Place(GameObject& go, const Placement& p) {
 
 enum class Shape { Box, Circle, CapsuleV, CapsuleH };
 
-struct ShapeSpec {
+struct ShapeDesc {
   Shape shape;
   Vec2 size;  // box and capsule size; circle: x is the radius
   Vec2 offset;
 };
 
-Collider2D& AddShape(GameObject& go, const ShapeSpec& spec) {
-  switch (spec.shape) {
+Collider2D& AddShape(GameObject& go, const ShapeDesc& desc) {
+  switch (desc.shape) {
     case Shape::Box: {
       auto& c = go.AddComponent<BoxCollider2D>();
-      c.SetSize(spec.size);
-      c.SetOffset(spec.offset);
+      c.SetSize(desc.size);
+      c.SetOffset(desc.offset);
       return c;
     }
     case Shape::Circle: {
       auto& c = go.AddComponent<CircleCollider2D>();
-      c.SetRadius(spec.size.x);
-      c.SetOffset(spec.offset);
+      c.SetRadius(desc.size.x);
+      c.SetOffset(desc.offset);
       return c;
     }
     case Shape::CapsuleV:
     case Shape::CapsuleH: {
       auto& c = go.AddComponent<CapsuleCollider2D>();
-      c.SetSize(spec.size);
-      c.SetOffset(spec.offset);
-      c.SetDirection(spec.shape == Shape::CapsuleV ? CapsuleDirection2D::Vertical : CapsuleDirection2D::Horizontal);
+      c.SetSize(desc.size);
+      c.SetOffset(desc.offset);
+      c.SetDirection(desc.shape == Shape::CapsuleV ? CapsuleDirection2D::Vertical : CapsuleDirection2D::Horizontal);
       return c;
     }
   }
@@ -68,7 +68,7 @@ std::string TestName(std::string n) {
 
 struct PointCase {
   std::string name;
-  ShapeSpec spec;
+  ShapeDesc desc;
   Placement placement;
   Vec2 point;
   bool inside;
@@ -81,7 +81,7 @@ TEST_P(ColliderOverlapPoint, MatchesTheShapeInTheWorld) {
   Scene scene;
   GameObject& go = scene.CreateGameObject("shape");
   Place(go, c.placement);
-  const Collider2D& collider = AddShape(go, c.spec);
+  const Collider2D& collider = AddShape(go, c.desc);
   EXPECT_EQ(collider.OverlapPoint(c.point), c.inside) << c.name;
 }
 
@@ -152,7 +152,7 @@ TEST(BoxCollider2D, UnderAShearingParentIsExactlyItsLocalRectangle) {
 
 struct BoundsCase {
   std::string name;
-  ShapeSpec spec;
+  ShapeDesc desc;
   Placement placement;
   Vec3 center;
   Vec3 extents;
@@ -165,7 +165,7 @@ TEST_P(ColliderBounds, IsTheWorldBoxAroundTheShape) {
   Scene scene;
   GameObject& go = scene.CreateGameObject("shape");
   Place(go, c.placement);
-  const Bounds b = AddShape(go, c.spec).bounds();
+  const Bounds b = AddShape(go, c.desc).bounds();
   EXPECT_NEAR(b.center.x, c.center.x, 1e-4f) << c.name;
   EXPECT_NEAR(b.center.y, c.center.y, 1e-4f) << c.name;
   EXPECT_NEAR(b.center.z, c.center.z, 1e-4f) << c.name;

@@ -23,6 +23,7 @@ Engine::Engine(std::unique_ptr<RenderDevice> device, std::unique_ptr<AudioBacken
   loopScope_ = std::make_unique<FrameLoop::ScopedCurrent>(loop_);
   schedulerScope_ = std::make_unique<ScopedScheduler>(scheduler_);
   tweenScope_ = std::make_unique<TweenManager::Scope>(tweens_);
+  eventsScope_ = std::make_unique<EventSystem::ScopedCurrent>(events_);
   previous_ = currentEngine;
   currentEngine = this;
   Wire();
@@ -33,7 +34,9 @@ Engine::~Engine() {
   scheduler_.CancelAll();
   scene_.Clear();
   tweens_.KillAll(false);
+  events_.Detach();
   currentEngine = previous_;
+  eventsScope_.reset();
   tweenScope_.reset();
   schedulerScope_.reset();
   loopScope_.reset();
@@ -41,6 +44,7 @@ Engine::~Engine() {
 }
 
 void Engine::Wire() {
+  events_.AttachTo(loop_);
   loop_.AddSystem(FrameStage::BeginFrame, "scheduler", [this] {
     const FrameTime& t = loop_.time();
     scheduler_.BeginFrame(t.frameCount, t.time, t.unscaledTime, t.realtimeSinceStartup, t.deltaTime,

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
 #include "engine/net/IHttpTransport.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -41,6 +42,7 @@ class Engine {
   FrameLoop& loop() { return loop_; }
   Scheduler& scheduler() { return scheduler_; }
   TweenManager& tweens() { return tweens_; }
+  EventSystem& events() { return events_; }
   AudioSystem& audio() { return *audio_; }
   /// Null for a logic-only engine.
   RenderDevice* device() { return device_.get(); }
@@ -71,6 +73,7 @@ class Engine {
   FrameLoop loop_{scene_};
   Scheduler scheduler_;
   TweenManager tweens_;
+  EventSystem events_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<RenderDevice> device_;
   std::unique_ptr<RenderSystem> renderSystem_;
@@ -80,6 +83,7 @@ class Engine {
   std::unique_ptr<FrameLoop::ScopedCurrent> loopScope_;
   std::unique_ptr<ScopedScheduler> schedulerScope_;
   std::unique_ptr<TweenManager::Scope> tweenScope_;
+  std::unique_ptr<EventSystem::ScopedCurrent> eventsScope_;
   Engine* previous_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
 
@@ -44,7 +46,9 @@ TEST(DemoScene, DrawsTheDollOverTheBackgroundAndAnimates) {
   // Half a second later the stars have turned: the picture differs.
   for (int i = 0; i < 30; ++i) engine.Tick(1.0 / 60);
   auto later = engine.device()->ReadPixels();
-  EXPECT_NE(first->Data(), later->Data());
+  const auto a = first->Data();
+  const auto b = later->Data();
+  EXPECT_FALSE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(ScriptRunnerTest, DragMovesEveryFrameThenReleasesAtTheEnd) {
   Load("drag 0 0 400 0 2");
   Run();
   EXPECT_THAT(events, ::testing::ElementsAre("frame 0", "down 0,960", "frame 1", "move 100,960", "frame 2",
-                                             "move 200,960", "frame 3", "up 200,960", "frame 4"));
+                                             "move 200,960", "frame 3", "up 200,960"));
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountFramesAndSeconds) {

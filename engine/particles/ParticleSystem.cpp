@@ -58,9 +58,10 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
-void ParticleSystem::FireBurstsUpTo(float time, const Mat4& toWorld) {
+void ParticleSystem::FireBurstsUpTo(float time, float later, const Mat4& toWorld) {
   while (nextBurst_ < emission.bursts.size() && emission.bursts[nextBurst_].time <= time) {
-    Emit(emission.bursts[nextBurst_].count, toWorld);
+    // Born when the clock passed the burst, not at the end of the frame: a burst's life ends on time.
+    Emit(emission.bursts[nextBurst_].count, toWorld, time - emission.bursts[nextBurst_].time + later);
     ++nextBurst_;
   }
 }
@@ -90,10 +91,10 @@ void ParticleSystem::Simulate(float dt) {
       emitDebt_ += std::max(emission.rateOverTime, 0.0f) * step;
       const float whole = std::floor(emitDebt_);
       emitDebt_ -= whole;
-      Emit(static_cast<int>(whole), toWorld);
       time_ += step;
       left -= step;
-      FireBurstsUpTo(time_, toWorld);
+      Emit(static_cast<int>(whole), toWorld, left);
+      FireBurstsUpTo(time_, left, toWorld);
       if (time_ < cycle) break;
       if (!looping) {
         time_ = cycle;
@@ -108,7 +109,7 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Emit(int count, const Mat4& toWorld) {
+void ParticleSystem::Emit(int count, const Mat4& toWorld, float age) {
   const size_t room = maxParticles > 0 ? static_cast<size_t>(maxParticles) : 0;
   Vec2 direction = shape.direction.SqrLength() > 0 ? shape.direction / shape.direction.Length() : Vec2{0, 1};
   for (int i = 0; i < count && particles_.size() < room; ++i) {
@@ -118,12 +119,13 @@ void ParticleSystem::Emit(int count, const Mat4& toWorld) {
     const float spread = (random_.NextFloatInclusive() - 0.5f) * shape.spreadAngle;
     const float speed = startSpeed.Pick(random_);
     Particle p;
+    p.age = age;
     p.lifetime = startLifetime.Pick(random_);
     p.size = startSize.Pick(random_);
     p.rotation = startRotation.Pick(random_);
     p.angularVelocity = rotationSpeed.Pick(random_);
     p.color = startColor.Pick(random_);
-    if (p.lifetime <= 0) continue;
+    if (p.lifetime <= age) continue;
     const Vec3 local{u * shape.size.x * shape.scale.x, v * shape.size.y * shape.scale.y, 0};
     Vec2 dir = Rotated(direction, spread);
     if (simulationSpace == ParticleSimulationSpace::World) {

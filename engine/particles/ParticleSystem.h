@@ -93,8 +93,10 @@ class ParticleSystem final : public ComponentT<ParticleSystem, Renderer2D> {
   void OnDisable() override;
 
  private:
-  void Emit(int count, const Mat4& toWorld);
-  void FireBurstsUpTo(float time, const Mat4& toWorld);
+  /// `age`: seconds the new particles have already lived by the end of this step.
+  void Emit(int count, const Mat4& toWorld, float age);
+  /// Fires the bursts due by `time` in the cycle; `later` is what remains of the step after that time.
+  void FireBurstsUpTo(float time, float later, const Mat4& toWorld);
   float SizeAt(const Particle& p) const;
   Color ColorAt(const Particle& p) const;
 

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSimulationSystem.h"
 
 namespace engine {
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // A cycle shorter than this is treated as this long, so a zero duration cannot spin the wrap loop.
 constexpr float kMinDuration = 1e-3f;
 
@@ -173,9 +171,11 @@ void ParticleSystem::Submit(DrawList& list, const CameraMath& /*camera*/) {
     const Color color = ColorAt(p);
     if (color.a <= 0) continue;
     const float size = SizeAt(p);
+    const float cosR = std::cos(p.rotation * kDegToRad), sinR = std::sin(p.rotation * kDegToRad);
     std::array<Vec3, 4> corners;
     for (int c = 0; c < 4; ++c) {
-      const Vec2 offset = Rotated(Vec2::Scale(kCorners[c], aspect) * size, p.rotation);
+      const Vec2 o = Vec2::Scale(kCorners[c], aspect) * size;
+      const Vec2 offset{o.x * cosR - o.y * sinR, o.x * sinR + o.y * cosR};
       const Vec3 at{p.position.x + offset.x, p.position.y + offset.y, p.position.z};
       corners[c] = local ? toWorld.MultiplyPoint(at) : at;
     }

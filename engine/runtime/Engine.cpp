@@ -1,6 +1,8 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/audio/CreateAudioBackend.h"
+#include "engine/particles/ParticleSimulationSystem.h"
+#include "engine/skeleton/SkeletonAnimationSystem.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,8 @@ void Engine::Wire() {
   loop_.AddSystem(FrameStage::Tweens, "tweens", [this] {
     tweens_.Step(loop_.time().deltaTime, loop_.time().unscaledDeltaTime);
   });
+  SkeletonAnimationSystem::Register(loop_);
+  ParticleSimulationSystem::Register(loop_);
   loop_.AddSystem(FrameStage::LateWaits, "late waits", [this] { scheduler_.RunLateWaits(); });
   loop_.AddSystem(FrameStage::Render, "render", [this] {
     if (renderSystem_) renderSystem_->RenderFrame();

@@ -79,8 +79,8 @@ std::any AssetBundle::LoadAny(std::string_view name, AssetType type, const std::
   if (it == contents_->index.end()) return Refuse(error, where + " does not exist");
   BundleEntry& entry = contents_->entries[it->second];
   if (entry.type != type) {
-    SetError(error, where + " is a " + std::string(AssetTypeName(entry.type)) + ", not a " +
-                        std::string(AssetTypeName(type)));
+    SetError(error, where + " is of type '" + std::string(AssetTypeName(entry.type)) + "', not '" +
+                        std::string(AssetTypeName(type)) + "'");
     return {};
   }
   if (type == AssetType::Template) return BuildTemplate(it->second, error);

@@ -68,7 +68,7 @@ class Reader {
     }
     const Json version = json->value("version", Json());
     if (!version.is_number_integer() || version.get<int64_t>() != kBundleFormatVersion) {
-      return Bad("bundle manifest version " + json_detail::Describe(version) + " is not " +
+      return Bad("bundle manifest version " + DumpJson(version) + " is not " +
                   std::to_string(kBundleFormatVersion));
     }
     const Json name = json->value("name", Json());
@@ -88,7 +88,7 @@ class Reader {
       ManifestAsset asset{assetName.get<std::string>(), AssetType::Text, {}, a};
       const Json type = a.value("type", Json());
       auto parsed = type.is_string() ? ParseAssetType(type.get<std::string>()) : std::nullopt;
-      if (!parsed) return Bad("asset '" + asset.name + "' has the unknown type " + json_detail::Describe(type));
+      if (!parsed) return Bad("asset '" + asset.name + "' has the unknown type " + DumpJson(type));
       asset.type = *parsed;
       const Json file = a.value("file", Json());
       if (!file.is_string() || !IsSafeBundlePath(file.get<std::string>())) {

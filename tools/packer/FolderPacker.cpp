@@ -104,9 +104,14 @@ Status PackInferred(const std::string& folder, BundleBuilder& builder) {
                        kind(".txt", "text");
     if (!known) return Status::Error("'" + rel + "' is of no known asset kind");
     if (record["type"] == "skeleton") {
-      const std::string name = record["name"].get<std::string>();
-      if (atlasNames.count(name) == 0) return Status::Error("skeleton '" + rel + "' has no atlas '" + name + ".atlas.json'");
-      record["atlas"] = name;
+      const std::string own = record["name"].get<std::string>() + "Atlas";
+      if (atlasNames.count(own) != 0) {
+        record["atlas"] = own;
+      } else if (atlasNames.size() == 1) {
+        record["atlas"] = *atlasNames.begin();
+      } else {
+        return Status::Error("skeleton '" + rel + "' needs '" + own + ".atlas.json' or a single atlas in the folder");
+      }
     }
     std::vector<uint8_t> bytes;
     if (Status s = AddFolderFile(folder, rel, bytes); !s) return s;

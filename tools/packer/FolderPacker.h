@@ -3,7 +3,8 @@
 // (file paths relative to the folder; atlas pages are taken from the atlas descriptions). Without one the
 // assets are inferred from the file names, each named after its file without extensions:
 //   *.png *.jpg *.jpeg  texture (unless an atlas lists it as a page)
-//   *.atlas.json        sprite atlas        *.skeleton.json  skeleton (atlas: the atlas of the same name)
+//   *.atlas.json        sprite atlas
+//   X.skeleton.json     skeleton, drawn from the atlas "XAtlas" or else the folder's only atlas
 //   *.template.json     template            other *.json      settings (raw JSON)
 //   *.wav *.ogg         audio clip          *.txt             text
 // The bundle is named after the folder unless the manifest names it.

@@ -19,6 +19,11 @@ RectTransform::RectTransform(const RectTransform& other)
 
 void RectTransform::Awake() { Apply(); }
 
+std::weak_ptr<const void> RectTransform::DestructionToken() const {
+  if (!destruction_) destruction_ = std::make_shared<const char>('\0');
+  return destruction_;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = transform().parent();
   return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -87,6 +88,10 @@ class RectTransform final : public ComponentT<RectTransform> {
   /// The RectTransform of the parent object, if it has one.
   RectTransform* ParentRect() const;
 
+  /// Expires when this component is deleted (with its object or alone). Unlike LifetimeToken, no
+  /// handle to the object keeps it alive, so tweens linked to it end as soon as the UI object is gone.
+  std::weak_ptr<const void> DestructionToken() const;
+
   void Reflect(FieldVisitor& v) override;
 
  protected:
@@ -108,6 +113,7 @@ class RectTransform final : public ComponentT<RectTransform> {
   mutable bool written_ = false;
   mutable UiParts parts_;
   mutable size_t partsComponentCount_ = static_cast<size_t>(-1);
+  mutable std::shared_ptr<const char> destruction_;  // never copied: a clone has its own
 };
 
 }  // namespace engine

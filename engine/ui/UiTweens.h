@@ -1,6 +1,6 @@
 #pragma once
-// Tween shortcuts for UI targets. Each tween is linked to its target's lifetime: once the target is
-// destroyed the tween is killed silently and never touches it again.
+// Tween shortcuts for UI targets. Each tween is linked to its target's lifetime: once the target's
+// object is destroyed the tween is killed silently and never touches it again.
 //
 //   UiTweens::Fade(group, 0.0f, 0.5f).SetEase(Ease::OutSine);
 

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-// Our canvases keep 100 sprite pixels to a canvas unit, like the content's authoring setup.
+// Our content is drawn at 100 sprite pixels to a canvas unit.
 constexpr float kReferencePixelsPerUnit = 100.0f;
 
 Vec2 RotateClockwise(Vec2 v) { return {v.y, -v.x}; }

@@ -14,6 +14,10 @@ namespace engine {
 
 class IRaycaster;
 
+/// Sort priorities of the raycaster kinds: hits of a higher priority are on top of all lower ones.
+inline constexpr int kUiRaycasterPriority = 100;
+inline constexpr int kPhysics2DRaycasterPriority = 0;
+
 /// One hit of a raycast: what was found and how it sorts against other hits.
 struct RaycastResult {
   Ref<GameObject> gameObject;
@@ -37,7 +41,9 @@ struct PointerEventData {
   double clickTime = 0;
   int clickCount = 0;
   bool dragging = false;          ///< a drag has begun and not yet ended
-  bool eligibleForClick = false;  ///< still counts as a tap (moved less than the drag threshold)
+  bool eligibleForClick = false;  ///< a release over the pressed object will click (cleared when another
+                                  ///< object took the drag)
+  bool useDragThreshold = true;   ///< an OnInitializePotentialDrag handler may clear it to drag at once
   bool used = false;
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;

@@ -1,0 +1,213 @@
+#include "apps/dollsalon/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "apps/dollsalon/DemoScene.h"
+#include "engine/audio/CreateAudioBackend.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/SceneDump.h"
+#include "engine/runtime/ScriptRunner.h"
+
+namespace dollsalon {
+namespace {
+
+constexpr int kDesignWidth = 1080;
+constexpr int kDesignHeight = 1920;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int kDefaultHeadlessFrames = 300;
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {
+  const std::string root =
+      options_.dataDir.empty() ? engine::AppPaths::DefaultDataRoot("dollsalon") : options_.dataDir;
+  paths_ = engine::AppPaths::FromDataRoot(root);
+}
+
+App::~App() = default;
+
+App::Pointer App::BuildScene(engine::Engine& engine) {
+  // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
+  BuildDemoScene(engine);
+  engine::EventSystem& events = engine.events();
+  return {[&events](engine::Vec2 p) { events.PointerDown(p); }, [&events](engine::Vec2 p) { events.PointerMove(p); },
+          [&events](engine::Vec2 p) { events.PointerUp(p); }};
+}
+
+bool App::WriteScreenshot(engine::Engine& engine, const std::string& path) {
+  if (engine.device() == nullptr) return false;
+  std::shared_ptr<engine::Texture> frame = engine.device()->ReadPixels();
+  if (!frame) return false;
+  const std::vector<uint8_t> png = frame->EncodeToPNG();
+  const engine::Status status = engine::Files::WriteAllBytes(path, png);
+  if (!status) {
+    engine::PlatformLog::Error("screenshot: " + status.Message());
+    return false;
+  }
+  engine::PlatformLog::Info("screenshot: wrote " + path);
+  return true;
+}
+
+bool App::WriteDump(engine::Engine& engine, const std::string& path) {
+  engine::SceneDump dump(engine.scene());
+  const int w = engine.device() ? engine.device()->Width() : kDesignWidth;
+  const int h = engine.device() ? engine.device()->Height() : kDesignHeight;
+  dump.SetSizes({kDesignWidth, kDesignHeight}, {static_cast<float>(w), static_cast<float>(h)});
+  const engine::Status status = engine::Files::WriteAllText(path, dump.Dump().dump(2));
+  if (!status) engine::PlatformLog::Error("dump: " + status.Message());
+  return static_cast<bool>(status);
+}
+
+int App::RunHeadless(engine::Engine& engine, const Pointer& pointer) {
+  std::unique_ptr<engine::ScriptRunner> runner;
+  engine::SceneDump dump(engine.scene());
+  dump.SetSizes({kDesignWidth, kDesignHeight},
+                {static_cast<float>(engine.device()->Width()), static_cast<float>(engine.device()->Height())});
+  if (!options_.script.empty()) {
+    auto text = engine::Files::ReadAllText(options_.script);
+    if (!text) {
+      engine::PlatformLog::Error("script: cannot read " + options_.script);
+      return 2;
+    }
+    std::string error;
+    auto script = engine::InputScript::Parse(*text, error);
+    if (!script) {
+      engine::PlatformLog::Error("script " + options_.script + ": " + error);
+      return 2;
+    }
+    engine::ScriptRunner::Host host;
+    host.pointerDown = pointer.down;
+    host.pointerMove = pointer.move;
+    host.pointerUp = pointer.up;
+    host.screenshot = [&](const std::string& path) { return WriteScreenshot(engine, path); };
+    host.dump = [&](const std::string& path) { return WriteDump(engine, path); };
+    runner = std::make_unique<engine::ScriptRunner>(std::move(*script), std::move(host), dump);
+  }
+  const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
+  const int frameBound = options_.frames >= 0 ? options_.frames
+                         : options_.seconds >= 0
+                             ? static_cast<int>(options_.seconds / kHeadlessFrame + 0.5)
+                             : (runner ? -1 : kDefaultHeadlessFrames);
+  int exitCode = 0;
+  for (int frame = 0; frameBound < 0 || frame < frameBound; ++frame) {
+    if (runner) {
+      std::string error;
+      if (!runner->BeforeFrame(kHeadlessFrame, error)) {
+        engine::PlatformLog::Error("script " + options_.script + ": " + error);
+        exitCode = 3;
+        break;
+      }
+      if (runner->finished() && !bounded) break;
+    }
+    engine.Tick(kHeadlessFrame);
+  }
+  if (!options_.screenshot.empty() && !WriteScreenshot(engine, options_.screenshot)) exitCode = exitCode ? exitCode : 4;
+  return exitCode;
+}
+
+int App::RunWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    engine::PlatformLog::Error(std::string("window: SDL could not start: ") + SDL_GetError());
+    return 5;
+  }
+  int w = options_.width, h = options_.height;
+  if (w == 0) {
+    // Fit the portrait design into 90% of the display height.
+    SDL_DisplayMode mode;
+    int displayH = 1080;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) displayH = mode.h;
+    h = static_cast<int>(displayH * 0.9);
+    w = h * kDesignWidth / kDesignHeight;
+  }
+  SDL_Window* window = SDL_CreateWindow("Doll Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_SHOWN);
+  if (window == nullptr) {
+    engine::PlatformLog::Error(std::string("window: cannot open: ") + SDL_GetError());
+    SDL_Quit();
+    return 5;
+  }
+  int exitCode = 0;
+  {
+    auto device = engine::RenderDevice::CreateForWindow(window, true);
+    if (!device) {
+      engine::PlatformLog::Error("window: no renderer for the window");
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      return 5;
+    }
+    engine::Engine engine(std::move(device), engine::CreateAudioBackend(engine::AudioOutput::Device), nullptr);
+    const Pointer pointer = BuildScene(engine);
+    bool pressed = false;
+    auto toScreen = [&](int x, int y) { return engine::Vec2{static_cast<float>(x), static_cast<float>(h - y)}; };
+    auto last = std::chrono::steady_clock::now();
+    const double frameBudget = 1.0 / std::max(1, engine.loop().targetFrameRate());
+    bool running = true;
+    while (running) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+          case SDL_QUIT: running = false; break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && pointer.down) {
+              pressed = true;
+              pointer.down(toScreen(e.button.x, e.button.y));
+            }
+            break;
+          case SDL_MOUSEMOTION:
+            if (pressed && pointer.move) pointer.move(toScreen(e.motion.x, e.motion.y));
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && pressed && pointer.up) {
+              pressed = false;
+              pointer.up(toScreen(e.button.x, e.button.y));
+            }
+            break;
+          default: break;
+        }
+      }
+      const auto now = std::chrono::steady_clock::now();
+      const double elapsed = std::chrono::duration<double>(now - last).count();
+      last = now;
+      engine.Tick(elapsed);
+      const bool lastFrame = !running || (options_.frames >= 0 && engine.loop().time().frameCount >=
+                                                                       static_cast<uint64_t>(options_.frames));
+      // The picture is read before it is presented: after that the back buffer is undefined.
+      if (lastFrame && !options_.screenshot.empty()) WriteScreenshot(engine, options_.screenshot);
+      engine.device()->Present();
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+      if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+      if (lastFrame) running = false;
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitCode;
+}
+
+int App::Run() {
+  if (!options_.logFile.empty() && !engine::PlatformLog::SetFile(options_.logFile)) {
+    std::fprintf(stderr, "cannot open the log file %s\n", options_.logFile.c_str());
+    return 2;
+  }
+  for (const std::string& dir : {paths_.persistentData, paths_.temporaryCache}) {
+    if (const engine::Status s = engine::Files::CreateDirectory(dir); !s) {
+      engine::PlatformLog::Error("storage: " + s.Message());
+      return 2;
+    }
+  }
+  if (!options_.headless) return RunWindow();
+  const int w = options_.width ? options_.width : kDesignWidth;
+  const int h = options_.height ? options_.height : kDesignHeight;
+  engine::Engine engine(engine::EngineOptions{w, h, true, true});
+  const Pointer pointer = BuildScene(engine);
+  return RunHeadless(engine, pointer);
+}
+
+}  // namespace dollsalon

@@ -1,0 +1,44 @@
+#pragma once
+// The executable's host: makes the engine (headless or in a window), builds the scene, feeds input
+// (the window's mouse or an input script) and runs the frames.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/dollsalon/Options.h"
+#include "engine/core/Math.h"
+#include "engine/platform/AppPaths.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace dollsalon {
+
+class App {
+ public:
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Runs until the window closes, a bound is reached or the script ends; the process exit code.
+  int Run();
+
+ private:
+  struct Pointer {
+    std::function<void(engine::Vec2)> down, move, up;
+  };
+  int RunHeadless(engine::Engine& engine, const Pointer& pointer);
+  int RunWindow();
+  bool WriteScreenshot(engine::Engine& engine, const std::string& path);
+  bool WriteDump(engine::Engine& engine, const std::string& path);
+  /// Builds the scene to show and returns how its pointer input is fed.
+  Pointer BuildScene(engine::Engine& engine);
+
+  Options options_;
+  engine::AppPaths paths_;
+};
+
+}  // namespace dollsalon

@@ -1,0 +1,170 @@
+#include "apps/dollsalon/DemoScene.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/PixelPainter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/tween/Tweens.h"
+
+namespace dollsalon {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kPixelsPerUnit = 100.0f;  // the design screen is 10.8 x 19.2 world units
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+Color Hex(uint32_t rgb, float a = 1) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+
+std::shared_ptr<engine::Sprite> MakeSprite(const std::shared_ptr<engine::Texture>& t, const char* name) {
+  return engine::Sprite::Create(t, {}, {0.5f, 0.5f}, kPixelsPerUnit, name);
+}
+
+engine::SpriteRenderer& Place(engine::Scene& scene, const char* name, std::shared_ptr<engine::Sprite> sprite,
+                              Vec3 position, int order, engine::Transform* parent = nullptr) {
+  engine::GameObject& go = scene.CreateGameObject(name, parent);
+  go.transform().SetLocalPosition(position);
+  auto& r = go.AddComponent<engine::SpriteRenderer>();
+  r.sprite = std::move(sprite);
+  r.sortingOrder = order;
+  return r;
+}
+
+/// A doll in a party dress, drawn with the painter (texture origin bottom-left).
+std::shared_ptr<engine::Texture> PaintDoll() {
+  auto t = engine::Texture::Create(420, 980, {0, 0, 0, 0}, "demo_doll");
+  engine::PixelPainter p(*t);
+  const Color skin = Hex(0xF6D2B8), hair = Hex(0x7A3E2B), dress = Hex(0xE84C8B), shoe = Hex(0x8E2A5C);
+  // Legs and shoes.
+  p.RoundedRect({160, 60, 36, 300}, 16, skin);
+  p.RoundedRect({224, 60, 36, 300}, 16, skin);
+  p.RoundedRect({140, 30, 70, 44}, 20, shoe);
+  p.RoundedRect({210, 30, 70, 44}, 20, shoe);
+  // Hair behind the head.
+  p.RoundedRect({100, 560, 220, 330}, 100, hair);
+  // Arms, dress, neck.
+  p.Line({150, 640}, {92, 420}, 34, skin);
+  p.Line({270, 640}, {328, 420}, 34, skin);
+  p.Triangle({80, 300}, {340, 300}, {210, 680}, dress);
+  p.RoundedRect({150, 520, 120, 170}, 40, dress);
+  p.RoundedRect({190, 660, 40, 70}, 16, skin);
+  // Head with a fringe, eyes, cheeks and a smile.
+  p.Circle({210, 800}, 112, skin);
+  p.Ellipse({210, 890}, {118, 46}, hair);
+  p.Ellipse({170, 800}, {14, 20}, Hex(0x2B2B44));
+  p.Ellipse({250, 800}, {14, 20}, Hex(0x2B2B44));
+  p.Circle({176, 808}, 5, Color::White());
+  p.Circle({256, 808}, 5, Color::White());
+  p.Circle({150, 760}, 16, Hex(0xF59CA8, 0.6f));
+  p.Circle({270, 760}, 16, Hex(0xF59CA8, 0.6f));
+  p.Line({190, 742}, {210, 732}, 7, Hex(0xC0475E));
+  p.Line({210, 732}, {230, 742}, 7, Hex(0xC0475E));
+  // A bow in the hair.
+  p.Triangle({300, 900}, {350, 930}, {350, 870}, Hex(0xFFD23F));
+  p.Triangle({300, 900}, {250, 930}, {250, 870}, Hex(0xFFD23F));
+  p.Circle({300, 900}, 14, Hex(0xF2A900));
+  t->Apply();
+  return t;
+}
+
+std::shared_ptr<engine::Texture> PaintStar(Color c) {
+  auto t = engine::Texture::Create(160, 160, {0, 0, 0, 0}, "demo_star");
+  engine::PixelPainter p(*t);
+  const Vec2 centre{80, 80};
+  for (int i = 0; i < 5; ++i) {
+    const float a0 = engine::kPi / 2 + i * 2 * engine::kPi / 5;
+    const float a1 = a0 + engine::kPi / 5, a2 = a0 - engine::kPi / 5;
+    const Vec2 tip = centre + Vec2{std::cos(a0), std::sin(a0)} * 76;
+    const Vec2 l = centre + Vec2{std::cos(a1), std::sin(a1)} * 30;
+    const Vec2 r = centre + Vec2{std::cos(a2), std::sin(a2)} * 30;
+    p.Triangle(tip, l, r, c);
+  }
+  p.Circle(centre, 31, c);
+  t->Apply();
+  return t;
+}
+
+std::shared_ptr<engine::Texture> PaintHeart(Color c) {
+  auto t = engine::Texture::Create(140, 130, {0, 0, 0, 0}, "demo_heart");
+  engine::PixelPainter p(*t);
+  p.Circle({42, 84}, 36, c);
+  p.Circle({98, 84}, 36, c);
+  p.Triangle({9, 74}, {131, 74}, {70, 6}, c);
+  t->Apply();
+  return t;
+}
+
+}  // namespace
+
+void BuildDemoScene(engine::Engine& engine) {
+  engine::Scene& scene = engine.scene();
+
+  engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+  cameraObject.transform().SetLocalPosition({0, 0, -10});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.orthographicSize = 9.6f;
+  camera.backgroundColor = Hex(0xFBE3EC);
+  camera.isMain = true;
+
+  auto background = engine::Texture::Create(108, 192, {0, 0, 0, 0}, "demo_background");
+  engine::PixelPainter(*background).VerticalGradient(Hex(0xFFD6E5), Hex(0xC9B6FF));
+  background->Apply();
+  auto bg = engine::Sprite::Create(background, {}, {0.5f, 0.5f}, 10.0f, "background");
+  Place(scene, "Background", bg, {0, 0, 10}, -10);
+
+  Place(scene, "Stage", MakeSprite([] {
+          auto t = engine::Texture::Create(900, 160, {0, 0, 0, 0}, "demo_stage");
+          engine::PixelPainter p(*t);
+          p.Ellipse({450, 80}, {440, 70}, Hex(0xFFFFFF, 0.55f));
+          p.Ellipse({450, 90}, {380, 48}, Hex(0xFFF3F8, 0.8f));
+          t->Apply();
+          return t;
+        }(), "stage"), {0, -5.6f, 0}, 0);
+
+  auto& doll = Place(scene, "Doll", MakeSprite(PaintDoll(), "doll"), {0, -0.8f, 0}, 5);
+  engine::Tweens::To([&t = doll.transform()] { return t.localPosition(); },
+                     [&t = doll.transform()](Vec3 v) { t.SetLocalPosition(v); }, Vec3{0, -0.65f, 0}, 1.2f)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetLink(doll.gameObject().LifetimeToken());
+
+  const Vec3 starPlaces[] = {{-3.8f, 6.0f, 0}, {3.9f, 4.8f, 0}, {-3.6f, -2.6f, 0}};
+  const Color starColours[] = {Hex(0xFFD23F), Hex(0xFF9F1C), Hex(0xFFE66D)};
+  for (int i = 0; i < 3; ++i) {
+    auto& star = Place(scene, "Star", MakeSprite(PaintStar(starColours[i]), "star"), starPlaces[i], 6);
+    engine::Transform& t = star.transform();
+    engine::Tweens::Rotate([&t] { return t.rawLocalEulerAngles(); }, [&t](Vec3 e) { t.SetLocalEulerAngles(e); },
+                           Vec3{0, 0, -360}, 4.0f + i, engine::RotateMode::Beyond360)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Restart)
+        .SetLink(star.gameObject().LifetimeToken());
+  }
+
+  auto& heart = Place(scene, "Heart", MakeSprite(PaintHeart(Hex(0xFF4F81)), "heart"), {3.6f, -3.2f, 0}, 6);
+  engine::Tweens::To([&t = heart.transform()] { return t.localScale(); },
+                     [&t = heart.transform()](Vec3 s) { t.SetLocalScale(s); }, Vec3{1.25f, 1.25f, 1}, 0.6f)
+      .SetEase(engine::Ease::OutQuad)
+      .SetLoops(-1, engine::LoopType::Yoyo)
+      .SetLink(heart.gameObject().LifetimeToken());
+
+  std::string error;
+  if (auto font = engine::Font::LoadFile(kFontPath, 96, &error)) {
+    engine::TextRasterizer text;
+    engine::TextStyle style;
+    style.color = Hex(0x8E2A5C);
+    style.horizontal = engine::HorizontalAlign::Center;
+    auto title = text.Rasterize(*font, "Doll Salon", style);
+    if (title) Place(scene, "Title", MakeSprite(title, "title"), {0, 7.9f, 0}, 8);
+  } else {
+    engine::PlatformLog::Warning("demo: no title font: " + error);
+  }
+}
+
+}  // namespace dollsalon

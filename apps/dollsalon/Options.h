@@ -1,0 +1,33 @@
+#pragma once
+// The flags of the dollsalon executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dollsalon {
+
+struct Options {
+  std::string dataDir;     ///< device storage root; empty: the user's XDG data folder
+  std::string configUrl;   ///< main config address; empty: the built-in sample content
+  std::string contentUrl;  ///< content bundle base address; empty: the built-in sample content
+  std::string apiUrl;      ///< game server base address; empty: no game server
+  bool headless = false;
+  int frames = -1;         ///< headless: stop after this many frames (-1: no bound)
+  double seconds = -1;     ///< headless: stop after this much game time (-1: no bound)
+  std::string script;      ///< input script file
+  std::string screenshot;  ///< PNG written from the last frame
+  int width = 0;           ///< screen size in pixels; 0: 1080 x 1920 headless, fitted to the display in a window
+  int height = 0;
+  std::string logFile;     ///< also append the log here
+  bool demo = false;       ///< run the engine's demonstration scene
+  bool help = false;
+};
+
+/// Parses the arguments (without the program name). On a bad argument returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string HelpText();
+
+}  // namespace dollsalon

@@ -1,0 +1,60 @@
+#pragma once
+// Turns keys into texts of the chosen language and keeps every registered view in step with it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/EntityBehaviour.h"
+#include "foundation/ILocalizationManager.h"
+
+namespace game {
+
+class LocalizationManager : public engine::ComponentT<LocalizationManager, EntityBehaviour>,
+                            public ILocalizationManager {
+ public:
+  LocalizationManager() = default;
+  explicit LocalizationManager(Languages languagesAsset) : languages(std::move(languagesAsset)) {}
+  LocalizationManager(const LocalizationManager& other)
+      : IGlobalSubscriber(other),
+        engine::ComponentT<LocalizationManager, EntityBehaviour>(other),
+        ILocalizationManager(other),
+        languages(other.languages) {}
+
+  /// The language the device reports (set by the application from the platform).
+  static void SetSystemLanguage(SystemLanguage language) { systemLanguage_ = language; }
+
+  const Language& CurrLanguage() const override { return currLanguage_; }
+  const Translation& CurrTranslation() const { return currTranslation_; }
+  void RegisterElementInList(ILocalizationElement* element) override;
+  void UnRegisterElementInList(ILocalizationElement* element) override;
+  void OnSwapLanguage(int index) override;
+  const Languages& GetAllLanguages() const override { return languages; }
+  std::string GetText(const std::string& key) override;
+  bool HasKey(const std::string& key) const override { return currTranslation_.TextByKeys.count(key) != 0; }
+  void SetServerLanguagesOverride(std::optional<ServerLanguagesOverride> overrides) override;
+  /// The stored index when valid, else the device language's index, else 0.
+  int GetCurrentLanguageIndex() const;
+
+  /// Reads a translation text; throws nlohmann::json::exception for text that is no list of key and text.
+  static Translation Serialize(const std::string& translationJson);
+
+  Languages languages;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void UpdateElement(ILocalizationElement* element);
+
+  Language currLanguage_;
+  Translation currTranslation_;
+  std::vector<ILocalizationElement*> _elements;
+  bool _isAlreadySubscribe = false;
+  std::optional<ServerLanguagesOverride> _serverLanguagesOverride;
+  static inline SystemLanguage systemLanguage_ = SystemLanguage::English;
+};
+
+}  // namespace game

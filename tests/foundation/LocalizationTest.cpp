@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+#include "foundation/EventBus.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/Preferences.h"
+#include "foundation/TMPProText.h"
+
+namespace game {
+namespace {
+
+struct Notifications final : INotificationsManager {
+  void OnChangeLanguage() override { ++changes; }
+  int changes = 0;
+};
+
+class LocalizationTest : public ::testing::Test {
+ protected:
+  LocalizationTest() {
+    EventBus::ResetForTests();
+    Preferences::SetCurrent(&prefs);
+    LocalizationManager::SetSystemLanguage(SystemLanguage::English);
+    english.name = SystemLanguage::English;
+    english.fonts = {{TextType::Header, headerEn}, {TextType::DefaultText, bodyEn}};
+    english.translate = R"([{"key":"play","text":"Play"},{"key":"music","text":"Music on|Music off"}])";
+    german.name = SystemLanguage::German;
+    german.fonts = {{TextType::Header, headerDe}, {TextType::DefaultText, bodyDe}};
+    german.translate = R"([{"key":"play","text":"Spielen"}])";
+    assets.languages = {english, german};
+  }
+  ~LocalizationTest() override {
+    Preferences::SetCurrent(nullptr);
+    LocalizationManager::SetSystemLanguage(SystemLanguage::English);
+    EventBus::ResetForTests();
+  }
+  LocalizationManager& Make() { return scene.CreateGameObject("Localization").AddComponent<LocalizationManager>(assets); }
+
+  FontAssetPtr headerEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"header-en"});
+  FontAssetPtr bodyEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-en"});
+  FontAssetPtr headerDe = std::make_shared<TMPFontAsset>(TMPFontAsset{"header-de"});
+  FontAssetPtr bodyDe = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-de"});
+  Language english, german;
+  Languages assets;
+  MemoryPreferenceStore prefs;
+  engine::Scene scene;
+  engine::Scene::ScopedCurrent current{scene};
+  engine::FrameLoop loop{scene};
+};
+
+TEST_F(LocalizationTest, StartLanguageFromPreferenceThenDeviceThenFirst) {
+  struct Case {
+    std::optional<int> stored;
+    SystemLanguage device;
+    SystemLanguage expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, SystemLanguage::German, SystemLanguage::German},
+      {std::nullopt, SystemLanguage::French, SystemLanguage::English},
+      {0, SystemLanguage::German, SystemLanguage::English},
+      {7, SystemLanguage::German, SystemLanguage::German},  // out of range counts as absent
+  };
+  for (const Case& c : cases) {
+    EventBus::ResetForTests();
+    prefs.DeleteKey("language");
+    if (c.stored) prefs.SetInt("language", *c.stored);
+    LocalizationManager::SetSystemLanguage(c.device);
+    LocalizationManager& m = Make();
+    EXPECT_EQ(m.CurrLanguage().name, c.expected);
+    scene.Destroy(m.gameObject());
+    loop.Run(1);
+  }
+}
+
+TEST_F(LocalizationTest, MissingKeyLogsOnceAndReturnsTheKey) {
+  LocalizationManager& m = Make();
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(m.GetText("play"), "Play");
+  EXPECT_EQ(m.GetText("nope"), "nope");
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Localize to 'nope' not found."));
+  EXPECT_FALSE(m.HasKey("nope"));
+}
+
+TEST_F(LocalizationTest, OverridesApplyPerLanguage) {
+  LocalizationManager& m = Make();
+  Notifications notes;
+  EventBus::Subscribe(&notes);
+  auto overrides = nlohmann::json::parse(R"({"languages":[
+      {"name":"English","keys":[{"key":"play","text":"Go!"},{"key":"extra","text":"Only here"}]},
+      {"name":"german","keys":[{"key":"play","text":"ignored: the name is case-sensitive"}]}]})")
+                       .get<ServerLanguagesOverride>();
+  EXPECT_EQ(overrides.languages[1].Name, SystemLanguage::Afrikaans);
+  m.SetServerLanguagesOverride(overrides);
+  EXPECT_EQ(m.GetText("play"), "Go!");
+  EXPECT_EQ(m.GetText("extra"), "Only here");
+  m.OnSwapLanguage(1);
+  EXPECT_EQ(m.GetText("play"), "Spielen");
+  EXPECT_FALSE(m.HasKey("extra"));
+  EXPECT_EQ(notes.changes, 2);
+  m.SetServerLanguagesOverride(std::nullopt);
+  EXPECT_EQ(m.GetText("play"), "Play");  // stored index absent, device English
+  EventBus::Unsubscribe(&notes);
+}
+
+TEST_F(LocalizationTest, ViewsFollowTheLanguageWhileEnabled) {
+  Make();
+  engine::GameObject& holder = scene.CreateGameObject("Title");
+  holder.SetActive(false);
+  auto& title = holder.AddComponent<TMPProWithTextAndFont>();
+  title.Text.text = "play";
+  title.textType = TextType::Header;
+  holder.SetActive(true);
+  EXPECT_EQ(title.Text.text, "Play");
+  EXPECT_EQ(title.Text.font, headerEn);
+  EventBus::RaiseEvent<ILocalizationManager>([](ILocalizationManager* m) { m->OnSwapLanguage(1); });
+  EXPECT_EQ(title.Text.text, "Spielen");
+  EXPECT_EQ(title.Text.font, headerDe);
+  holder.SetActive(false);
+  EventBus::RaiseEvent<ILocalizationManager>([](ILocalizationManager* m) { m->OnSwapLanguage(0); });
+  EXPECT_EQ(title.Text.text, "Spielen");  // unregistered while disabled
+}
+
+TEST_F(LocalizationTest, TextBeforeTheFirstFontShowsWhenTheFontArrives) {
+  engine::GameObject& holder = scene.CreateGameObject("Label");
+  auto& label = holder.AddComponent<TMPProWithTextAndFont>();  // enabled before any manager: not registered
+  label.SetText("early");
+  EXPECT_EQ(label.Text.text, "");
+  label.SetFont(bodyEn);
+  EXPECT_EQ(label.Text.text, "early");
+}
+
+TEST_F(LocalizationTest, OnOffTextSplitsAtBarsDroppingEmptyParts) {
+  engine::GameObject& holder = scene.CreateGameObject("Switch");
+  auto& sw = holder.AddComponent<TMPProWithFontOnOff>();
+  struct Case {
+    const char* text;
+    const char* on;
+    const char* off;
+  };
+  for (Case c : {Case{"On||Off", "On", "Off"}, Case{"On|Off", "On", "Off"}, Case{"Only", "Only", ""}, Case{"", "", ""}}) {
+    sw.SetText(c.text);
+    EXPECT_EQ(sw.TextOn, c.on) << c.text;
+    EXPECT_EQ(sw.TextOff, c.off) << c.text;
+  }
+}
+
+TEST_F(LocalizationTest, BadTranslationContentIsAnError) {
+  EXPECT_THROW(LocalizationManager::Serialize(R"([{"key":"a","text":"1"},{"key":"a","text":"2"}])"),
+               std::invalid_argument);
+  LocalizationManager& m = Make();
+  engine::GameObject& holder = scene.CreateGameObject("Glow");
+  holder.SetActive(false);
+  auto& glow = holder.AddComponent<TMPProWithTextAndFont>();
+  glow.textType = TextType::GlowText;  // no font of this type in English
+  EXPECT_THROW(m.RegisterElementInList(&glow), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace game

@@ -41,6 +41,8 @@ class Canvas final : public ComponentT<Canvas> {
  public:
   Canvas() = default;
   Canvas(const Canvas&) = default;
+  /// Leaves the list of canvases even when freed without being disabled first.
+  ~Canvas() override { OnDisable(); }
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// The camera that draws a camera-mode canvas (and converts pointers for world canvases). A camera

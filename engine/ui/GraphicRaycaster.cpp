@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/RaycastOrder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,11 +32,21 @@ bool InsideQuad(const Vec2 (&q)[4], Vec2 p) {
 }
 }  // namespace
 
-void GraphicRaycaster::OnEnable() { Registry().push_back(this); }
+void GraphicRaycaster::OnEnable() {
+  Registry().push_back(this);
+  if (EventSystem* events = EventSystem::Current()) {
+    events->RegisterRaycaster(*this);
+    eventSystem_ = events;
+    eventSystemLife_ = events->LifetimeToken();
+  }
+}
 
 void GraphicRaycaster::OnDisable() {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  if (eventSystem_ != nullptr && !eventSystemLife_.expired()) eventSystem_->UnregisterRaycaster(*this);
+  eventSystem_ = nullptr;
+  eventSystemLife_.reset();
 }
 
 Canvas* GraphicRaycaster::canvas() const { return gameObject().GetComponent<Canvas>(); }
@@ -96,23 +108,10 @@ std::vector<GraphicRaycaster*> GraphicRaycaster::All(const Scene& scene) {
   return out;
 }
 
-bool GraphicRaycaster::IsAbove(const RaycastResult& a, const RaycastResult& b) {
-  const int pa = a.module ? a.module->sortOrderPriority() : INT_MIN;
-  const int pb = b.module ? b.module->sortOrderPriority() : INT_MIN;
-  if (pa != pb) return pa > pb;
-  const int ra = a.module ? a.module->renderOrderPriority() : INT_MIN;
-  const int rb = b.module ? b.module->renderOrderPriority() : INT_MIN;
-  if (ra != rb) return ra > rb;
-  if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-  if (a.module == b.module && a.depth != b.depth) return a.depth > b.depth;
-  return a.distance < b.distance;
-}
-
 std::vector<RaycastResult> GraphicRaycaster::RaycastAll(const Scene& scene, const PointerEventData& eventData) {
   std::vector<RaycastResult> results;
   for (GraphicRaycaster* r : All(scene)) r->Raycast(eventData, results);
-  std::stable_sort(results.begin(), results.end(), IsAbove);
+  SortRaycastResults(results);
   return results;
 }
 

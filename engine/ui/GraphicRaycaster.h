@@ -1,8 +1,10 @@
 #pragma once
 // Finds the graphics of one canvas under a screen point: raycast targets whose rectangle contains the
-// point, inside their clipping, below canvas groups that block raycasts. While enabled it is listed in
-// the registry the event system reads (All). UI raycasters come before physics ones.
+// point, inside their clipping, below canvas groups that block raycasts. While enabled it is registered
+// with the event system that was current when it was enabled, and listed for its scene (All). UI
+// raycasters come before physics ones.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +14,7 @@
 namespace engine {
 
 class Canvas;
+class EventSystem;
 class Scene;
 
 class GraphicRaycaster final : public ComponentT<GraphicRaycaster>, public IRaycaster {
@@ -22,6 +25,8 @@ class GraphicRaycaster final : public ComponentT<GraphicRaycaster>, public IRayc
 
   GraphicRaycaster() = default;
   GraphicRaycaster(const GraphicRaycaster& other) : ComponentT<GraphicRaycaster>(other), IRaycaster(other) {}
+  /// Leaves the lists even when freed without being disabled first.
+  ~GraphicRaycaster() override { OnDisable(); }
 
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
   int sortOrderPriority() const override;
@@ -34,11 +39,8 @@ class GraphicRaycaster final : public ComponentT<GraphicRaycaster>, public IRayc
 
   /// The enabled raycasters of a scene, in the order they were enabled.
   static std::vector<GraphicRaycaster*> All(const Scene& scene);
-  /// Hits of every raycaster of the scene, topmost first.
+  /// Hits of every UI raycaster of the scene, topmost first (in the event system's order).
   static std::vector<RaycastResult> RaycastAll(const Scene& scene, const PointerEventData& eventData);
-  /// True when `a` is on top of `b`: raycaster priority, render order, sorting layer, sorting order,
-  /// depth, then nearer distance.
-  static bool IsAbove(const RaycastResult& a, const RaycastResult& b);
 
  protected:
   void OnEnable() override;
@@ -46,6 +48,9 @@ class GraphicRaycaster final : public ComponentT<GraphicRaycaster>, public IRayc
 
  private:
   std::vector<UiElement> elements_;
+  // The event system this registered with, and whether it still exists to unregister from.
+  EventSystem* eventSystem_ = nullptr;
+  std::weak_ptr<const void> eventSystemLife_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
@@ -201,6 +202,58 @@ TEST_F(Controls, TogglesInAGroupKeepExactlyOneOn) {
   group.allowSwitchOff = true;
   tapper.Tap({85, 25});
   EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+// The same controls driven by the event system from raw pointer input, as the game runs them.
+class ControlsWithEvents : public UiFixture {
+ protected:
+  void SetUp() override {
+    scope = std::make_unique<EventSystem::ScopedCurrent>(events);
+    UiFixture::SetUp();
+    events.SetPixelDragThreshold(5);
+  }
+  void TearDown() override {
+    UiFixture::TearDown();
+    scope.reset();
+  }
+  EventSystem events;
+  std::unique_ptr<EventSystem::ScopedCurrent> scope;
+};
+
+TEST_F(ControlsWithEvents, CanvasRaycasterRegistersWhileEnabled) {
+  EXPECT_EQ(events.raycasters(), (std::vector<IRaycaster*>{raycaster}));
+  raycaster->SetEnabled(false);
+  EXPECT_TRUE(events.raycasters().empty());
+  raycaster->SetEnabled(true);
+  Destroy(canvas->gameObject());
+  scene.ProcessDestroyQueue();
+  EXPECT_TRUE(events.raycasters().empty());
+}
+
+TEST_F(ControlsWithEvents, TapClicksTheButtonAndADragMovesTheSlider) {
+  Image& background = AddImage("button", {0, 150, 100, 50}, Color::White());
+  Button& button = background.gameObject().AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  Image& track = AddImage("slider", {50, 0, 100, 20}, Color::White());
+  Slider& slider = track.gameObject().AddComponent<Slider>();
+  slider.SetMaxValue(10);
+  slider.SetWholeNumbers(true);
+
+  events.PointerDown({50, 175});
+  events.PointerUp({50, 175});
+  events.Process();
+  EXPECT_EQ(clicks, 1);
+
+  events.PointerDown({60, 10});
+  events.PointerMove({90, 10});
+  events.PointerMove({131, 10});
+  events.Process();
+  EXPECT_EQ(slider.value(), 8);
+  events.PointerUp({131, 10});
+  events.Process();
+  EXPECT_EQ(slider.value(), 8);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

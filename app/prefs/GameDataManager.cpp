@@ -5,6 +5,7 @@
 #include "app/prefs/StoredValues.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
+#include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "foundation/CsFormat.h"
@@ -74,8 +75,8 @@ void GameDataManager::LoadUnlockedItems() {
     std::optional<std::string> text = engine::Files::ReadAllText(path, &error);
     UnlockedItems current;
     UnlockedItemsLegacy legacy;
-    engine::Status read = text ? engine::FromJson(*text, current) : engine::Status::Error(error);
-    if (read) read = engine::FromJson(*text, legacy);
+    engine::Status read = text ? ReadRecordJson(*text, current) : engine::Status::Error(error);
+    if (read) read = ReadRecordJson(*text, legacy);
     if (read) {
       _unlockedItems = std::move(current);
       for (int petId : legacy.unlockedItems) {

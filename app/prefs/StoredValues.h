@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/platform/DateTime.h"
+#include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
 #include "foundation/DebugLog.h"
@@ -21,7 +22,7 @@ std::optional<T> ReadRecord(const engine::Preferences& prefs, std::string_view k
   const std::string text = prefs.GetString(key);
   if (text.empty()) return std::nullopt;
   T value{};
-  engine::Status read = engine::FromJson(text, value);
+  engine::Status read = ReadRecordJson(text, value);
   if (!read) {
     DebugLog::LogWarning(std::string(warning) + read.Message());
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/saves/DollPreviewDataHelper.h"
 
+#include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
 #include "foundation/DebugLog.h"
 
@@ -21,7 +22,7 @@ std::optional<DollData> DollPreviewDataHelper::ConvertToDollData(const std::map<
   auto it = entries->find(DollPreviewWithDollData::KEY);
   if (it == entries->end()) return std::nullopt;
   DollData data;
-  engine::Status read = engine::FromJson(it->second, data);
+  engine::Status read = ReadRecordJson(it->second, data);
   if (!read) {
     DebugLog::LogWarning("Converting to ToDollData failed: " + read.Message());
     return std::nullopt;

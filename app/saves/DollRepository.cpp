@@ -4,6 +4,7 @@
 
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
+#include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "foundation/CsFormat.h"
@@ -20,7 +21,7 @@ engine::Task<void> DollRepository::LoadAsync() {
     co_await SaveAsync();
   } else {
     SavesFileReadResult read = co_await io_->ReadAllTextAsync(saveFilePath);
-    engine::Status parsed = read.text ? engine::FromJson(*read.text, state) : engine::Status::Error(read.error);
+    engine::Status parsed = read.text ? ReadRecordJson(*read.text, state) : engine::Status::Error(read.error);
     if (parsed) {
       // Old records kept a full path; from the next write on only the file name is stored.
       for (auto& [id, record] : state.Dolls()) record.SetPreviewPath(record.PreviewFilename());

@@ -3,6 +3,7 @@
 // because the stored doll format predates maps in our JSON and is shared with older versions.
 
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,7 @@ class SerializableDictionary {
   /// The live dictionary (not a copy).
   std::map<TKey, TValue>& Dictionary() { return dictionary; }
   const std::map<TKey, TValue>& Dictionary() const { return dictionary; }
-  /// The stored list as of the last write or read.
+  /// The stored list; only filled on the copy being written (reading moves the values out of it).
   const std::vector<KeyValuePair>& Pairs() const { return pairs; }
 
  private:
@@ -65,11 +66,17 @@ class SerializableDictionary {
   }
 
   // A key stored twice keeps the later value: older builds could write duplicates and never failed on them.
+  // The values are moved out, since a saves file holds whole doll records here.
   void OnAfterJsonRead() {
     dictionary.clear();
-    for (const KeyValuePair& pair : pairs) {
-      dictionary.insert_or_assign(pair.Key, TValue(StoredForm<TValue>::FromStored(pair.Value)));
+    for (KeyValuePair& pair : pairs) {
+      if constexpr (std::is_same_v<typename StoredForm<TValue>::Type, TValue>) {
+        dictionary.insert_or_assign(pair.Key, std::move(pair.Value));
+      } else {
+        dictionary.insert_or_assign(pair.Key, TValue(StoredForm<TValue>::FromStored(pair.Value)));
+      }
     }
+    pairs.clear();
   }
 
   std::map<TKey, TValue> dictionary;

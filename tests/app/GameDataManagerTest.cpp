@@ -252,6 +252,8 @@ TEST_F(GameDataManagerTest, StoredRecordsUseTheirPlainJsonAndUnreadableOnesReadA
   EXPECT_EQ(gdm.GetLastContestReward()->rewardId, 9);
 
   engine::ScopedLogCapture log;
+  prefs.SetString("ContestManagerState", "{\"ContestId\":1e999}");
+  EXPECT_EQ(gdm.GetContestManagerState(), std::nullopt);
   prefs.SetString("ContestManagerState", "{broken");
   EXPECT_EQ(gdm.GetContestManagerState(), std::nullopt);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ContestManagerState data loading fail: "));

@@ -201,7 +201,7 @@ TEST_F(SaveManagerTest, LegacyPreviewPathBecomesAFileNameOnLoading) {
 
 TEST_F(SaveManagerTest, DamagedSavesFileIsKeptAsideAndTheGameStartsEmpty) {
   const std::vector<std::string> damaged = {R"({"dollDictionary":{"pairs":[{"Key":1,"Val)", "\x01\x02garbage",
-                                            R"({"dollDictionary":{"pairs":"nope"}})"};
+                                            R"({"dollDictionary":{"pairs":"nope"}})", "1e999"};
   for (const std::string& text : damaged) {
     fs::remove_all(folder / "saves");
     Make();
@@ -398,6 +398,10 @@ TEST_F(PreviewDataTest, RecordFromEntriesOrNoneWithAWarning) {
   EXPECT_EQ(Data::DollPreviewDataHelper::ConvertToDollData({{"dolldata", "{not json"}}), std::nullopt);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Converting to ToDollData failed: "));
   EXPECT_EQ(Data::DollPreviewDataHelper::ConvertToDollData(nullptr), std::nullopt);
+  // The parser reports numbers past a double's range with a different error; it must not escape.
+  for (const char* text : {"8876e448876e44", R"({"id":1e999})", R"({"dollState":{"initialized":1e400}})"}) {
+    EXPECT_EQ(Data::DollPreviewDataHelper::ConvertToDollData({{"dolldata", text}}), std::nullopt) << text;
+  }
 }
 
 }  // namespace

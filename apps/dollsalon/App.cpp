@@ -36,6 +36,7 @@ App::~App() = default;
 App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
   BuildDemoScene(engine, paths_.streaming);
+  engine.PlaceCanvases();
   engine::EventSystem& events = engine.events();
   return {[&events](engine::Vec2 p) { events.PointerDown(p); }, [&events](engine::Vec2 p) { events.PointerMove(p); },
           [&events](engine::Vec2 p) { events.PointerUp(p); }};

@@ -12,6 +12,19 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFont.h"
 
 namespace dollsalon {
 namespace {
@@ -106,6 +119,114 @@ std::shared_ptr<engine::Texture> PaintHeart(Color c) {
 }
 
 }  // namespace
+
+/// A child rectangle anchored at a point of its parent (0..1), centred on `offset` from it.
+engine::RectTransform& UiRect(engine::Scene& scene, const char* name, engine::Transform& parent, Vec2 anchor,
+                              Vec2 offset, Vec2 size) {
+  engine::GameObject& go = scene.CreateGameObject(name, &parent);
+  auto& rt = go.AddComponent<engine::RectTransform>();
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(offset);
+  return rt;
+}
+
+engine::Text& Label(engine::RectTransform& rt, const std::shared_ptr<engine::UiFont>& font, const std::string& text,
+                    int size, Color colour) {
+  auto& label = rt.gameObject().AddComponent<engine::Text>();
+  label.font = font;
+  label.text = text;
+  label.fontSize = size;
+  label.color = colour;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.raycastTarget = false;
+  return label;
+}
+
+/// The controls panel: a button counting taps, a slider sizing the doll and a scrolling row of
+/// colour swatches that tint the heart.
+void AddControls(engine::Scene& scene, engine::SpriteRenderer& doll, engine::SpriteRenderer& heart) {
+  std::string error;
+  auto font = engine::UiFont::LoadFile(kFontPath, &error);
+  if (!font) {
+    engine::PlatformLog::Warning("demo: no UI font: " + error);
+    return;
+  }
+  engine::GameObject& root = scene.CreateGameObject("Canvas");
+  auto& rootRect = root.AddComponent<engine::RectTransform>();
+  root.AddComponent<engine::Canvas>();
+  root.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  root.AddComponent<engine::GraphicRaycaster>();
+
+  auto& panel = UiRect(scene, "Panel", rootRect.transform(), {0.5f, 0}, {0, 230}, {1000, 400});
+  panel.gameObject().AddComponent<engine::Image>().color = Hex(0xFFFFFF, 0.72f);
+
+  // A button with a press tint and a counter.
+  auto& buttonRect = UiRect(scene, "Sparkle", panel.transform(), {0.25f, 1}, {0, -80}, {420, 110});
+  auto& buttonImage = buttonRect.gameObject().AddComponent<engine::Image>();
+  buttonImage.color = Hex(0xE84C8B);
+  auto& button = buttonRect.gameObject().AddComponent<engine::Button>();
+  button.targetGraphic = &buttonImage;
+  Label(UiRect(scene, "Label", buttonRect.transform(), {0.5f, 0.5f}, {0, 0}, {420, 110}), font, "Sparkle!", 52,
+        Color::White());
+  auto& counter = Label(UiRect(scene, "Counter", panel.transform(), {0.75f, 1}, {0, -80}, {420, 110}), font,
+                        "Taps: 0", 48, Hex(0x8E2A5C));
+  engine::Ref<engine::Text> counterRef(&counter);
+  button.onClick.AddListener([counterRef, taps = 0]() mutable {
+    if (auto* c = counterRef.Get()) c->text = "Taps: " + std::to_string(++taps);
+  });
+
+  // A slider that sizes the doll.
+  auto& sliderRect = UiRect(scene, "Size", panel.transform(), {0.5f, 0.5f}, {0, 0}, {860, 40});
+  sliderRect.gameObject().AddComponent<engine::Image>().color = Hex(0xD9C6F5);
+  auto& fill = UiRect(scene, "Fill", sliderRect.transform(), {0, 0.5f}, {0, 0}, {0, 40});
+  fill.gameObject().AddComponent<engine::Image>().color = Hex(0x9B6BE0);
+  auto& handle = UiRect(scene, "Handle", sliderRect.transform(), {0, 0.5f}, {0, 0}, {70, 70});
+  handle.gameObject().AddComponent<engine::Image>().color = Hex(0x6A3FB5);
+  auto& slider = sliderRect.gameObject().AddComponent<engine::Slider>();
+  slider.fillRect = &fill;
+  slider.handleRect = &handle;
+  slider.SetMinValue(0.7f);
+  slider.SetMaxValue(1.2f);
+  slider.SetValueWithoutNotify(1.0f);
+  engine::Ref<engine::SpriteRenderer> dollRef(&doll);
+  slider.onValueChanged.AddListener([dollRef](float v) {
+    if (auto* d = dollRef.Get()) d->gameObject().transform().SetLocalScale({v, v, 1});
+  });
+  engine::Ref<engine::SpriteRenderer> heartRef(&heart);
+
+  // A horizontal scroll view of colour swatches.
+  auto& view = UiRect(scene, "Swatches", panel.transform(), {0.5f, 0}, {0, 90}, {900, 130});
+  view.gameObject().AddComponent<engine::Image>().color = Hex(0xF3E8FF);
+  view.gameObject().AddComponent<engine::RectMask2D>();
+  auto& content = UiRect(scene, "Content", view.transform(), {0, 0.5f}, {0, 0}, {0, 130});
+  content.SetPivot({0, 0.5f});
+  auto& row = content.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row.spacing = 20;
+  row.padding = {20, 20, 15, 15};
+  row.childForceExpandWidth = false;
+  row.childForceExpandHeight = false;
+  auto& fit = content.gameObject().AddComponent<engine::ContentSizeFitter>();
+  fit.horizontalFit = engine::FitMode::PreferredSize;
+  const uint32_t palette[] = {0xFF4F81, 0xFF9F1C, 0xFFD23F, 0x4CAF6A, 0x3FA7D6, 0x6A3FB5,
+                              0xE84C8B, 0x8E2A5C, 0x2EC4B6, 0xF15BB5, 0x9B5DE5, 0x00BBF9};
+  for (uint32_t colour : palette) {
+    auto& swatch = UiRect(scene, "Swatch", content.transform(), {0, 0.5f}, {0, 0}, {100, 100});
+    auto& image = swatch.gameObject().AddComponent<engine::Image>();
+    image.color = Hex(colour);
+    auto& pick = swatch.gameObject().AddComponent<engine::Button>();
+    pick.targetGraphic = &image;
+    pick.onClick.AddListener([heartRef, colour] {
+      if (auto* h = heartRef.Get()) h->color = Hex(colour);
+    });
+  }
+  auto& scroll = view.gameObject().AddComponent<engine::ScrollRect>();
+  scroll.content = &content;
+  scroll.viewport = &view;
+  scroll.vertical = false;
+  scroll.movementType = engine::ScrollRect::MovementType::Clamped;
+}
 
 /// The flower from the demo bundle: it sways, and at its "sparkle" event it throws sparkles and chimes.
 void AddBundleContent(engine::Scene& scene, const std::string& contentDir) {
@@ -212,6 +333,7 @@ void BuildDemoScene(engine::Engine& engine, const std::string& contentDir) {
       .SetLink(heart.gameObject().LifetimeToken());
 
   AddBundleContent(scene, contentDir);
+  AddControls(scene, doll, heart);
 
   std::string error;
   if (auto font = engine::Font::LoadFile(kFontPath, 96, &error)) {

@@ -20,7 +20,10 @@ Engine::Engine(std::unique_ptr<RenderDevice> device, std::unique_ptr<AudioBacken
     : audio_(std::make_unique<AudioSystem>(std::move(audio))),
       device_(std::move(device)),
       transport_(std::move(transport)) {
-  if (device_) renderSystem_ = std::make_unique<RenderSystem>(scene_, *device_);
+  if (device_) {
+    renderSystem_ = std::make_unique<RenderSystem>(scene_, *device_);
+    ui_ = std::make_unique<UiRenderer>(scene_, *renderSystem_);
+  }
   sceneScope_ = std::make_unique<Scene::ScopedCurrent>(scene_);
   loopScope_ = std::make_unique<FrameLoop::ScopedCurrent>(loop_);
   schedulerScope_ = std::make_unique<ScopedScheduler>(scheduler_);
@@ -36,6 +39,7 @@ Engine::~Engine() {
   // The game's objects go first, while every service they may call in OnDestroy still exists.
   scheduler_.CancelAll();
   scene_.Clear();
+  ui_.reset();
   tweens_.KillAll(false);
   events_.Detach();
   currentEngine = previous_;
@@ -45,6 +49,10 @@ Engine::~Engine() {
   schedulerScope_.reset();
   loopScope_.reset();
   sceneScope_.reset();
+}
+
+void Engine::PlaceCanvases() {
+  if (ui_ && device_) ui_->UpdateCanvases(device_->Width(), device_->Height());
 }
 
 void Engine::Wire() {

@@ -14,6 +14,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -47,6 +48,11 @@ class Engine {
   /// Null for a logic-only engine.
   RenderDevice* device() { return device_.get(); }
   RenderSystem* renderSystem() { return renderSystem_.get(); }
+  /// Draws the canvases (null for a logic-only engine).
+  UiRenderer* ui() { return ui_.get(); }
+  /// Places every canvas for the current screen size now, so input in the very first frame lands
+  /// where the UI will be drawn (afterwards drawing keeps them placed).
+  void PlaceCanvases();
   /// The HTTP transport pumped once per frame (null when none was given).
   IHttpTransport* transport() { return transport_.get(); }
   void SetTransport(std::unique_ptr<IHttpTransport> transport) { transport_ = std::move(transport); }
@@ -77,6 +83,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<RenderDevice> device_;
   std::unique_ptr<RenderSystem> renderSystem_;
+  std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<IHttpTransport> transport_;
   // Ambient currents for the engine's whole life; restored in reverse order on destruction.
   std::unique_ptr<Scene::ScopedCurrent> sceneScope_;

@@ -1,11 +1,15 @@
 #include "engine/runtime/SceneDump.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -49,6 +53,21 @@ ObjectInfo SceneDump::Inspect(const GameObject& object) const {
       if (info.screenRect) break;
     }
   }
+  // UI: the rectangle as its canvas puts it on the screen, and the text of a label.
+  if (const auto* rect = object.GetComponent<RectTransform>(); rect && object.activeInHierarchy()) {
+    if (const Canvas* canvas = object.GetComponentInParent<Canvas>()) {
+      const std::array<Vec3, 4> world = rect->GetWorldCorners();
+      const CanvasProjection space = canvas->rootCanvas().ScreenProjection();
+      Vec2 mn = space.ToScreen(world[0]), mx = mn;
+      for (const Vec3& c : world) {
+        const Vec2 p = space.ToScreen(c);
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+      }
+      info.screenRect = ScreenToDesign(Rect::MinMax(mn, mx));
+    }
+  }
+  if (const auto* text = object.GetComponent<Text>()) info.text = text->text;
   for (const auto& inspector : inspectors_) inspector(object, info);
   return info;
 }

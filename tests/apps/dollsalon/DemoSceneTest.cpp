@@ -7,6 +7,9 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/ScriptRunner.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/runtime/SceneDump.h"
 
@@ -76,6 +79,67 @@ TEST(DemoScene, TheBundleFlowerSwaysAndItsEventThrowsSparklesAndChimes) {
   EXPECT_GT(sparkles->particleCount(), 0u);
   EXPECT_TRUE(chime->isPlaying());
   EXPECT_NE(skeleton->Skeleton()->FindBone("head")->rotation, rotationAtStart);
+}
+
+/// Plays a script on the demo (half-size screen) and returns the final scene dump.
+nlohmann::ordered_json PlayScript(engine::Engine& engine, const std::string& text) {
+  engine::SceneDump dump(engine.scene());
+  dump.SetSizes({1080, 1920}, {540, 960});
+  std::string error;
+  auto script = engine::InputScript::Parse(text, error);
+  EXPECT_TRUE(script) << error;
+  engine::ScriptRunner::Host host;
+  host.pointerDown = [&](engine::Vec2 p) { engine.events().PointerDown(p); };
+  host.pointerMove = [&](engine::Vec2 p) { engine.events().PointerMove(p); };
+  host.pointerUp = [&](engine::Vec2 p) { engine.events().PointerUp(p); };
+  engine::ScriptRunner runner(std::move(*script), host, dump);
+  for (int frame = 0; frame < 600 && !runner.finished(); ++frame) {
+    EXPECT_TRUE(runner.BeforeFrame(1.0 / 60, error)) << error;
+    engine.Tick(1.0 / 60);
+  }
+  return dump.Dump();
+}
+
+const nlohmann::ordered_json* Object(const nlohmann::ordered_json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"]) {
+    if (o["path"] == path) return &o;
+  }
+  return nullptr;
+}
+
+TEST(DemoScene, ScriptedTapsAndDragsDriveTheControls) {
+  engine::Engine engine(engine::EngineOptions{540, 960, true, true});
+  BuildDemoScene(engine, DOLLSALON_CONTENT_DIR);
+  engine.PlaceCanvases();
+  auto* heart = engine.scene().Find("Heart")->GetComponent<engine::SpriteRenderer>();
+  auto* doll = engine.scene().Find("Doll")->GetComponent<engine::SpriteRenderer>();
+
+  auto before = PlayScript(engine, "wait 1");
+  const auto* handle = Object(before, "Canvas/Panel/Size/Handle");
+  const auto* track = Object(before, "Canvas/Panel/Size");
+  const auto* swatch = Object(before, "Canvas/Panel/Swatches/Content/Swatch");
+  ASSERT_TRUE(handle && track && swatch);
+  auto centre = [](const nlohmann::ordered_json& o) {
+    return std::to_string(int(o["rect"][0].get<float>() + o["rect"][2].get<float>() / 2)) + " " +
+           std::to_string(int(o["rect"][1].get<float>() + o["rect"][3].get<float>() / 2));
+  };
+  const int trackRight = int((*track)["rect"][0].get<float>() + (*track)["rect"][2].get<float>());
+  const std::string handleAt = centre(*handle);
+  const std::string handleY = handleAt.substr(handleAt.find(' ') + 1);
+
+  auto after = PlayScript(engine, "tap-object Canvas/Panel/Sparkle\nwait 2\ntap-object Canvas/Panel/Sparkle\nwait 2\n"
+                                  "drag " + handleAt + " " + std::to_string(trackRight) + " " + handleY + " 8\nwait 2\n"
+                                  "tap " + centre(*swatch) + "\nwait 2");
+  EXPECT_EQ((*Object(after, "Canvas/Panel/Counter"))["text"], "Taps: 2");
+  EXPECT_NEAR(doll->transform().localScale().x, 1.2f, 0.02f);  // the slider at its right end
+  EXPECT_GT(heart->color.r, 0.99f);  // the first swatch is the pink one
+  EXPECT_LT(heart->color.g, 0.35f);
+
+  // A drag along the swatch row scrolls it instead of picking a colour.
+  const float xBefore = (*Object(after, "Canvas/Panel/Swatches/Content"))["rect"][0].get<float>();
+  auto scrolled = PlayScript(engine, "drag 800 " + centre(*swatch).substr(centre(*swatch).find(' ') + 1) +
+                                         " 200 " + centre(*swatch).substr(centre(*swatch).find(' ') + 1) + " 10\nwait 30");
+  EXPECT_LT((*Object(scrolled, "Canvas/Panel/Swatches/Content"))["rect"][0].get<float>(), xBefore - 100);
 }
 
 }  // namespace

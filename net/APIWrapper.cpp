@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "net/APIWrapper.h"
 
 #include <memory>
@@ -57,26 +59,41 @@ std::string APIWrapper::WrapArrayBody(const std::string& body) {
   return body;
 }
 
+namespace {
+
+struct PendingExchange {
+  bool done = false;
+  engine::HttpResponse response;
+};
+
+engine::Task<engine::HttpResponse> AwaitExchange(std::shared_ptr<PendingExchange> pending) {
+  if (!pending->done) {
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    std::function<bool()> predicate = [pending] { return pending->done; };
+    auto wait = engine::WaitUntil(std::move(predicate));
+    co_await std::move(wait);
+  }
+  co_return std::move(pending->response);
+}
+
+}  // namespace
+
 engine::Task<engine::HttpResponse> APIWrapper::Exchange(engine::HttpRequest request) {
-  struct Pending {
-    bool done = false;
-    engine::HttpResponse response;
-  };
-  auto pending = std::make_shared<Pending>();
+  auto pending = std::make_shared<PendingExchange>();
   engine::IHttpTransport* transport = settings_.transport;
   if (transport == nullptr) {
     pending->response.outcome = engine::HttpOutcome::ConnectionError;
     pending->response.error = "no HTTP transport is configured";
-    co_return pending->response;
-  }
-  engine::HttpCallbacks callbacks;
-  callbacks.onComplete = [pending](engine::HttpResponse response) {
-    pending->response = std::move(response);
     pending->done = true;
-  };
-  transport->Send(std::move(request), std::move(callbacks));
-  co_await engine::WaitUntil([pending] { return pending->done; });
-  co_return std::move(pending->response);
+  } else {
+    engine::HttpCallbacks callbacks;
+    callbacks.onComplete = [pending](engine::HttpResponse response) {
+      pending->response = std::move(response);
+      pending->done = true;
+    };
+    transport->Send(std::move(request), std::move(callbacks));
+  }
+  return AwaitExchange(std::move(pending));
 }
 
 std::optional<std::string> APIWrapper::ReadExchange(int number, const engine::HttpResponse& response,

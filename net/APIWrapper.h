@@ -157,6 +157,8 @@ class APIWrapper {
   /// Sends the request through the transport and waits for its end without blocking the frame.
   static engine::Task<engine::HttpResponse> Exchange(engine::HttpRequest request);
   /// Sets the code, writes the reply or failure line, and gives the body text when a reply arrived.
+  template <class T>
+  static ApiResult<T> ReadReply(int number, const engine::HttpResponse& response);
   static std::optional<std::string> ReadExchange(int number, const engine::HttpResponse& response,
                                                  ResponceCode* code);
 
@@ -167,29 +169,33 @@ class APIWrapper {
 };
 
 template <class T>
+ApiResult<T> APIWrapper::ReadReply(int number, const engine::HttpResponse& response) {
+  ApiResult<T> result{ResponceCode::NONE, std::nullopt};
+  std::optional<std::string> body = ReadExchange(number, response, &result.first);
+  if (!body) return result;
+  if constexpr (std::is_same_v<T, std::string>) {
+    result.second = std::move(*body);
+  } else if (!body->empty()) {
+    T record;
+    auto status = engine::FromJson(WrapArrayBody(*body), record);
+    if (status) {
+      result.second = std::move(record);
+    } else {
+      // Written also when the game's logs are off: a reply the game cannot read is worth knowing.
+      engine::PlatformLog::Error(status.Message());
+    }
+  }
+  return result;
+}
+
+template <class T>
 engine::Task<ApiResult<T>> APIWrapper::Request(engine::HttpRequest request) {
-  ResponceCode code = ResponceCode::NONE;
-  std::optional<T> reply;
   const int number = requestIndex_++;
   DebugLog::Log(Format("<color=white>>>> #{0} {1}</color>", number, request.url));
   request.timeoutSeconds = commonTimeout_;
-  engine::HttpResponse response = co_await Exchange(std::move(request));
-  std::optional<std::string> body = ReadExchange(number, response, &code);
-  if (body) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      reply = std::move(*body);
-    } else if (!body->empty()) {
-      T record;
-      auto status = engine::FromJson(WrapArrayBody(*body), record);
-      if (status) {
-        reply = std::move(record);
-      } else {
-        // Written also when the game's logs are off: a reply the game cannot read is worth knowing.
-        engine::PlatformLog::Error(status.Message());
-      }
-    }
-  }
-  co_return ApiResult<T>{code, std::move(reply)};
+  auto exchange = Exchange(std::move(request));
+  auto response = co_await std::move(exchange);
+  co_return ReadReply<T>(number, response);
 }
 
 }  // namespace game

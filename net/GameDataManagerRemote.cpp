@@ -91,11 +91,15 @@ engine::Task<void> GameDataManagerRemote::StartupAndRestory() {
     attributionId = std::move(ids.first);
     analyticsId = std::move(ids.second);
   }
-  auto result = co_await APIWrapper::GetUserInfo(id, settings_.storeName, attributionId, analyticsId);
+  auto resultCall = APIWrapper::GetUserInfo(id, settings_.storeName, attributionId, analyticsId);
+  auto result = co_await std::move(resultCall);
   if (result.first == ResponceCode::OK && BaseResponseCheckHelper::IsExistsAndSuccess(result.second)) {
     userRemote_ = result.second->data;
     if (isClearLaunch_ || IsRestorePending()) {
-      co_await RestoryFromRemote();
+      {
+        auto awaited = RestoryFromRemote();
+        co_await std::move(awaited);
+      }
     }
   } else {
     RemoveRemoteUserID();
@@ -103,7 +107,8 @@ engine::Task<void> GameDataManagerRemote::StartupAndRestory() {
 }
 
 engine::Task<void> GameDataManagerRemote::RestoryFromRemote() {
-  auto result = co_await APIWrapper::GetInventoryAllItems(GetAndSaveRemoteUserID());
+  auto resultCall = APIWrapper::GetInventoryAllItems(GetAndSaveRemoteUserID());
+  auto result = co_await std::move(resultCall);
   if (result.first != ResponceCode::OK || !BaseResponseCheckHelper::IsExistsAndSuccess(result.second)) co_return;
   const auto* items = result.second->Items();
   if (items == nullptr) co_return;
@@ -123,14 +128,16 @@ void GameDataManagerRemote::AddItem(std::string itemId, int quantity) {
 void GameDataManagerRemote::AddItems(std::vector<std::string> itemsIds) { AddItemsRoutine(std::move(itemsIds)).Forget(); }
 
 engine::Task<void> GameDataManagerRemote::AddItemRoutine(std::string itemId, int quantity) {
-  auto result = co_await APIWrapper::AddInventoryItem(GetAndSaveRemoteUserID(), std::move(itemId), quantity);
+  auto resultCall = APIWrapper::AddInventoryItem(GetAndSaveRemoteUserID(), std::move(itemId), quantity);
+  auto result = co_await std::move(resultCall);
   if (!APIWrapper::IsSuccess(result.first) || !BaseResponseCheckHelper::IsExistsAndSuccess(result.second)) {
     DebugLog::LogWarning("Adding item to remote failed.");
   }
 }
 
 engine::Task<void> GameDataManagerRemote::AddItemsRoutine(std::vector<std::string> itemsIds) {
-  auto result = co_await APIWrapper::AddInventoryItemsOne(GetAndSaveRemoteUserID(), itemsIds);
+  auto resultCall = APIWrapper::AddInventoryItemsOne(GetAndSaveRemoteUserID(), itemsIds);
+  auto result = co_await std::move(resultCall);
   (void)result;
 }
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "net/WebAssetRequestBatch.h"
 
 #include <stdexcept>
@@ -34,7 +36,10 @@ void WebAssetRequestBatch::StartNext(const std::shared_ptr<State>& state) {
 engine::Task<void> WebAssetRequestBatch::Wrapper(std::shared_ptr<State> state, WebAssetRequest::Ptr request) {
   ++state->numActive;
   try {
-    co_await request->Routine();
+    {
+      auto awaited = request->Routine();
+      co_await std::move(awaited);
+    }
   } catch (...) {
     --state->numActive;
     if (!state->queue.empty()) StartNext(state);
@@ -48,7 +53,10 @@ engine::Task<void> WebAssetRequestBatch::Routine() {
   std::shared_ptr<State> state = state_;
   state->started = true;
   StartNext(state);
-  co_await engine::WaitUntil([state] { return !state->Busy(); });
+  // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+  std::function<bool()> predicate = [state] { return !state->Busy(); };
+  auto wait = engine::WaitUntil(std::move(predicate));
+  co_await std::move(wait);
   state->actionOnComplete.Raise();
   state->started = false;
 }

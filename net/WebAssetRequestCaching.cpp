@@ -41,15 +41,24 @@ engine::Task<void> WebAssetRequest::RunCachingStrategy() {
   }
   switch (cacheStrategy_) {
     case CachingStrategy::LocalFirst: {
-      co_await RunLocalFirst();
+      {
+        auto awaited = RunLocalFirst();
+        co_await std::move(awaited);
+      }
       break;
     }
     case CachingStrategy::RemoteFirst: {
-      co_await RunRemoteFirst();
+      {
+        auto awaited = RunRemoteFirst();
+        co_await std::move(awaited);
+      }
       break;
     }
     case CachingStrategy::NewerFirst: {
-      co_await RunNewerFirst();
+      {
+        auto awaited = RunNewerFirst();
+        co_await std::move(awaited);
+      }
       break;
     }
     default:
@@ -71,7 +80,10 @@ engine::Task<void> WebAssetRequest::RunLocalFirst() {
   cache->OnRequestSuccess_Inner([parent](const WebTransfer*) { parent->RaiseOnCompleted(); });
   cache->AfterSuccess_Inner(afterSuccess_);
   cache->AfterError([parent] { return parent->DownloadImplementation(); });
-  co_await cache->Routine();
+  {
+    auto awaited = cache->Routine();
+    co_await std::move(awaited);
+  }
 }
 
 engine::Task<void> WebAssetRequest::RunRemoteFirst() {
@@ -87,7 +99,10 @@ engine::Task<void> WebAssetRequest::RunRemoteFirst() {
   Ptr cache = RequestFromCache();
   cache->OnRequestCompleted_Inner([parent](const WebTransfer* t) { parent->CompleteRequest(t); });
   remote->AfterError([cache] { return cache->Routine(); });
-  co_await remote->Routine();
+  {
+    auto awaited = remote->Routine();
+    co_await std::move(awaited);
+  }
 }
 
 engine::Task<void> WebAssetRequest::RunNewerFirst() {
@@ -99,7 +114,10 @@ engine::Task<void> WebAssetRequest::RunNewerFirst() {
   Ptr cache = RequestFromCache();
   cache->OnRequestCompleted_Inner([parent](const WebTransfer* t) { parent->CompleteRequest(t); });
   head->AfterError([cache] { return cache->Routine(); });
-  co_await head->Routine();
+  {
+    auto awaited = head->Routine();
+    co_await std::move(awaited);
+  }
 }
 
 engine::Task<void> WebAssetRequest::CompareWithLocal(const WebTransfer* remote) {
@@ -125,7 +143,10 @@ engine::Task<void> WebAssetRequest::CompareWithLocal(const WebTransfer* remote) 
     }
     if (newer || resized) cacheStrategy_ = CachingStrategy::RemoteFirst;
   }
-  co_await Routine();
+  {
+    auto awaited = Routine();
+    co_await std::move(awaited);
+  }
 }
 
 void WebAssetRequest::SaveToCache(const WebTransfer* transfer) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <functional>
+
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Files.h"
 #include "foundation/CsFormat.h"
@@ -16,13 +18,22 @@ engine::Task<void> WebAssetRequest::Routine() {
                        ContentTypeName(contentType_), CachingStrategyName(cacheStrategy_), url_, cachePath_));
   try {
     if (cacheStrategy_ == CachingStrategy::None) {
-      co_await DownloadImplementation();
+      {
+        auto awaited = DownloadImplementation();
+        co_await std::move(awaited);
+      }
     } else if (contentType_ == WebAssetContentType::AssetBundle) {
       // Bundles are cached by the bundle cache, never by the file cache.
       cacheStrategy_ = CachingStrategy::None;
-      co_await DownloadImplementation();
+      {
+        auto awaited = DownloadImplementation();
+        co_await std::move(awaited);
+      }
     } else {
-      co_await RunCachingStrategy();
+      {
+        auto awaited = RunCachingStrategy();
+        co_await std::move(awaited);
+      }
     }
   } catch (...) {
     // A callback threw: the chain ends here, but the request must not stay shared and half-sent.
@@ -36,10 +47,16 @@ engine::Task<void> WebAssetRequest::DownloadImplementation() {
   Ptr self = shared_from_this();
   if (active_) {
     // Another run of this very request is transferring; its callbacks are ours too.
-    co_await engine::WaitUntil([self] { return !self->active_; });
+    // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
+    std::function<bool()> predicate = [self] { return !self->active_; };
+    auto wait = engine::WaitUntil(std::move(predicate));
+    co_await std::move(wait);
     co_return;
   }
-  co_await ExecuteRequest();
+  {
+    auto awaited = ExecuteRequest();
+    co_await std::move(awaited);
+  }
 }
 
 bool WebAssetRequest::AllTokensCanceled() const {
@@ -166,7 +183,10 @@ engine::Task<void> WebAssetRequest::ExecuteRequest() {
       lastProgress = progress;
       actionOnDownloadingProgress_.Raise(progress);
     }
-    co_await engine::NextFrame();
+    {
+      auto awaited = engine::NextFrame();
+      co_await std::move(awaited);
+    }
   }
   registrations.clear();
 

@@ -131,7 +131,10 @@ engine::Task<void> WebAssetRequest::CompareWithLocal(const WebTransfer* remote) 
       auto fileTime = engine::Files::LastWriteTimeUtc(cachePath_);
       newer = serverTime && fileTime && *fileTime < *serverTime;
     }
-    if (auto header = remote->Header("Content-Length")) {
+    // A compressed reply states the length of what travels, not of the file a download leaves behind.
+    const auto encoding = remote->Header("Content-Encoding");
+    const bool plainLength = !encoding || encoding->empty() || *encoding == "identity";
+    if (auto header = remote->Header("Content-Length"); header && plainLength) {
       try {
         std::size_t used = 0;
         const long long length = std::stoll(std::string(*header), &used);

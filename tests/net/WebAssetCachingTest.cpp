@@ -129,6 +129,8 @@ TEST_F(CachingTest, NewerFirstDecidesFromTheHeadReply) {
       {"same length, older date", head({{"Last-Modified", "Wed, 01 May 2024 11:00:00 GMT"}, {"Content-Length", "9"}}), false},
       {"same length, same date", head({{"Last-Modified", "Wed, 01 May 2024 12:00:00 GMT"}, {"Content-Length", "9"}}), false},
       {"no headers", head({}), false},
+      {"compressed length", head({{"Content-Encoding", "br"}, {"Content-Length", "4"}}), false},
+      {"identity length", head({{"Content-Encoding", "identity"}, {"Content-Length", "4"}}), true},
       {"unreadable headers", head({{"Last-Modified", "yesterday"}, {"Content-Length", "nine"}}), false},
       {"head fails", std::nullopt, false},
   };

@@ -1,0 +1,66 @@
+#pragma once
+// The one facility through which the game downloads its content (configs, images, videos, bundles).
+// It hands out shared requests: callers that ask for the same URL text and method while a request is
+// in flight get the same object and receive the results of one transfer. The game-server client has its
+// own call frame and does not come through here.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/IHttpTransport.h"
+#include "foundation/DebugLog.h"
+#include "net/ContentBundle.h"
+#include "net/WebAssetRequest.h"
+
+namespace game {
+
+class WebAssetRequestBatch;
+
+/// What the loader works with; set once at start (tests set their own).
+struct WebAssetLoaderSettings {
+  /// Pumped by the frame loop; must outlive every request.
+  engine::IHttpTransport* transport = nullptr;
+  /// The device's temporary-cache folder, for the temporary files of streamed downloads.
+  std::string temporaryCacheFolder;
+  /// Turns downloaded bundle bytes into bundles; null makes bundle requests fail.
+  IBundleDecoder* bundleDecoder = nullptr;
+};
+
+class WebAssetLoader {
+  GAME_LOGS_DISABLED();
+
+ public:
+  using Settings = WebAssetLoaderSettings;
+
+  static void Configure(Settings settings);
+  static const Settings& CurrentSettings() { return settings_; }
+
+  /// The shared request for (url, method). Throws std::invalid_argument for a blank url.
+  static WebAssetRequest::Ptr Request(const std::string& url, HttpMethod method);
+  static WebAssetRequest::Ptr Request(const engine::Uri& uri) { return Request(uri.AbsoluteUri(), HttpMethod::Get); }
+  static WebAssetRequest::Ptr Get(const std::string& url) { return Request(url, HttpMethod::Get); }
+  static WebAssetRequest::Ptr Head(const std::string& url) { return Request(url, HttpMethod::Head); }
+  static WebAssetRequest::Ptr Post(const std::string& url, std::string body);
+  static WebAssetRequest::Ptr Post(const std::string& url, std::vector<std::uint8_t> body);
+  static WebAssetRequest::Ptr Post(const std::string& url, WebAssetRequest::FormSections body);
+  static WebAssetRequest::Ptr Put(const std::string& url, std::vector<std::uint8_t> body);
+  static WebAssetRequest::Ptr Put(const std::string& url, std::string body);
+  /// A batch running at most maxActive requests at once; 0 throws std::invalid_argument.
+  static WebAssetRequestBatch Batch(std::uint32_t maxActive);
+
+  /// The request held for the key, or null.
+  static WebAssetRequest::Ptr Find(const std::string& url, HttpMethod method);
+  /// Drops the key's entry if there is one (a request completing under that key).
+  static void Remove(const std::string& url, HttpMethod method);
+  static std::size_t TaskCount() { return taskList_.size(); }
+  /// Forgets every entry (tests that start over).
+  static void ResetForTests() { taskList_.clear(); }
+
+ private:
+  static inline Settings settings_;
+  static inline std::unordered_map<RequestKey, WebAssetRequest::Ptr, RequestKeyHash> taskList_;
+};
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DateTimeFormat.h"
+#include "net/DownloadCachePaths.h"
+#include "tests/net/NetTestSupport.h"
+
+namespace game {
+namespace {
+
+using engine::FakeHttpTransport;
+using engine::HttpHeaders;
+using testing::NetTest;
+
+constexpr const char* kUrl = "http://cdn.test/configs/main.json";
+
+class CachingTest : public NetTest {
+ protected:
+  CachingTest() : paths_(engine::AppPaths::FromDataRoot(root_)) {}
+
+  std::string CacheFile() const { return paths_.GetPersistentLocationFromUrl(kUrl); }
+  void WriteCache(const std::string& text, std::optional<engine::DateTime> time = std::nullopt) {
+    ASSERT_TRUE(engine::Files::WriteAllText(CacheFile(), text));
+    if (time) {
+      ASSERT_TRUE(engine::Files::SetLastWriteTimeUtc(CacheFile(), *time));
+    }
+  }
+  std::string ReadCache() const { return engine::Files::ReadAllText(CacheFile()).value_or("<none>"); }
+
+  struct Outcome {
+    std::vector<std::string> texts;
+    std::vector<std::string> errors;
+    int starts = 0;
+    int progress = 0;
+    std::string cacheDuringSuccess;
+  };
+
+  Outcome Load(CachingStrategy strategy, WebAssetContentType type = WebAssetContentType::Default) {
+    Outcome outcome;
+    auto request = WebAssetLoader::Get(kUrl);
+    request->AssetType(type)
+        .Caching(strategy, paths_.PersistentProvider())
+        .OnStart([&] { ++outcome.starts; })
+        .OnDownloadingProgress([&](float) { ++outcome.progress; })
+        .OnSuccess([&](const WebTransfer*) { outcome.cacheDuringSuccess = ReadCache(); })
+        .OnTextReceived([&](const std::string& t) { outcome.texts.push_back(t); })
+        .OnError([&](const WebTransfer* t) { outcome.errors.push_back(t ? t->Error() : "none"); });
+    auto task = request->Routine();
+    EXPECT_TRUE(Finish(task));
+    EXPECT_EQ(WebAssetLoader::TaskCount(), 0u);
+    return outcome;
+  }
+
+  std::size_t Gets() const { return fake_.SentTo(engine::HttpMethod::Get, kUrl).size(); }
+  std::size_t Heads() const { return fake_.SentTo(engine::HttpMethod::Head, kUrl).size(); }
+
+  DownloadCachePaths paths_;
+};
+
+TEST_F(CachingTest, LocalFirstReadsAReadableFileWithoutNetworkStartOrProgress) {
+  WriteCache("cached");
+  auto outcome = Load(CachingStrategy::LocalFirst);
+  EXPECT_EQ(outcome.texts, std::vector<std::string>{"cached"});
+  EXPECT_TRUE(fake_.Sent().empty());
+  EXPECT_EQ(outcome.starts, 0);
+  EXPECT_EQ(outcome.progress, 0);
+}
+
+TEST_F(CachingTest, LocalFirstWithoutFileDownloadsKeepsExactBytesAndServesTheNextFromTheFile) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("fresh \xff bytes"));
+  auto first = Load(CachingStrategy::LocalFirst);
+  EXPECT_EQ(Gets(), 1u);
+  EXPECT_EQ(ReadCache(), "fresh \xff bytes");
+  EXPECT_EQ(first.starts, 1);
+  auto second = Load(CachingStrategy::LocalFirst);
+  EXPECT_EQ(Gets(), 1u) << "the second load comes from the file";
+  ASSERT_EQ(second.texts.size(), 1u);
+}
+
+TEST_F(CachingTest, LocalFirstFailedDownloadReportsTheErrorAndWritesNothing) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Status(500));
+  auto outcome = Load(CachingStrategy::LocalFirst);
+  EXPECT_EQ(outcome.errors.size(), 1u);
+  EXPECT_FALSE(engine::Files::Exists(CacheFile()));
+}
+
+TEST_F(CachingTest, RemoteFirstCallersRunBeforeTheFileIsWritten) {
+  WriteCache("old");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("new"));
+  auto outcome = Load(CachingStrategy::RemoteFirst);
+  EXPECT_EQ(outcome.texts, std::vector<std::string>{"new"});
+  EXPECT_EQ(outcome.cacheDuringSuccess, "old");
+  EXPECT_EQ(ReadCache(), "new");
+}
+
+TEST_F(CachingTest, RemoteFirstFallsBackToTheFileOrReportsTheCacheReadsError) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Failure(engine::HttpOutcome::ConnectionError, "down"));
+  auto withoutFile = Load(CachingStrategy::RemoteFirst);
+  ASSERT_EQ(withoutFile.errors.size(), 1u);
+  EXPECT_NE(withoutFile.errors[0], "down") << "the caller sees the cache read's failure, not the remote one";
+  EXPECT_TRUE(withoutFile.texts.empty());
+
+  WriteCache("offline copy");
+  auto withFile = Load(CachingStrategy::RemoteFirst);
+  EXPECT_TRUE(withFile.errors.empty());
+  EXPECT_EQ(withFile.texts, std::vector<std::string>{"offline copy"});
+}
+
+TEST_F(CachingTest, NewerFirstDecidesFromTheHeadReply) {
+  const auto fileTime = *engine::DateTime::FromParts(2024, 5, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc);
+  const std::string content = "cached-12";  // 9 bytes
+  struct Case {
+    const char* name;
+    std::optional<FakeHttpTransport::Reply> head;  // none: the HEAD fails
+    bool expectDownload;
+  };
+  auto head = [](std::vector<engine::HttpHeader> lines) {
+    HttpHeaders headers;
+    for (auto& line : lines) headers.Add(line.name, line.value);
+    return FakeHttpTransport::Reply::Ok("", headers);
+  };
+  const std::vector<Case> cases = {
+      {"later date", head({{"Last-Modified", "Wed, 01 May 2024 12:00:01 GMT"}, {"Content-Length", "9"}}), true},
+      {"other length", head({{"Last-Modified", "Wed, 01 May 2024 11:00:00 GMT"}, {"Content-Length", "10"}}), true},
+      {"same length, older date", head({{"Last-Modified", "Wed, 01 May 2024 11:00:00 GMT"}, {"Content-Length", "9"}}), false},
+      {"same length, same date", head({{"Last-Modified", "Wed, 01 May 2024 12:00:00 GMT"}, {"Content-Length", "9"}}), false},
+      {"no headers", head({}), false},
+      {"compressed length", head({{"Content-Encoding", "br"}, {"Content-Length", "4"}}), false},
+      {"identity length", head({{"Content-Encoding", "identity"}, {"Content-Length", "4"}}), true},
+      {"unreadable headers", head({{"Last-Modified", "yesterday"}, {"Content-Length", "nine"}}), false},
+      {"head fails", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    fake_.ClearSent();
+    WriteCache(content, fileTime);
+    fake_.ScriptOnce(engine::HttpMethod::Head, kUrl,
+                     c.head ? *c.head : FakeHttpTransport::Reply::Failure(engine::HttpOutcome::ConnectionError, "x"));
+    fake_.ScriptOnce(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("downloaded"));
+    auto outcome = Load(CachingStrategy::NewerFirst);
+    EXPECT_EQ(Heads(), 1u) << c.name;
+    EXPECT_EQ(Gets(), c.expectDownload ? 1u : 0u) << c.name;
+    EXPECT_EQ(outcome.texts, std::vector<std::string>{c.expectDownload ? "downloaded" : content}) << c.name;
+    EXPECT_TRUE(outcome.errors.empty()) << c.name;
+  }
+}
+
+TEST_F(CachingTest, NewerFirstWithoutAFileDownloadsWithoutAHead) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("first"));
+  auto outcome = Load(CachingStrategy::NewerFirst);
+  EXPECT_EQ(Heads(), 0u);
+  EXPECT_EQ(outcome.texts, std::vector<std::string>{"first"});
+  EXPECT_EQ(ReadCache(), "first");
+}
+
+TEST_F(CachingTest, NewerFirstComparesTheServersTimeWithItself) {
+  // The server's clock is far ahead of the device's: a copy stamped with the device's time would look
+  // older than the server's file on every start and be downloaded again and again.
+  HttpHeaders headers;
+  headers.Add("Last-Modified", "Fri, 01 Jan 2100 00:00:00 GMT");
+  headers.Add("Content-Length", "6");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("config", headers));
+  fake_.Script(engine::HttpMethod::Head, kUrl, FakeHttpTransport::Reply::Ok("", headers));
+  Load(CachingStrategy::NewerFirst);
+  ASSERT_EQ(Gets(), 1u);
+  EXPECT_EQ(engine::Files::LastWriteTimeUtc(CacheFile())->Ticks(),
+            engine::ParseHttpDate("Fri, 01 Jan 2100 00:00:00 GMT")->Ticks());
+  auto again = Load(CachingStrategy::NewerFirst);
+  EXPECT_EQ(Heads(), 1u);
+  EXPECT_EQ(Gets(), 1u) << "an unchanged server file is read from the cache";
+  EXPECT_EQ(again.texts, std::vector<std::string>{"config"});
+}
+
+TEST_F(CachingTest, ABodyThatDoesNotDecodeIsNeverCached) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("<html>not an image</html>"));
+  for (auto strategy : {CachingStrategy::LocalFirst, CachingStrategy::RemoteFirst, CachingStrategy::NewerFirst}) {
+    auto outcome = Load(strategy, WebAssetContentType::Texture);
+    EXPECT_EQ(outcome.errors.size(), 1u) << CachingStrategyName(strategy);
+    EXPECT_FALSE(engine::Files::Exists(CacheFile())) << CachingStrategyName(strategy);
+  }
+}
+
+TEST_F(CachingTest, TextureFromTheCacheFileIsDecodedFromIt) {
+  const auto png = testing::SmallPng();
+  ASSERT_TRUE(engine::Files::WriteAllBytes(CacheFile(), png));
+  std::shared_ptr<engine::Texture> texture;
+  auto request = WebAssetLoader::Get(kUrl);
+  request->AssetType(WebAssetContentType::Texture)
+      .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+      .OnTextureReceived([&](std::shared_ptr<engine::Texture> t) { texture = std::move(t); });
+  auto task = request->Routine();
+  ASSERT_TRUE(Finish(task));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Height(), 2);
+  EXPECT_TRUE(fake_.Sent().empty());
+}
+
+TEST_F(CachingTest, PreCacheFileStreamsIntoTheCacheAndAPresentFileIsASkip) {
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("video bytes"));
+  std::vector<const WebTransfer*> successes;
+  int texts = 0;
+  auto run = [&] {
+    auto request = WebAssetLoader::Get(kUrl);
+    request->AssetType(WebAssetContentType::PreCacheFile)
+        .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+        .OnSuccess([&](const WebTransfer* t) { successes.push_back(t); })
+        .OnTextReceived([&](const std::string&) { ++texts; });
+    auto task = request->Routine();
+    EXPECT_TRUE(Finish(task));
+    return request->GetTmpPath();
+  };
+  const std::string tmp = run();
+  EXPECT_EQ(ReadCache(), "video bytes");
+  EXPECT_FALSE(engine::Files::Exists(tmp));
+  EXPECT_EQ(Gets(), 1u);
+  ASSERT_EQ(successes.size(), 1u);
+
+  run();
+  EXPECT_EQ(Gets(), 1u) << "a present file is not downloaded again";
+  ASSERT_EQ(successes.size(), 2u);
+  EXPECT_EQ(successes[1], nullptr) << "a skip has no transfer";
+  EXPECT_EQ(texts, 0);
+}
+
+TEST_F(CachingTest, FailedPreCacheDownloadLeavesNoTemporaryFileAndKeepsTheOldCopy) {
+  WriteCache("old video");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Status(503));
+  auto request = WebAssetLoader::Get(kUrl);
+  request->AssetType(WebAssetContentType::PreCacheFile).Caching(CachingStrategy::RemoteFirst, paths_.PersistentProvider());
+  auto task = request->Routine();
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(ReadCache(), "old video");
+  EXPECT_FALSE(engine::Files::Exists(request->GetTmpPath()));
+}
+
+struct CountingBundle : IContentBundle {
+  explicit CountingBundle(int* alive) : alive_(alive) { ++*alive_; }
+  ~CountingBundle() override { --*alive_; }
+  const std::string& Name() const override { return name_; }
+  int* alive_;
+  std::string name_ = "doll";
+};
+
+struct CountingDecoder : IBundleDecoder {
+  std::shared_ptr<IContentBundle> Decode(const std::string&, std::span<const std::uint8_t> bytes, const BundleIdentity& id,
+                                         std::string* error) override {
+    lastIdentity = id;
+    if (bytes.empty()) {
+      *error = "empty";
+      return nullptr;
+    }
+    return std::make_shared<CountingBundle>(&alive);
+  }
+  int alive = 0;
+  BundleIdentity lastIdentity;
+};
+
+TEST_F(CachingTest, BundlesIgnoreTheFileCacheAndAreSharedByCount) {
+  CountingDecoder decoder;
+  WebAssetLoader::Configure({&fake_, root_ + "/cache", &decoder});
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("bundle bytes"));
+  std::shared_ptr<IContentBundle> first;
+  std::shared_ptr<IContentBundle> second;
+  auto hash = *Hash128::Parse("00112233445566778899aabbccddeeff");
+  auto request = WebAssetLoader::Get(kUrl);
+  request->AssetType(WebAssetContentType::AssetBundle)
+      .Version(0, hash, 0)
+      .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+      .OnAssetBundleReceived([&](std::shared_ptr<IContentBundle> b) { first = std::move(b); })
+      .OnAssetBundleReceived([&](std::shared_ptr<IContentBundle> b) { second = std::move(b); });
+  auto task = request->Routine();
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(request->CacheStrategy(), CachingStrategy::None);
+  EXPECT_FALSE(engine::Files::Exists(CacheFile()));
+  EXPECT_EQ(decoder.lastIdentity.hash128, hash);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  first.reset();
+  EXPECT_EQ(decoder.alive, 1) << "one receiver letting go leaves the other's bundle loaded";
+  second.reset();
+  EXPECT_EQ(decoder.alive, 0);
+}
+
+TEST_F(CachingTest, RefusedCachePathDownloadsWithoutKeepingACopy) {
+  const std::string url = "http://cdn.test/saves/dollsSave.json";
+  fake_.Script(engine::HttpMethod::Get, url, FakeHttpTransport::Reply::Ok("[]"));
+  std::string text;
+  auto request = WebAssetLoader::Get(url);
+  request->Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+      .OnTextReceived([&](const std::string& t) { text = t; });
+  EXPECT_EQ(request->CacheStrategy(), CachingStrategy::None);
+  auto task = request->Routine();
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(text, "[]");
+  EXPECT_FALSE(engine::Files::Exists(root_ + "/persistent/saves/dollsSave.json"));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,6 +1,8 @@
 #include "engine/runtime/Engine.h"
 
 #include "engine/audio/CreateAudioBackend.h"
+#include "engine/particles/ParticleSimulationSystem.h"
+#include "engine/skeleton/SkeletonAnimationSystem.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,7 @@ Engine::Engine(std::unique_ptr<RenderDevice> device, std::unique_ptr<AudioBacken
   schedulerScope_ = std::make_unique<ScopedScheduler>(scheduler_);
   tweenScope_ = std::make_unique<TweenManager::Scope>(tweens_);
   eventsScope_ = std::make_unique<EventSystem::ScopedCurrent>(events_);
+  audioScope_ = std::make_unique<AudioSystem::Scope>(*audio_);
   previous_ = currentEngine;
   currentEngine = this;
   Wire();
@@ -36,6 +39,7 @@ Engine::~Engine() {
   tweens_.KillAll(false);
   events_.Detach();
   currentEngine = previous_;
+  audioScope_.reset();
   eventsScope_.reset();
   tweenScope_.reset();
   schedulerScope_.reset();
@@ -62,6 +66,8 @@ void Engine::Wire() {
   loop_.AddSystem(FrameStage::Tweens, "tweens", [this] {
     tweens_.Step(loop_.time().deltaTime, loop_.time().unscaledDeltaTime);
   });
+  SkeletonAnimationSystem::Register(loop_);
+  ParticleSimulationSystem::Register(loop_);
   loop_.AddSystem(FrameStage::LateWaits, "late waits", [this] { scheduler_.RunLateWaits(); });
   loop_.AddSystem(FrameStage::Render, "render", [this] {
     if (renderSystem_) renderSystem_->RenderFrame();

@@ -1,0 +1,175 @@
+// The settings and templates of a doll's bundles: item colours, conflicting categories, underwear,
+// the category menu, and the template objects the screens instantiate.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tools/contentgen/Categories.h"
+#include "tools/contentgen/DollBuilder.h"
+
+namespace contentgen {
+
+using engine::Json;
+
+namespace {
+
+Json ColourJson(engine::Color c) { return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
+
+Json Categories(std::initializer_list<std::string_view> names) {
+  Json list = Json::array();
+  for (auto n : names) list.push_back(CategoryValue(n));
+  return list;
+}
+
+/// Putting on an item of the first category takes off the items of the others.
+const std::vector<std::pair<std::string_view, std::vector<std::string_view>>>& Conflicts() {
+  static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kConflicts = {
+      {"dress", {"top", "skirt", "shorts", "pants", "jumpsuit", "mermaid", "negligee"}},
+      {"jumpsuit", {"dress", "top", "skirt", "shorts", "pants", "mermaid", "negligee"}},
+      {"negligee", {"dress", "top", "jumpsuit", "skirt", "shorts", "pants"}},
+      {"top", {"dress", "jumpsuit", "negligee"}},
+      {"skirt", {"dress", "jumpsuit", "pants", "shorts", "mermaid", "negligee"}},
+      {"shorts", {"dress", "jumpsuit", "pants", "skirt", "mermaid", "negligee"}},
+      {"pants", {"dress", "jumpsuit", "skirt", "shorts", "mermaid", "negligee"}},
+      {"mermaid", {"dress", "jumpsuit", "skirt", "shorts", "pants", "socks", "shoes"}},
+      {"socks", {"mermaid"}},
+      {"shoes", {"mermaid"}},
+      {"hat", {"helmet", "crown", "veil"}},
+      {"helmet", {"hat", "crown", "veil", "hairband", "animalears", "hair2"}},
+      {"crown", {"hat", "helmet"}},
+      {"veil", {"hat", "helmet"}},
+      {"bag", {"bouquet"}},
+      {"bouquet", {"bag"}},
+  };
+  return kConflicts;
+}
+
+/// Dress-up menu order and the page each category shows on: face and hair, clothes, accessories.
+struct MenuEntry {
+  std::string_view category;
+  int page;
+  bool zoomed;
+  bool notRemovable;
+};
+const std::vector<MenuEntry>& Menu() {
+  static const std::vector<MenuEntry> kMenu = {
+      {"hair", 0, true, true},        {"hair2", 0, true, false},     {"eye", 0, true, true},
+      {"mouth", 0, true, true},       {"glasses", 0, true, false},   {"earrings", 0, true, false},
+      {"stikers", 0, true, false},    {"hairband", 0, true, false},  {"hat", 0, true, false},
+      {"crown", 0, true, false},      {"helmet", 0, true, false},    {"veil", 0, false, false},
+      {"animalears", 0, true, false}, {"elvenears", 0, true, false}, {"dress", 1, false, false},
+      {"top", 1, false, false},       {"skirt", 1, false, false},    {"shorts", 1, false, false},
+      {"pants", 1, false, false},     {"jumpsuit", 1, false, false}, {"negligee", 1, false, false},
+      {"mermaid", 1, false, false},   {"bust", 1, false, false},     {"bib", 1, false, false},
+      {"socks", 1, false, false},     {"shoes", 1, false, false},    {"gloves", 1, false, false},
+      {"neckl", 2, false, false},     {"jewelry", 2, false, false},  {"bracelet", 2, false, false},
+      {"bag", 2, false, false},       {"bouquet", 2, false, false},  {"toy", 2, false, false},
+      {"wings", 2, false, false},     {"tail", 2, false, false},     {"tailband", 2, false, false},
+      {"tattoo", 2, false, false},    {"icicle", 2, false, false},   {"glow", 2, false, false},
+      {"pet", 2, false, false},       {"animation", 2, false, false},
+  };
+  return kMenu;
+}
+
+Json Component(std::string type, Json fields) { return {{"type", std::move(type)}, {"fields", std::move(fields)}}; }
+
+Json Template(const std::string& name, Json components) {
+  return {{"format", "dollsalon-template"}, {"version", 1},
+          {"root", {{"name", name}, {"active", true}, {"components", std::move(components)}, {"children", Json::array()}}}};
+}
+
+Json SkeletonComponent(const std::string& doll, const std::string& animation) {
+  return Component("SkeletonAnimation", {{"skeletonData", doll + "_skeleton"}, {"atlas", doll + "_art"},
+                                         {"animation", animation}, {"loop", true}, {"scale", 1.0}});
+}
+
+}  // namespace
+
+void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
+  const std::string& n = look_.name;
+
+  std::map<int, Json> byCategory;
+  for (const auto& item : items_) {
+    // Eyes and mouths never take part colours.
+    if (item.partColours.empty() || item.category == "eye" || item.category == "mouth") continue;
+    Json colours = Json::array();
+    for (auto c : item.partColours) colours.push_back(ColourJson(c));
+    Json& list = byCategory[CategoryValue(item.category)];
+    if (list.is_null()) list = Json::array();
+    list.push_back({{"index", item.id}, {"colors", colours}});
+  }
+  Json colourList = Json::array();
+  for (auto& [category, list] : byCategory) colourList.push_back({{"category", category}, {"indexWithHvsColors", list}});
+  bundle.AddJson(n + "ColorsForItems", "settings", {{"type", "ColorsForItems"}, {"itemColorsList", colourList}});
+
+  Json conflicts = Json::array();
+  for (const auto& [category, with] : Conflicts()) {
+    Json list = Json::array();
+    for (auto w : with) list.push_back(CategoryValue(w));
+    conflicts.push_back({{"category", CategoryValue(category)}, {"conflictWith", list}});
+  }
+  bundle.AddJson(n + "ConflictingCategoryList", "settings", {{"type", "ConflictingCategoryList"}, {"conflictsList", conflicts}});
+
+  bundle.AddJson(n + "UnderwearTakeOffCategories", "settings",
+                 {{"type", "UnderwearTakeOffCategories"},
+                  {"Bra", {{"categoryWithout", Categories({"dress", "top", "jumpsuit", "negligee", "bust"})}}},
+                  {"UnderPants", {{"categoryWithout", Categories({"dress", "skirt", "shorts", "pants", "jumpsuit", "negligee", "mermaid"})}}}});
+
+  std::set<std::string> present;
+  for (const auto& item : items_) present.insert(item.category);
+  Json menu = Json::array();
+  for (const auto& e : Menu()) {
+    std::string name(e.category);
+    if (!present.count(name) && name != "pet" && name != "animation") continue;
+    menu.push_back({{"DefaultBtnSprite", name}, {"ChoosenBtnSprite", name + "_chosen"}, {"category", CategoryValue(e.category)},
+                    {"categoryString", name}, {"isZoomed", e.zoomed}, {"isNotRemovable", e.notRemovable}, {"onWhichScreen", e.page}});
+  }
+  bundle.AddJson(n + "DollItemCategories", "settings", {{"type", "DollItemCategories"}, {"categories", menu}});
+
+  bundle.AddJson(n + "CategoryForPlayAnimation", "settings",
+                 {{"type", "CategoryForPlayAnimation"},
+                  {"categoriesForHappyUpAnim", Categories({"crown", "wings", "dress", "glow"})},
+                  {"categoriesForHappyAnim", Categories({"hair", "shoes", "hat", "bag", "toy", "bouquet"})}});
+}
+
+DollBundles DollBuilder::Build() const {
+  const std::string& n = look_.name;
+  DollBundles out{BundleContent(n + "mainmenu"), BundleContent(n + "skinningcare"), BundleContent(n + "dressup")};
+  Json collider = Component("BoxCollider2D", {{"size", {180, 640}}, {"offset", {0, 320}}});
+
+  out.dressUp.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::Everything, out.dressUp, n + "_art"));
+  AddPreviews(out.dressUp);
+  AddDressUpSettings(out.dressUp);
+  Json backgrounds = Json::array();
+  for (const auto& b : look_.photoBackgrounds) backgrounds.push_back(b);
+  Json dependencies = {{"backGroundName", look_.dressUpBackground},
+                       {"particleSystemForBackgroundName", look_.dressUpParticle},
+                       {"backGrounds", backgrounds},
+                       {"preview", n + "Preview"},
+                       {"categoryForPlayAnimation", n + "CategoryForPlayAnimation"},
+                       {"colorsForItems", n + "ColorsForItems"},
+                       {"conflictingList", n + "ConflictingCategoryList"},
+                       {"dollItemCategories", n + "DollItemCategories"},
+                       {"takeOffCategories", n + "UnderwearTakeOffCategories"}};
+  out.dressUp.AddJson(n + "DressUp", "template",
+                      Template(n + "DressUp", {SkeletonComponent(n, "idle"), collider,
+                                               Component("DollDressUp", {{"dependencies", dependencies},
+                                                                         {"isHaveUnderPants", true},
+                                                                         {"isHaveBra", true},
+                                                                         {"isHaveTouchAnimation", true},
+                                                                         {"_zoomedSize", {140, 200}},
+                                                                         {"_zoomedOffset", {0, 500}}})}));
+
+  out.mainMenu.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::WornOnly, out.mainMenu, n + "_art"));
+  out.mainMenu.AddJson(n + "MainMenu", "template",
+                       Template(n + "MainMenu", {SkeletonComponent(n, "idle"), collider,
+                                                 Component("DollInMainMenu", {{"dollName", n}, {"touchAnimation", "touch"}})}));
+
+  out.care.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::Care, out.care, n + "_art"));
+  out.care.AddJson(n + "SkinningCare", "template",
+                   Template(n + "SkinningCare", {SkeletonComponent(n, "idle"), collider,
+                                                 Component("DollSkinningCare", {{"dollName", n}, {"faceCentre", {0, 500}}, {"faceRadius", 58}})}));
+  return out;
+}
+
+}  // namespace contentgen

@@ -1,0 +1,112 @@
+#include "tools/contentgen/Translations.h"
+
+#include <cctype>
+
+namespace contentgen {
+
+namespace {
+
+struct Entry {
+  const char* key;
+  const char* english;
+  const char* spanish;
+};
+
+const Entry kEntries[] = {
+    {"key.ok", "OK", "Aceptar"},
+    {"key.music", "Music on|Music off", "Música sí|Música no"},
+    {"key.sounds", "Sounds on|Sounds off", "Sonidos sí|Sonidos no"},
+    {"key.dressUpBtn", "Dress up", "Vestir"},
+    {"key.choose_your_style", "Choose your style", "Elige tu estilo"},
+    {"key.contestStart", "The contest starts in", "El concurso empieza en"},
+    {"key.contestEnd", "The contest ends in", "El concurso termina en"},
+    {"key.preliminaryResults", "Preliminary results", "Resultados provisionales"},
+    {"key.previousContestResult", "Last contest's results", "Resultados del último concurso"},
+    {"key.statusInfoEarnStars", "Earn stars to reach the next rank!", "¡Gana estrellas para subir de rango!"},
+    {"key.pu.rankup.starsInfo", "You have {0} stars", "Tienes {0} estrellas"},
+    {"key.IC_ThemeTemplate", "Theme: {0}", "Tema: {0}"},
+    {"key.IC_WaitingOthers", "Waiting for the other players", "Esperando a las demás jugadoras"},
+    {"key.IC_ResultingStateMessage", "Counting the votes", "Contando los votos"},
+    {"key.d", "d", "d"},
+    {"key.h", "h", "h"},
+    {"key.min", "min", "min"},
+    {"key.play", "Play", "Jugar"},
+    {"key.next", "Next", "Siguiente"},
+    {"key.back", "Back", "Atrás"},
+    {"key.complete", "Done", "Listo"},
+    {"key.gallery", "Gallery", "Galería"},
+    {"key.settings", "Settings", "Ajustes"},
+    {"key.language", "Language", "Idioma"},
+    {"key.privacy", "Privacy policy", "Política de privacidad"},
+    {"key.terms", "Terms of use", "Condiciones de uso"},
+    {"key.age_question", "How old are you?", "¿Cuántos años tienes?"},
+    {"key.no_connection", "No connection. Check your internet and try again.", "Sin conexión. Revisa tu internet e inténtalo de nuevo."},
+    {"key.loading", "Loading...", "Cargando..."},
+    {"key.delete_doll", "Delete this doll?", "¿Borrar esta muñeca?"},
+    {"key.yes", "Yes", "Sí"},
+    {"key.no", "No", "No"},
+    {"key.photo_saved", "Photo saved to your gallery", "Foto guardada en tu galería"},
+    {"key.celebrate_gorgeous", "Gorgeous!", "¡Preciosa!"},
+    {"key.celebrate_stunning", "Stunning look!", "¡Qué look tan increíble!"},
+    {"key.celebrate_style", "What a style!", "¡Qué estilo!"},
+    {"key.contest_send", "Send to the contest", "Enviar al concurso"},
+    {"key.contest_vote", "Vote for the best look", "Vota por el mejor look"},
+    {"key.dating_title", "Dating challenge", "Reto de citas"},
+    {"key.dating_next", "Next date in", "Próxima cita en"},
+    {"key.stickers_title", "Sticker sets", "Colecciones de pegatinas"},
+    {"key.daily_tasks", "Daily tasks", "Tareas diarias"},
+    {"key.reward_ready", "Your reward is ready!", "¡Tu premio está listo!"},
+    {"key.rate_us", "Do you like the game? Rate us!", "¿Te gusta el juego? ¡Valóranos!"},
+};
+
+}  // namespace
+
+std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& dollNames) {
+  LanguageTexts en{"English", 10, {}}, es{"Spanish", 34, {}};
+  for (const auto& e : kEntries) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
+  }
+  for (const auto& n : dollNames) {
+    // The dolls keep their names in every language.
+    std::string title = n;
+    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    en.texts.emplace_back("key.dollname_" + n, title);
+    es.texts.emplace_back("key.dollname_" + n, title);
+  }
+  return {en, es};
+}
+
+engine::Json TranslationAsset(const LanguageTexts& language) {
+  engine::Json list = engine::Json::array();
+  for (const auto& [key, text] : language.texts) list.push_back({{"key", key}, {"text", text}});
+  return list;
+}
+
+engine::Json LocalizationOverride() {
+  return {{"languages",
+           {{{"name", "English"},
+             {"keys", {{{"key", "key.choose_your_style"}, {"text", "Pick your look"}},
+                       {{"key", "key.event_banner"}, {"text", "Spring festival: new dresses every day!"}}}}},
+            {{"name", "Spanish"},
+             {"keys", {{{"key", "key.choose_your_style"}, {"text", "Escoge tu look"}},
+                       {{"key", "key.event_banner"}, {"text", "Festival de primavera: ¡vestidos nuevos cada día!"}}}}}}}};
+}
+
+engine::Json NotificationConfig(const std::string& imageBaseUrl) {
+  auto texts = [](bool spanish) {
+    return engine::Json::array(
+        {{{"key", "new_doll"}, {"header", spanish ? "¡Nueva muñeca!" : "A new doll is here!"},
+          {"description", spanish ? "Ven a vestirla con su ropa nueva." : "Come and dress her in her new clothes."}},
+         {{"key", "contest"}, {"header", spanish ? "¡El concurso ha empezado!" : "The contest has started!"},
+          {"description", spanish ? "Envía tu mejor look y vota." : "Send your best look and vote."}},
+         {{"key", "reminder"}, {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
+          {"description", spanish ? "Tienen ganas de un cambio de look." : "They are ready for a new look."}}});
+  };
+  return {{"scheduledNotification",
+           {{{"date", "2030-06-01 18:00:00"}, {"key", "new_doll"}, {"imagePath", imageBaseUrl + "/notifications/new_doll.png"}},
+            {{"date", "2030-06-08 18:00:00"}, {"key", "contest"}, {"imagePath", ""}}}},
+          {"notificationsConfigs", {{{"language", 10}, {"configsList", texts(false)}}, {{"language", 34}, {"configsList", texts(true)}}}}};
+}
+
+}  // namespace contentgen

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/Json.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ class ApplicationSettings {
   /// The settings file text: the tool's warning comment, a line feed and the compact record.
   static std::string ToJSON(const ApplicationSettings& settings);
   /// Drops every "//" comment with its line break, then reads the record (absent keys keep defaults).
-  /// Throws nlohmann::json::exception for text that is not a record.
+  /// Throws JsonError for text that is not a record.
   static ApplicationSettings FromJSON(const std::string& text);
   /// The text without its "//" comments (each to the end of its line, line break included).
   static std::string StripComments(const std::string& text);
@@ -83,15 +83,15 @@ class ApplicationSettings {
   std::string instagramLink;
   bool rateUsEnabled = true;
 
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ApplicationSettings, platform, versionLabel, contentUpdateURL,
-                                              crossPromoURL, externalSettingsURL, palette, skin, voiceEnabled,
-                                              galleryEnabled, multiScrollGalleryEnabled, imagesLockedByVideo,
-                                              disableNotifications, familyFriendly, admobEnabled, admobAppId,
-                                              admobBannerId, admobInterstitialId, dailyVideoEnabled,
-                                              admobDailyRewardedVideoId, belSDKEnabled, belAnalyticsEnabled,
-                                              crossPromoFullscreensEnabled, crossPromoCreativeConfigUrl,
-                                              dailyContentUrl, privacyPolicyLink, termsOfUseLink,
-                                              instagramAccountName, instagramLink, rateUsEnabled)
+  ENGINE_JSON_FIELDS(platform, versionLabel, contentUpdateURL,
+                     crossPromoURL, externalSettingsURL, palette, skin, voiceEnabled,
+                     galleryEnabled, multiScrollGalleryEnabled, imagesLockedByVideo,
+                     disableNotifications, familyFriendly, admobEnabled, admobAppId,
+                     admobBannerId, admobInterstitialId, dailyVideoEnabled,
+                     admobDailyRewardedVideoId, belSDKEnabled, belAnalyticsEnabled,
+                     crossPromoFullscreensEnabled, crossPromoCreativeConfigUrl,
+                     dailyContentUrl, privacyPolicyLink, termsOfUseLink,
+                     instagramAccountName, instagramLink, rateUsEnabled)
 };
 
 }  // namespace game

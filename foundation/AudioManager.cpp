@@ -6,7 +6,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "foundation/EventBus.h"
-#include "foundation/Preferences.h"
+#include "engine/platform/Random.h"
 
 namespace game {
 
@@ -29,7 +29,10 @@ bool IsNoRestartSound(SoundName name) {
   return v <= 19 && ((kNoRestartMask >> v) & 1u) != 0;
 }
 
-AudioManager::AudioManager(engine::AudioSystem& system) : system_(&system) { MakeSources(); }
+AudioManager::AudioManager(engine::AudioSystem& system, const IPreferenceReader* preferences)
+    : system_(&system), preferences_(preferences) {
+  MakeSources();
+}
 
 AudioManager::AudioManager(const AudioManager& other)
     : engine::ComponentT<AudioManager, EntityBehaviour>(other),
@@ -45,7 +48,8 @@ AudioManager::AudioManager(const AudioManager& other)
       boyTouchSound(other.boyTouchSound),
       startDateSound(other.startDateSound),
       boySounds(other.boySounds),
-      system_(other.system_) {
+      system_(other.system_),
+      preferences_(other.preferences_) {
   MakeSources();
 }
 
@@ -57,9 +61,8 @@ void AudioManager::MakeSources() {
 }
 
 void AudioManager::Awake() {
-  IPreferenceStore& prefs = Preferences::Current();
-  SetIsMusicOn(prefs.GetInt("music", 1) != 0);
-  SetIsSoundsOn(prefs.GetInt("sounds", 1) != 0);
+  SetIsMusicOn(preferences_ == nullptr || preferences_->GetInt("music", 1) != 0);
+  SetIsSoundsOn(preferences_ == nullptr || preferences_->GetInt("sounds", 1) != 0);
   EventBus::Subscribe(this);
   _isSubscribed = true;
   isInitialize_ = true;
@@ -80,7 +83,7 @@ void AudioManager::OnDisable() {
 void AudioManager::Update() {
   if (boySoundDue_ && engine::Time::time() >= *boySoundDue_) {
     boySoundDue_.reset();
-    if (!boySounds.empty()) sounds->PlayOneShot(boySounds[static_cast<size_t>(Random().Next(static_cast<int>(boySounds.size())))]);
+    if (!boySounds.empty()) sounds->PlayOneShot(boySounds[Random().Index(boySounds.size())]);
   }
 }
 
@@ -114,7 +117,7 @@ void AudioManager::StopPlayOneShotSound(SoundName name) {
 void AudioManager::PlayRandom(const std::vector<AudioClipPtr>& list, engine::AudioSource& source, float& length) {
   length = 0;
   if (!isSoundsOn_ || list.empty()) return;
-  const AudioClipPtr& clip = list[static_cast<size_t>(Random().Next(static_cast<int>(list.size())))];
+  const AudioClipPtr& clip = list[Random().Index(list.size())];
   if (!clip) return;
   length = clip->Length();
   source.PlayOneShot(clip);
@@ -168,8 +171,9 @@ void AudioManager::UpdateSoundsLists() {
   }
 }
 
-IRandomSource& AudioManager::Random() {
-  if (!random_) random_ = RandomSourceFactory::Create();
+engine::RandomGenerator& AudioManager::Random() {
+  // Seeded from the engine's shared sequence, so a seeded run plays the same voices.
+  if (!random_) random_ = std::make_unique<engine::RandomGenerator>(static_cast<uint64_t>(engine::Random::Range(0, 1 << 30)));
   return *random_;
 }
 

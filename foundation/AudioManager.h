@@ -10,13 +10,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/IAudioManger.h"
-#include "foundation/RandomSource.h"
+#include "engine/platform/RandomGenerator.h"
+#include "foundation/PreferenceReader.h"
 
 namespace game {
 
 class AudioManager : public engine::ComponentT<AudioManager, EntityBehaviour>, public IAudioManger {
  public:
-  explicit AudioManager(engine::AudioSystem& system);
+  /// The switches are read from `preferences` when the manager wakes; none means a fresh install
+  /// (both on). The reader is borrowed.
+  explicit AudioManager(engine::AudioSystem& system, const IPreferenceReader* preferences = nullptr);
   AudioManager(const AudioManager& other);
 
   /// True once the switches are read and the manager is on the bus.
@@ -87,7 +90,7 @@ class AudioManager : public engine::ComponentT<AudioManager, EntityBehaviour>, p
   void MakeSources();
   AudioClipPtr FindSound(SoundName name) const;
   void PlayRandom(const std::vector<AudioClipPtr>& list, engine::AudioSource& source, float& length);
-  IRandomSource& Random();
+  engine::RandomGenerator& Random();
 
   engine::AudioSystem* system_;
   bool isInitialize_ = false;
@@ -95,7 +98,8 @@ class AudioManager : public engine::ComponentT<AudioManager, EntityBehaviour>, p
   bool _isSubscribed = false;
   bool _isMusicOn = true;
   std::optional<double> boySoundDue_;  // game time at which the dating start's second sound plays
-  std::unique_ptr<IRandomSource> random_;
+  const IPreferenceReader* preferences_ = nullptr;
+  std::unique_ptr<engine::RandomGenerator> random_;
 };
 
 }  // namespace game

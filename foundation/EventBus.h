@@ -127,6 +127,12 @@ class EventBus {
     return Find(typeid(T)) != nullptr;
   }
 
+  /// The list of T, or null when T never had a subscriber (for diagnostics and tests).
+  template <class T>
+  static const SubscribersList* ListOf() {
+    return Find(typeid(T));
+  }
+
   /// Forgets every list and every pending raise (tests only; the game's bus lives for the whole run).
   static void ResetForTests();
 

@@ -1,9 +1,6 @@
 #include "foundation/HashUtils.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
-#include <stdexcept>
+#include "engine/platform/Crypto.h"
 
 namespace game {
 
@@ -22,24 +19,6 @@ std::string ToAscii(std::string_view text) {
 }
 }  // namespace
 
-std::string HashUtils::CreateMD5(std::string_view text) {
-  const std::string bytes = ToAscii(text);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
-    throw std::runtime_error("HashUtils: MD5 digest failed");
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0xF]);
-  }
-  return hex;
-}
+std::string HashUtils::CreateMD5(std::string_view text) { return engine::Crypto::Md5Hex(ToAscii(text)); }
 
 }  // namespace game

@@ -1,15 +1,13 @@
 #pragma once
-// Plain records to and from JSON files and built-in text resources. A record type T is serialised by
-// its nlohmann to_json / from_json (the record macros), whose keys are the record's field names.
+// Plain records to and from JSON files and built-in text resources, over the engine's JSON records
+// (ENGINE_JSON_FIELDS, whose keys are the record's field names; a type's own to_json / from_json works
+// too). Failures are raised to the caller with the reason.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "foundation/Resources.h"
 
 namespace game {
@@ -20,15 +18,30 @@ class FileNotFoundError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Text that is not JSON, or JSON that does not fit the record; the message names the place.
+class JsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class JSON {
  public:
+  /// The record read from text; throws JsonError naming `what` and the reason.
+  template <class T>
+  static T FromText(const std::string& text, const std::string& what) {
+    T record{};
+    engine::Status status = engine::FromJson(text, record);
+    if (!status) throw JsonError(what + ": " + status.Message());
+    return record;
+  }
+
   template <class T>
   static T FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileNotFoundError("Could not find file '" + path + "'.");
-    std::stringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str()).get<T>();
+    if (!engine::Files::Exists(path)) throw FileNotFoundError("Could not find file '" + path + "'.");
+    std::string error;
+    auto text = engine::Files::ReadAllText(path, &error);
+    if (!text) throw std::runtime_error("Cannot read file '" + path + "': " + error);
+    return FromText<T>(*text, path);
   }
 
   template <class T>
@@ -37,17 +50,15 @@ class JSON {
     const std::string path = folder.empty() ? name : folder + "/" + name;
     auto text = Resources::LoadText(path);
     if (!text) throw FileNotFoundError("Text asset not found: " + path);
-    return nlohmann::json::parse(*text).get<T>();
+    return FromText<T>(*text, path);
   }
 
   /// Writes the record whole (through a temporary file and a rename), replacing any file at path.
   template <class T>
   static void ToFile(const std::string& path, const T& record, bool beautify) {
-    const nlohmann::json j = record;
-    WriteWhole(path, beautify ? j.dump(4) : j.dump());
+    engine::Status status = engine::Files::WriteAllText(path, engine::ToJson(record, beautify));
+    if (!status) throw std::runtime_error("Cannot write file '" + path + "': " + status.Message());
   }
-
-  static void WriteWhole(const std::string& path, const std::string& text);
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/platform/Log.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
-#include "foundation/Preferences.h"
 
 namespace game {
 
@@ -24,9 +23,8 @@ Translation LocalizationManager::Serialize(const std::string& translationJson) {
 
 int LocalizationManager::GetCurrentLanguageIndex() const {
   const int count = static_cast<int>(languages.languages.size());
-  IPreferenceStore& prefs = Preferences::Current();
-  if (prefs.HasKey("language")) {
-    int stored = prefs.GetInt("language", 0);
+  if (preferences_ != nullptr && preferences_->HasKey("language")) {
+    int stored = preferences_->GetInt("language", 0);
     if (stored >= 0 && stored < count) return stored;
   }
   for (int i = 0; i < count; ++i) {

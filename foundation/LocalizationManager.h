@@ -7,6 +7,7 @@
 
 #include "foundation/EntityBehaviour.h"
 #include "foundation/ILocalizationManager.h"
+#include "foundation/PreferenceReader.h"
 
 namespace game {
 
@@ -14,12 +15,15 @@ class LocalizationManager : public engine::ComponentT<LocalizationManager, Entit
                             public ILocalizationManager {
  public:
   LocalizationManager() = default;
-  explicit LocalizationManager(Languages languagesAsset) : languages(std::move(languagesAsset)) {}
+  /// The stored language index is read from `preferences` (borrowed; none: no stored choice).
+  explicit LocalizationManager(Languages languagesAsset, const IPreferenceReader* preferences = nullptr)
+      : languages(std::move(languagesAsset)), preferences_(preferences) {}
   LocalizationManager(const LocalizationManager& other)
       : IGlobalSubscriber(other),
         engine::ComponentT<LocalizationManager, EntityBehaviour>(other),
         ILocalizationManager(other),
-        languages(other.languages) {}
+        languages(other.languages),
+        preferences_(other.preferences_) {}
 
   /// The language the device reports (set by the application from the platform).
   static void SetSystemLanguage(SystemLanguage language) { systemLanguage_ = language; }
@@ -49,6 +53,7 @@ class LocalizationManager : public engine::ComponentT<LocalizationManager, Entit
  private:
   void UpdateElement(ILocalizationElement* element);
 
+  const IPreferenceReader* preferences_ = nullptr;
   Language currLanguage_;
   Translation currTranslation_;
   std::vector<ILocalizationElement*> _elements;

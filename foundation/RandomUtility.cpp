@@ -1,19 +1,13 @@
 #include "foundation/RandomUtility.h"
 
+#include "engine/platform/Random.h"
+
 namespace game {
 
-namespace {
-std::unique_ptr<IRandomSource>& Shared() {
-  static std::unique_ptr<IRandomSource> source;
-  return source;
+engine::RandomGenerator& RandomUtility::rnd() {
+  // Seeded from the engine's shared sequence, so a run seeded at start shuffles the same way.
+  static engine::RandomGenerator shared(static_cast<uint64_t>(engine::Random::Range(0, 1 << 30)));
+  return shared;
 }
-}  // namespace
-
-IRandomSource& RandomUtility::rnd() {
-  if (!Shared()) Shared() = RandomSourceFactory::Create();
-  return *Shared();
-}
-
-void RandomUtility::SetSourceForTests(std::unique_ptr<IRandomSource> source) { Shared() = std::move(source); }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/RandomSource.h"
+#include "engine/platform/RandomGenerator.h"
 
 namespace game {
 
@@ -14,18 +14,20 @@ class RandomUtility {
   /// Shuffles in place with equal chances (Fisher-Yates from the end); 0 or 1 items draw nothing.
   template <class T>
   static void ShuffleList(std::vector<T>& list) {
-    int i = static_cast<int>(list.size());
+    ShuffleList(list, rnd());
+  }
+  template <class T>
+  static void ShuffleList(std::vector<T>& list, engine::RandomGenerator& random) {
+    size_t i = list.size();
     while (i > 1) {
-      int k = rnd().Next(i);
+      size_t k = random.Index(i);
       --i;
-      std::swap(list[static_cast<size_t>(k)], list[static_cast<size_t>(i)]);
+      std::swap(list[k], list[i]);
     }
   }
 
-  /// The shared source, made on first use.
-  static IRandomSource& rnd();
-  /// Replaces the shared source (tests); null makes a fresh default one on next use.
-  static void SetSourceForTests(std::unique_ptr<IRandomSource> source);
+  /// The shared generator, seeded from the engine's shared sequence on first use.
+  static engine::RandomGenerator& rnd();
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/RandomSource.h"
+#include "engine/platform/Random.h"
 
 namespace game {
 
@@ -30,10 +30,17 @@ class WeightedList {
     _totalWeight = 0;
   }
 
-  /// Weighted pick; throws std::logic_error("WeightedList empty") with no items.
+  /// Weighted pick with the engine's shared random value; throws std::logic_error("WeightedList empty")
+  /// with no items.
   T GetRandom() const {
     if (_items.empty()) throw std::logic_error("WeightedList empty");
-    float target = GlobalRandom::Value() * _totalWeight;
+    return GetAt(engine::Random::Value());
+  }
+
+  /// The item a random value in [0, 1] lands on (the pick without the draw).
+  T GetAt(float unitValue) const {
+    if (_items.empty()) throw std::logic_error("WeightedList empty");
+    float target = unitValue * _totalWeight;
     // The running sum repeats the additions that built the total in the same order, so a draw of 1
     // still ends inside the list.
     float sum = 0;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "foundation/IHaveWeight.h"
-#include "foundation/RandomSource.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/RandomGenerator.h"
 #include "foundation/RandomUtility.h"
 
 namespace game {
@@ -35,10 +36,17 @@ class WeightedRandomList : public std::vector<T> {
   explicit WeightedRandomList(const Range& items) : std::vector<T>(std::begin(items), std::end(items)) {}
   WeightedRandomList(std::initializer_list<T> items) : std::vector<T>(items) {}
 
-  /// This list's own source, made on first use and kept.
-  IRandomSource& RandomProvider() {
-    if (!randomProvider) randomProvider = RandomSourceFactory::Create();
+  /// This list's own generator, made on first use (seeded from the engine's shared sequence) and kept.
+  engine::RandomGenerator& RandomProvider() {
+    if (!randomProvider) {
+      randomProvider =
+          std::make_unique<engine::RandomGenerator>(static_cast<uint64_t>(engine::Random::Range(0, 1 << 30)));
+    }
     return *randomProvider;
+  }
+  /// Gives the list its own generator (a seeded one replays the same picks).
+  void SetRandomProvider(engine::RandomGenerator generator) {
+    randomProvider = std::make_unique<engine::RandomGenerator>(generator);
   }
 
   /// Sum of the items' weights, in list order, computed anew on every read.
@@ -49,10 +57,20 @@ class WeightedRandomList : public std::vector<T> {
   }
 
   /// Weighted pick over every item; no items gives the empty value, one item is returned without a draw.
-  T GetRandom() { return Pick(*this, Weight()); }
+  T GetRandom() {
+    return Pick(*this, Weight(), [this] { return RandomProvider().NextDouble(); });
+  }
+  /// The pick a draw of `unitValue` in [0, 1) makes (no draw for zero or one item).
+  T GetRandomAt(double unitValue) const {
+    return Pick(*this, Weight(), [unitValue] { return unitValue; });
+  }
 
   /// Weighted pick over the items the filter accepts.
   T GetRandom(const std::function<bool(const T&)>& filter) {
+    return GetRandom(filter, [this] { return RandomProvider().NextDouble(); });
+  }
+  /// The same with the draws taken from `nextUnit` (values in [0, 1)).
+  T GetRandom(const std::function<bool(const T&)>& filter, const std::function<double()>& nextUnit) const {
     std::vector<T> candidates;
     double total = 0;
     for (const T& item : *this) {
@@ -61,21 +79,26 @@ class WeightedRandomList : public std::vector<T> {
         total += weighted_detail::WeightOf(item);
       }
     }
-    return Pick(candidates, total);
+    return Pick(candidates, total, nextUnit);
   }
 
   /// A weighted shuffle of a copy: heavier items tend to come first; the list itself is unchanged.
   std::vector<T> GetShuffledList() {
+    return GetShuffledList([this] { return RandomProvider().NextDouble(); }, RandomUtility::rnd());
+  }
+  /// The same with the weighted draws from `nextUnit` and, for a list without weight, the uniform
+  /// shuffle from `uniform`.
+  std::vector<T> GetShuffledList(const std::function<double()>& nextUnit, engine::RandomGenerator& uniform) const {
     const size_t n = this->size();
     if (n <= 1) return std::vector<T>(this->begin(), this->end());
     double total = Weight();
     std::vector<T> result(this->begin(), this->end());
     if (total <= 0) {
-      RandomUtility::ShuffleList(result);
+      RandomUtility::ShuffleList(result, uniform);
       return result;
     }
     for (size_t p = 0; p + 1 < n; ++p) {
-      double remaining = total * RandomProvider().NextDouble();
+      double remaining = total * nextUnit();
       size_t j = n - 1;
       for (size_t k = p; k < n; ++k) {
         double w = weighted_detail::WeightOf(result[k]);
@@ -92,10 +115,10 @@ class WeightedRandomList : public std::vector<T> {
   }
 
  private:
-  T Pick(const std::vector<T>& items, double total) {
+  static T Pick(const std::vector<T>& items, double total, const std::function<double()>& nextUnit) {
     if (items.empty()) return T{};
     if (items.size() == 1) return items.front();
-    double remaining = total * RandomProvider().NextDouble();
+    double remaining = total * nextUnit();
     for (const T& item : items) {
       double w = weighted_detail::WeightOf(item);
       if (remaining <= w) return item;
@@ -104,7 +127,7 @@ class WeightedRandomList : public std::vector<T> {
     return items.back();
   }
 
-  std::unique_ptr<IRandomSource> randomProvider;
+  std::unique_ptr<engine::RandomGenerator> randomProvider;
 };
 
 }  // namespace game

@@ -28,14 +28,14 @@ constexpr int kDefaultHeadlessFrames = 300;
 App::App(Options options) : options_(std::move(options)) {
   const std::string root =
       options_.dataDir.empty() ? engine::AppPaths::DefaultDataRoot("dollsalon") : options_.dataDir;
-  paths_ = engine::AppPaths::FromDataRoot(root);
+  paths_ = engine::AppPaths::FromDataRoot(root, DOLLSALON_CONTENT_DIR);
 }
 
 App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
-  BuildDemoScene(engine);
+  BuildDemoScene(engine, paths_.streaming);
   engine::EventSystem& events = engine.events();
   return {[&events](engine::Vec2 p) { events.PointerDown(p); }, [&events](engine::Vec2 p) { events.PointerMove(p); },
           [&events](engine::Vec2 p) { events.PointerUp(p); }};

@@ -1,6 +1,10 @@
 #include "apps/dollsalon/DemoScene.h"
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/PixelPainter.h"
@@ -103,7 +107,60 @@ std::shared_ptr<engine::Texture> PaintHeart(Color c) {
 
 }  // namespace
 
-void BuildDemoScene(engine::Engine& engine) {
+/// The flower from the demo bundle: it sways, and at its "sparkle" event it throws sparkles and chimes.
+void AddBundleContent(engine::Scene& scene, const std::string& contentDir) {
+  const std::string path = contentDir + "/demo.dsb";
+  auto loaded = engine::AssetBundle::LoadFromFile(path);
+  if (!loaded.bundle) {
+    engine::PlatformLog::Warning("demo: no bundle content: " + loaded.error);
+    return;
+  }
+  const auto skeleton = loaded.bundle->LoadAsset<engine::SkeletonAsset>("flower");
+  const auto sparkle = loaded.bundle->LoadAsset<engine::Sprite>("sparkle");
+  const auto chime = loaded.bundle->LoadAsset<engine::AudioClip>("chime");
+
+  engine::GameObject& flowerObject = scene.CreateGameObject("Flower");
+  flowerObject.transform().SetLocalPosition({-3.4f, -5.4f, 0});
+  auto& flower = flowerObject.AddComponent<engine::SkeletonAnimation>();
+  flower.sortingOrder = 7;
+  flower.SetSkeletonData(skeleton->data, skeleton->atlas);
+  flower.SetLoopingAnimation("idle");
+
+  engine::GameObject& sparklesObject = scene.CreateGameObject("Sparkles", &flowerObject.transform());
+  sparklesObject.transform().SetLocalPosition({0, 2.5f, 0});
+  // Configured while inactive, so it wakes with playOnAwake off.
+  sparklesObject.SetActive(false);
+  auto& sparkles = sparklesObject.AddComponent<engine::ParticleSystem>();
+  sparkles.playOnAwake = false;
+  sparkles.looping = false;
+  sparkles.duration = 0.1f;
+  sparkles.sortingOrder = 9;
+  sparkles.sprite = sparkle;
+  sparkles.emission.rateOverTime = 0;
+  sparkles.emission.bursts = {{0, 14}};
+  sparkles.startLifetime = {0.6f, 1.1f};
+  sparkles.startSpeed = {1.5f, 3.0f};
+  sparkles.startSize = {0.25f, 0.5f};
+  sparkles.shape.spreadAngle = 360;
+  sparkles.gravity = 2.5f;
+  sparkles.colorOverLifetime.keys = {{0, Color::White()}, {1, Color(1, 1, 1, 0)}};
+  sparkles.randomSeed = 7;
+  sparklesObject.SetActive(true);
+
+  auto& speaker = flowerObject.AddComponent<engine::AudioSourceComponent>();
+  speaker.clip = chime;
+  engine::Ref<engine::ParticleSystem> sparklesRef(&sparkles);
+  engine::Ref<engine::AudioSourceComponent> speakerRef(&speaker);
+  engine::AnimationListener listener;
+  listener.event = [sparklesRef, speakerRef](engine::TrackEntry&, const engine::Event& e) {
+    if (e.Name() != "sparkle") return;
+    if (auto* s = sparklesRef.Get()) s->Play();
+    if (auto* a = speakerRef.Get()) a->Play();
+  };
+  flower.AnimationState()->AddListener(std::move(listener));
+}
+
+void BuildDemoScene(engine::Engine& engine, const std::string& contentDir) {
   engine::Scene& scene = engine.scene();
 
   engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
@@ -135,7 +192,7 @@ void BuildDemoScene(engine::Engine& engine) {
       .SetLoops(-1, engine::LoopType::Yoyo)
       .SetLink(doll.gameObject().LifetimeToken());
 
-  const Vec3 starPlaces[] = {{-3.8f, 6.0f, 0}, {3.9f, 4.8f, 0}, {-3.6f, -2.6f, 0}};
+  const Vec3 starPlaces[] = {{-3.8f, 6.0f, 0}, {3.9f, 4.8f, 0}, {-3.9f, 1.4f, 0}};
   const Color starColours[] = {Hex(0xFFD23F), Hex(0xFF9F1C), Hex(0xFFE66D)};
   for (int i = 0; i < 3; ++i) {
     auto& star = Place(scene, "Star", MakeSprite(PaintStar(starColours[i]), "star"), starPlaces[i], 6);
@@ -153,6 +210,8 @@ void BuildDemoScene(engine::Engine& engine) {
       .SetEase(engine::Ease::OutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo)
       .SetLink(heart.gameObject().LifetimeToken());
+
+  AddBundleContent(scene, contentDir);
 
   std::string error;
   if (auto font = engine::Font::LoadFile(kFontPath, 96, &error)) {

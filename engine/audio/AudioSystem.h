@@ -35,6 +35,19 @@ class AudioSystem {
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 
+  /// The system of the running engine (set for the engine's life, or by a test through Scope).
+  static AudioSystem* Current() { return current_; }
+  class Scope {
+   public:
+    explicit Scope(AudioSystem& system) : previous_(current_) { current_ = &system; }
+    ~Scope() { current_ = previous_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    AudioSystem* previous_;
+  };
+
   /// Sources currently registered.
   std::size_t SourceCount() const { return sources_.size(); }
 
@@ -43,6 +56,7 @@ class AudioSystem {
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
 
+  static inline AudioSystem* current_ = nullptr;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   float listenerVolume_ = 1.0f;

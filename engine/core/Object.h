@@ -27,17 +27,22 @@ class Object {
   int GetInstanceID() const { return instanceId_; }
   /// True until the object is actually destroyed (a deferred Destroy keeps it alive to the frame's end).
   bool IsAlive() const { return life_->object != nullptr; }
-  /// Expires when the object is destroyed: tweens and tasks link their lifetime to it.
-  std::weak_ptr<const void> LifetimeToken() const { return life_; }
+  /// Expires when the object is destroyed, whatever handles to it remain: tweens and tasks link their
+  /// lifetime to it. (Handles share another block, which outlives the object.)
+  std::weak_ptr<const void> LifetimeToken() const { return lifetime_; }
   const std::shared_ptr<LifeBlock>& Life() const { return life_; }
 
  protected:
   /// Called by the owner right before deletion; handles read as gone from then on.
-  void MarkDead() { life_->object = nullptr; }
+  void MarkDead() {
+    life_->object = nullptr;
+    lifetime_.reset();
+  }
 
  private:
   int instanceId_;
   std::shared_ptr<LifeBlock> life_;
+  std::shared_ptr<const char> lifetime_;
 };
 
 /// Untyped part of a handle, so the template clone can remap references without knowing their types.

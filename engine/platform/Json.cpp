@@ -9,7 +9,8 @@ namespace engine {
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double, say, is refused the same way.
     if (error) *error = e.what();
     return std::nullopt;
   }

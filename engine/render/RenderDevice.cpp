@@ -36,7 +36,7 @@ Quad Quad::Rectangle(Rect pixels, Texture* texture, Color tint) {
   return quad;
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, HeadlessDrawing drawing) {
   if (width <= 0 || height <= 0 || width > Texture::kMaxDimension || height > Texture::kMaxDimension) {
     PlatformLog::Error("render: headless surface size " + std::to_string(width) + "x" + std::to_string(height) +
                        " is not valid");
@@ -52,7 +52,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     PlatformLog::Error(std::string("render: cannot create the software renderer: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(surface), std::move(renderer)));
+  return std::unique_ptr<RenderDevice>(
+      new RenderDevice(std::move(surface), std::move(renderer), drawing == HeadlessDrawing::Own));
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
@@ -70,22 +71,29 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     PlatformLog::Error(std::string("render: cannot create a renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, std::move(renderer)));
+  return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, std::move(renderer), false));
 }
 
-RenderDevice::RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer)
+RenderDevice::RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool ownDrawing)
     : surface_(std::move(surface)),
       renderer_(std::move(renderer)),
       link_(std::make_shared<RendererLink>(RendererLink{renderer_.get()})),
       uploads_(std::make_shared<TextureUploadCache>(renderer_.get())) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // Only a memory surface of our own is in reach (and in the pixel format the loops write).
+  if (ownDrawing && surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface_.get())) {
+    images_ = std::make_shared<SoftwareTextureCache>();
+    canvas_.emplace(renderer_.get(), surface_.get());
+  }
 }
 
 RenderDevice::~RenderDevice() {
   // Copies and targets first, while the renderer that made them still exists; textures and targets that
   // outlive us then see the link cleared and leave their (already freed) SDL objects alone.
   uploads_->ReleaseAll();
+  if (images_) images_->ReleaseAll();
+  canvas_.reset();
   link_->renderer = nullptr;
   uploads_.reset();
   renderer_.reset();
@@ -121,6 +129,12 @@ int RenderDevice::TargetHeight() const {
 }
 
 void RenderDevice::Clear(Color color) {
+  if (canvas_) {
+    if (auto canvas = canvas_->Begin(std::nullopt, true)) {
+      SoftwareRasterizer::Clear(*canvas, Color32::From(color));
+      return;
+    }
+  }
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_.get());
@@ -146,6 +160,24 @@ void RenderDevice::ClearClip() {
 }
 
 void RenderDevice::DrawQuad(const Quad& quad) {
+  if (canvas_) {
+    const SoftwareImage* image = nullptr;
+    if (quad.texture) {
+      image = images_->Lookup(*quad.texture, quad.blend == BlendMode::Premultiplied);
+      if (!image) return;
+    }
+    if (SoftwareRasterizer::CanDraw(quad, image)) {
+      if (auto canvas = canvas_->Begin(clip_, false)) {
+        SoftwareRasterizer::DrawQuad(*canvas, quad, image);
+        return;
+      }
+    }
+    canvas_->HandToSdl();
+  }
+  DrawWithSdl(quad);
+}
+
+void RenderDevice::DrawWithSdl(const Quad& quad) {
   SDL_Texture* texture = nullptr;
   const bool premultiplied = quad.blend == BlendMode::Premultiplied;
   if (quad.texture) {
@@ -220,6 +252,13 @@ bool RenderDevice::DrawAsCopy(const Quad& quad, const TextureUploadCache::Upload
 
 void RenderDevice::FillRect(Rect pixels, Color color, BlendMode blend) {
   const SDL_Color c = ToSdl(blend == BlendMode::Premultiplied ? Unpremultiply(color) : color);
+  if (canvas_) {
+    if (auto canvas = canvas_->Begin(clip_, false)) {
+      SoftwareRasterizer::FillRect(*canvas, pixels, {c.r, c.g, c.b, c.a}, blend);
+      return;
+    }
+    canvas_->HandToSdl();
+  }
   SDL_SetRenderDrawBlendMode(renderer_.get(), ToSdl(blend));
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
   const SDL_FRect rect{pixels.x, pixels.y, pixels.width, pixels.height};
@@ -241,6 +280,7 @@ std::unique_ptr<RenderTarget> RenderDevice::CreateRenderTarget(int width, int he
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   auto target = std::make_unique<RenderTarget>(link_, std::move(texture), width, height);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
+  if (canvas_) canvas_->Settle();
   SDL_SetRenderTarget(renderer_.get(), target->Native());
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
   SDL_RenderClear(renderer_.get());
@@ -251,6 +291,11 @@ std::unique_ptr<RenderTarget> RenderDevice::CreateRenderTarget(int width, int he
 bool RenderDevice::SetRenderTarget(RenderTarget* target) {
   SDL_Texture* native = target ? target->Native() : nullptr;
   if (target && !native) return false;
+  return SwitchTarget(native);
+}
+
+bool RenderDevice::SwitchTarget(SDL_Texture* native) {
+  if (canvas_) canvas_->Settle();
   ClearClip();
   if (SDL_SetRenderTarget(renderer_.get(), native) != 0) {
     PlatformLog::Error(std::string("render: cannot switch render target: ") + SDL_GetError());
@@ -263,6 +308,23 @@ bool RenderDevice::SetRenderTarget(RenderTarget* target) {
 std::shared_ptr<Texture> RenderDevice::ReadPixels() {
   const int w = TargetWidth(), h = TargetHeight();
   if (w <= 0 || h <= 0) return nullptr;
+  if (canvas_) {
+    if (auto latest = canvas_->Latest(); latest && latest->width == w && latest->height == h) {
+      std::vector<Color32> bottomUp(static_cast<size_t>(w) * h);
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* src = latest->Row(h - 1 - y);
+        Color32* dst = bottomUp.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = src[x];
+          dst[x] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                    static_cast<uint8_t>(p >> 24)};
+        }
+      }
+      auto texture = Texture::Create(w, h);
+      texture->SetPixels32(bottomUp);
+      return texture;
+    }
+  }
   std::vector<Color32> topDown(static_cast<size_t>(w) * h);
   // ABGR8888 is R, G, B, A in memory on every byte order SDL supports here: our Color32 layout.
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, topDown.data(), w * 4) != 0) {
@@ -280,15 +342,15 @@ std::shared_ptr<Texture> RenderDevice::ReadPixels() {
 
 void RenderDevice::Present() { SDL_RenderPresent(renderer_.get()); }
 
+void RenderDevice::SyncForNative() {
+  if (canvas_) canvas_->HandToSdl();
+}
+
 ScopedRenderTarget::ScopedRenderTarget(RenderDevice& device, RenderTarget& target)
     : device_(device), previous_(SDL_GetRenderTarget(device.Native())) {
   device_.SetRenderTarget(&target);
 }
 
-ScopedRenderTarget::~ScopedRenderTarget() {
-  device_.ClearClip();
-  SDL_SetRenderTarget(device_.Native(), previous_);
-  device_.ClearClip();
-}
+ScopedRenderTarget::~ScopedRenderTarget() { device_.SwitchTarget(previous_); }
 
 }  // namespace engine

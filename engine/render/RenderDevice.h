@@ -1,8 +1,9 @@
 #pragma once
 // The one renderer of the game, over SDL2's SDL_Renderer: either a window's renderer or SDL's software
-// renderer drawing into a memory surface (headless runs and tests), so a headless picture is what the
-// window shows. Coordinates are target pixels with the origin at the TOP-LEFT and y down; cameras do the
-// flip from world space (see CameraMath).
+// renderer drawing into a memory surface (headless runs and tests). Headless, the device draws most quads
+// itself straight into the surface's pixels (SDL's software path is too slow for a full frame) and leaves
+// the rest to SDL; both give the picture the window shows. Coordinates are target pixels with the origin
+// at the TOP-LEFT and y down; cameras do the flip from world space (see CameraMath).
 
 #include <array>
 #include <memory>
@@ -10,8 +11,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/HeadlessCanvas.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/SoftwareTextureCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureUploadCache.h"
 
@@ -35,10 +38,17 @@ struct Quad {
   void SetTint(Color tint) { colors = {tint, tint, tint, tint}; }
 };
 
+/// Who draws on a headless device.
+enum class HeadlessDrawing {
+  Own,  ///< The device's own loops where they apply, SDL's software renderer for the rest.
+  Sdl,  ///< SDL's software renderer alone, exactly as a window's renderer is driven (reference pictures).
+};
+
 class RenderDevice {
  public:
   /// A software renderer over a new width x height memory surface; null (and a log line) on failure.
-  static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+  static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height,
+                                                      HeadlessDrawing drawing = HeadlessDrawing::Own);
   /// The renderer of an app-made window (accelerated when possible, software otherwise); the window is
   /// borrowed and must outlive the device.
   static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync = true);
@@ -54,6 +64,8 @@ class RenderDevice {
   int TargetWidth() const;
   int TargetHeight() const;
   bool IsSoftware() const { return software_; }
+  /// Quads, fills and clears are drawn by the device's own loops (headless with HeadlessDrawing::Own).
+  bool DrawsOwnPixels() const { return canvas_.has_value(); }
 
   /// Fills the whole current target, ignoring the clip rectangle.
   void Clear(Color color);
@@ -75,16 +87,27 @@ class RenderDevice {
   void Present();
 
   TextureUploadCache& Uploads() { return *uploads_; }
+  /// CPU snapshots the device's own drawing samples; null unless DrawsOwnPixels().
+  const SoftwareTextureCache* Snapshots() const { return images_.get(); }
+  /// The SDL renderer. Headless, call SyncForNative() before drawing through it directly.
   SDL_Renderer* Native() const { return renderer_.get(); }
+  /// Gives SDL the latest pixels of the current target, for drawing through Native() after the device's
+  /// own drawing (on a render target the device may hold newer pixels than SDL).
+  void SyncForNative();
 
  private:
-  RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer);
+  friend class ScopedRenderTarget;
+  RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool ownDrawing);
+  void DrawWithSdl(const Quad& quad);
   bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);
+  bool SwitchTarget(SDL_Texture* native);
 
   SdlSurfacePtr surface_;
   SdlRendererPtr renderer_;
   std::shared_ptr<RendererLink> link_;
   std::shared_ptr<TextureUploadCache> uploads_;
+  std::shared_ptr<SoftwareTextureCache> images_;
+  std::optional<HeadlessCanvas> canvas_;
   std::optional<Rect> clip_;
   bool software_ = false;
 };

@@ -26,6 +26,7 @@ Engine::Engine(std::unique_ptr<RenderDevice> device, std::unique_ptr<AudioBacken
   schedulerScope_ = std::make_unique<ScopedScheduler>(scheduler_);
   tweenScope_ = std::make_unique<TweenManager::Scope>(tweens_);
   eventsScope_ = std::make_unique<EventSystem::ScopedCurrent>(events_);
+  audioScope_ = std::make_unique<AudioSystem::Scope>(*audio_);
   previous_ = currentEngine;
   currentEngine = this;
   Wire();
@@ -38,6 +39,7 @@ Engine::~Engine() {
   tweens_.KillAll(false);
   events_.Detach();
   currentEngine = previous_;
+  audioScope_.reset();
   eventsScope_.reset();
   tweenScope_.reset();
   schedulerScope_.reset();

@@ -84,6 +84,7 @@ class Engine {
   std::unique_ptr<ScopedScheduler> schedulerScope_;
   std::unique_ptr<TweenManager::Scope> tweenScope_;
   std::unique_ptr<EventSystem::ScopedCurrent> eventsScope_;
+  std::unique_ptr<AudioSystem::Scope> audioScope_;
   Engine* previous_ = nullptr;
 };
 

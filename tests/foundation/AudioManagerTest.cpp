@@ -4,7 +4,9 @@
 #include "engine/core/Scene.h"
 #include "foundation/AudioManager.h"
 #include "foundation/EventBus.h"
-#include "foundation/Preferences.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Preferences.h"
+#include "foundation/PreferenceReader.h"
 
 namespace game {
 namespace {
@@ -13,21 +15,22 @@ class AudioManagerTest : public ::testing::Test {
  protected:
   AudioManagerTest() {
     EventBus::ResetForTests();
-    Preferences::SetCurrent(&prefs);
     loop.AddSystem(engine::FrameStage::Update, "audio", [this] { audio.Update(1.0f / 60); });
   }
   ~AudioManagerTest() override {
-    Preferences::SetCurrent(nullptr);
     EventBus::ResetForTests();
   }
   AudioManager& Make() {
-    auto& m = scene.CreateGameObject("Audio").AddComponent<AudioManager>(audio);
+    auto& m = scene.CreateGameObject("Audio").AddComponent<AudioManager>(audio, &reader);
     for (const char* name : {"brush", "button", "shower", "tooth_brushing", "cream"}) {
       m.soundsList.push_back(engine::AudioClip::Silence(name, 0.5f));
     }
     return m;
   }
-  MemoryPreferenceStore prefs;
+  // Never saved: a path that does not exist gives an empty store that lives in memory only.
+  engine::ManualClock clock;
+  engine::Preferences prefs{"/nonexistent-dir/prefs.json", clock};
+  EnginePreferenceReader reader{prefs};
   engine::AudioSystem audio{nullptr};
   engine::Scene scene;
   engine::Scene::ScopedCurrent current{scene};

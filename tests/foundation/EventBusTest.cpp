@@ -170,19 +170,39 @@ TEST_F(EventBusTest, GetSubscribersWarnsOnlyForAnInterfaceNeverSubscribed) {
 }
 
 TEST_F(EventBusTest, AnEnumerationStoppedEarlyLeavesTheListIdle) {
-  Node a("a"), b("b");
+  Node a("a"), b("b"), c("c");
   EventBus::Subscribe(&a);
   EventBus::Subscribe(&b);
+  EventBus::Subscribe(&c);
+  const SubscribersList* list = EventBus::ListOf<IPing>();
+  ASSERT_NE(list, nullptr);
+  // Each way a caller can stop before the end: a loop that breaks, taking the first one only.
   {
     auto range = EventBus::GetSubscribers<IPing>();
+    EXPECT_TRUE(list->Executing);
     for (IPing* p : range) {
       p->Ping(seen);
       break;
     }
   }
-  // Idle again: a removal now takes effect at once instead of leaving a null slot.
+  EXPECT_FALSE(list->Executing);
+  EXPECT_EQ(EventBus::GetSubscribers<IPing>().FirstOrDefault(), static_cast<IPing*>(&a));
+  EXPECT_FALSE(list->Executing);
+  // Idle again: a removal takes effect at once instead of leaving a null slot.
   EventBus::Unsubscribe(&a);
-  EXPECT_EQ(EventBus::GetSubscribers<IPing>().FirstOrDefault(), static_cast<IPing*>(&b));
+  EXPECT_EQ(list->List, (std::vector<IGlobalSubscriber*>{static_cast<IPing*>(&b), static_cast<IPing*>(&c)}));
+  EXPECT_FALSE(list->_isNeedsCleanUp);
+  // A removal while a stopped-early range is still alive is deferred, and compacted when it goes.
+  {
+    auto range = EventBus::GetSubscribers<IPing>();
+    auto it = range.begin();
+    EXPECT_EQ(*it, static_cast<IPing*>(&b));
+    EventBus::Unsubscribe(&b);
+    EXPECT_EQ(list->List.size(), 2u);
+    EXPECT_EQ(list->List[0], nullptr);
+  }
+  EXPECT_EQ(list->List, (std::vector<IGlobalSubscriber*>{static_cast<IPing*>(&c)}));
+  EXPECT_FALSE(list->Executing);
 }
 
 TEST_F(EventBusTest, RaiseAfterObjectInitializeWaitsForTheFirstSubscriptionAndAFrame) {

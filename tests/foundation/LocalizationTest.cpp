@@ -5,7 +5,9 @@
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
-#include "foundation/Preferences.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Preferences.h"
+#include "foundation/PreferenceReader.h"
 #include "foundation/TMPProText.h"
 
 namespace game {
@@ -20,7 +22,6 @@ class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest() {
     EventBus::ResetForTests();
-    Preferences::SetCurrent(&prefs);
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
     english.name = SystemLanguage::English;
     english.fonts = {{TextType::Header, headerEn}, {TextType::DefaultText, bodyEn}};
@@ -31,11 +32,10 @@ class LocalizationTest : public ::testing::Test {
     assets.languages = {english, german};
   }
   ~LocalizationTest() override {
-    Preferences::SetCurrent(nullptr);
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
     EventBus::ResetForTests();
   }
-  LocalizationManager& Make() { return scene.CreateGameObject("Localization").AddComponent<LocalizationManager>(assets); }
+  LocalizationManager& Make() { return scene.CreateGameObject("Localization").AddComponent<LocalizationManager>(assets, &reader); }
 
   FontAssetPtr headerEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"header-en"});
   FontAssetPtr bodyEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-en"});
@@ -43,7 +43,10 @@ class LocalizationTest : public ::testing::Test {
   FontAssetPtr bodyDe = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-de"});
   Language english, german;
   Languages assets;
-  MemoryPreferenceStore prefs;
+  // Never saved: a path that does not exist gives an empty store that lives in memory only.
+  engine::ManualClock clock;
+  engine::Preferences prefs{"/nonexistent-dir/prefs.json", clock};
+  EnginePreferenceReader reader{prefs};
   engine::Scene scene;
   engine::Scene::ScopedCurrent current{scene};
   engine::FrameLoop loop{scene};

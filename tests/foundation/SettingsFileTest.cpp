@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Json.h"
+
 #include <algorithm>
 
 #include "engine/core/FrameLoop.h"
@@ -40,7 +42,7 @@ TEST(ApplicationSettingsTest, EmptyRecordGivesDefaults) {
   EXPECT_TRUE(d.Platform().empty());
   EXPECT_TRUE(d.ContentUpdateURL().empty());
   EXPECT_FALSE(d.HasInstagram());
-  EXPECT_THROW(ApplicationSettings::FromJSON("// x\nnot json"), nlohmann::json::exception);
+  EXPECT_THROW(ApplicationSettings::FromJSON("// x\nnot json"), JsonError);
 }
 
 TEST(ApplicationSettingsTest, CommentStripping) {

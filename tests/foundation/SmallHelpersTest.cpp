@@ -10,26 +10,33 @@
 #include "foundation/ParserStringToNumber.h"
 #include "foundation/Time.h"
 
+using engine::DateTime;
+using engine::DateTimeKind;
+using engine::TimeSpan;
+
 namespace game {
 namespace {
 
 TEST(TimeTest, UnixSecondsIgnoreTheKindsOffset) {
-  const DateTime utc = DateTime::FromParts(1970, 1, 1, 0, 0, 30, 0, DateTimeKind::Utc);
-  const DateTime local = DateTime::FromParts(1970, 1, 1, 0, 0, 30, 0, DateTimeKind::Local);
+  const DateTime utc = DateTime(1970, 1, 1, 0, 0, 30, 0, DateTimeKind::Utc);
+  const DateTime local = DateTime(1970, 1, 1, 0, 0, 30, 0, DateTimeKind::Local);
   EXPECT_EQ(Time::ToUnixTime(utc), 30);
   EXPECT_EQ(Time::ToUnixTime(local), 30);
   EXPECT_EQ(Time::ToDateTimeLocal(30), local);
+  EXPECT_EQ(Time::ToDateTimeLocal(30).Kind(), DateTimeKind::Local);
   EXPECT_EQ(Time::ToDateTimeUtc(30), utc);
+  EXPECT_EQ(Time::ToDateTimeUtc(30).Kind(), DateTimeKind::Utc);
   // Seconds are truncated toward zero on both sides of the epoch.
   EXPECT_EQ(Time::ToUnixTime(utc.AddMilliseconds(999)), 30);
   EXPECT_EQ(Time::ToUnixTime(Time::unixTimeZeroUtc().AddMilliseconds(-1500)), -1);
-  EXPECT_EQ(Time::ToDateTimeUtc(1700000000).ToString(), "2023-11-14 22:13:20.000");
+  EXPECT_EQ(Time::ToDateTimeUtc(1700000000), DateTime(2023, 11, 14, 22, 13, 20, 0, DateTimeKind::Utc));
 }
 
 TEST(TimeTest, MillisecondsParseRoundedAndRangeChecked) {
   DateTime parsed = Time::ParseUnixTimeMillis(1500.4);
-  EXPECT_EQ(parsed, DateTime::FromParts(1970, 1, 1, 0, 0, 1, 500, DateTimeKind::Utc));
-  EXPECT_EQ(Time::ParseUnixTimeMillis(1500.5).ToString(), "1970-01-01 00:00:01.501");  // half away from zero
+  EXPECT_EQ(parsed, DateTime(1970, 1, 1, 0, 0, 1, 500, DateTimeKind::Utc));
+  EXPECT_EQ(parsed.Kind(), DateTimeKind::Utc);
+  EXPECT_EQ(Time::ParseUnixTimeMillis(1500.5), DateTime(1970, 1, 1, 0, 0, 1, 501));  // half away from zero
   EXPECT_THROW(Time::ParseUnixTimeMillis(3e14), std::out_of_range);                    // past 9999
   EXPECT_THROW(Time::ParseUnixTimeMillis(1e300), std::out_of_range);
   DateTime out = parsed;
@@ -39,12 +46,10 @@ TEST(TimeTest, MillisecondsParseRoundedAndRangeChecked) {
   EXPECT_EQ(Time::ToUnixTime(out), 1);
 }
 
-TEST(TimeTest, UnixTimeNowReadsTheInstalledClock) {
-  auto previous = Time::SetUtcNowProvider([] { return Time::ToDateTimeUtc(1234).AddMilliseconds(900); });
-  EXPECT_EQ(Time::UnixTimeNow(), 1234);
-  Time::SetUtcNowProvider(nullptr);
-  EXPECT_THROW(Time::UnixTimeNow(), std::logic_error);
-  Time::SetUtcNowProvider(previous);
+TEST(TimeTest, UnixTimeNowReadsTheGivenClockInUtc) {
+  // The offset must not leak into the count: Unix seconds are UTC seconds.
+  engine::ManualClock clock(Time::ToDateTimeUtc(1234).AddMilliseconds(900), TimeSpan(5, 0, 0));
+  EXPECT_EQ(Time::UnixTimeNow(clock), 1234);
 }
 
 TEST(TimeTest, TimeSpanTexts) {
@@ -62,7 +67,7 @@ TEST(TimeTest, TimeSpanTexts) {
       {TimeSpan::FromMinutes(30), "1 hour"},
       {TimeSpan{}, "0 hour"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Time::TimeSpanToString(c.span), c.text) << c.span.Ticks;
+  for (const Case& c : cases) EXPECT_EQ(Time::TimeSpanToString(c.span), c.text) << c.span.Ticks();
 }
 
 TEST(HashUtilsTest, Md5OfAsciiText) {
@@ -104,7 +109,7 @@ TEST(ParserStringToNumberTest, RejectsWhatIsNoNumber) {
 struct Record {
   int count = 0;
   std::string name;
-  NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Record, count, name)
+  ENGINE_JSON_FIELDS(count, name)
 };
 
 TEST(JsonTest, FilesAndTextAssets) {
@@ -118,12 +123,24 @@ TEST(JsonTest, FilesAndTextAssets) {
   EXPECT_EQ(back.count, 4);
   EXPECT_EQ(back.name, "bea");
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  {
+    std::ofstream damaged(path, std::ios::trunc);
+    damaged << R"({"count":"many"})";
+  }
+  try {
+    JSON::FromFile<Record>(path);
+    FAIL() << "a text count was accepted";
+  } catch (const JsonError& e) {
+    EXPECT_NE(std::string(e.what()).find("count"), std::string::npos) << e.what();
+  }
   std::filesystem::remove_all(dir);
 
   Resources::RegisterText("configs/rec", R"({"count":9})");
   EXPECT_EQ(JSON::FromTextAsset<Record>("rec", "configs").count, 9);
   EXPECT_THROW(JSON::FromTextAsset<Record>("rec", ""), FileNotFoundError);
   EXPECT_THROW(JSON::FromTextAsset<Record>("", "configs"), std::invalid_argument);
+  Resources::RegisterText("configs/broken", "{\"count\":");
+  EXPECT_THROW(JSON::FromTextAsset<Record>("broken", "configs"), JsonError);
   Resources::Clear();
 }
 

@@ -1,10 +1,12 @@
 // Frame costs of the software back end: a full portrait frame of sprites and labels, and the off-screen
-// doll picture read back into a texture.
+// doll picture read back into a texture. The last argument picks who draws: the device's own loops (0)
+// or SDL's software renderer alone (1), for comparison in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -93,8 +95,11 @@ void Submit(const Scene& scene, const CameraMath& camera, DrawList& list) {
   }
 }
 
+HeadlessDrawing DrawingOf(int64_t arg) { return arg != 0 ? HeadlessDrawing::Sdl : HeadlessDrawing::Own; }
+const char* DrawingName(int64_t arg) { return arg != 0 ? ", SDL drawing" : ", own drawing"; }
+
 void BM_PortraitFrame(benchmark::State& state) {
-  auto device = RenderDevice::CreateHeadless(1080, 1920);
+  auto device = RenderDevice::CreateHeadless(1080, 1920, DrawingOf(state.range(1)));
   CameraMath camera;
   camera.orthographicSize = 9.6f;
   camera.pixelWidth = 1080;
@@ -109,12 +114,13 @@ void BM_PortraitFrame(benchmark::State& state) {
     list.Draw(*device, camera);
     device->Present();
   }
-  state.SetLabel(state.range(0) ? "every third sprite rotated" : "axis-aligned");
+  state.SetLabel(std::string(state.range(0) ? "every third sprite rotated" : "axis-aligned") +
+                 DrawingName(state.range(1)));
 }
-BENCHMARK(BM_PortraitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenPictureReadBack(benchmark::State& state) {
-  auto device = RenderDevice::CreateHeadless(1080, 1920);
+  auto device = RenderDevice::CreateHeadless(1080, 1920, DrawingOf(state.range(1)));
   CameraMath camera;
   camera.orthographicSize = 5.12f;
   camera.pixelWidth = 1024;
@@ -130,9 +136,9 @@ void BM_OffscreenPictureReadBack(benchmark::State& state) {
     auto picture = device->ReadPixels();
     benchmark::DoNotOptimize(picture->Data().data());
   }
-  state.SetLabel(std::to_string(state.range(0)) + " sprites, 1024x1024 read back");
+  state.SetLabel(std::to_string(state.range(0)) + " sprites, 1024x1024 read back" + DrawingName(state.range(1)));
 }
-BENCHMARK(BM_OffscreenPictureReadBack)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenPictureReadBack)->ArgsProduct({{0, 40}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/runtime/SceneDump.h"
 
 namespace dollsalon {
@@ -19,7 +22,7 @@ engine::Color32 At(const engine::Texture& frame, float designX, float designY) {
 
 TEST(DemoScene, DrawsTheDollOverTheBackgroundAndAnimates) {
   engine::Engine engine(engine::EngineOptions{270, 480, true, true});
-  BuildDemoScene(engine);
+  BuildDemoScene(engine, DOLLSALON_CONTENT_DIR);
   engine.Tick(1.0 / 60);
   auto first = engine.device()->ReadPixels();
   // The dress is pink in the middle of the screen; the corners show the pastel background.
@@ -49,6 +52,30 @@ TEST(DemoScene, DrawsTheDollOverTheBackgroundAndAnimates) {
   const auto a = first->Data();
   const auto b = later->Data();
   EXPECT_FALSE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+}
+
+TEST(DemoScene, TheBundleFlowerSwaysAndItsEventThrowsSparklesAndChimes) {
+  engine::Engine engine(engine::EngineOptions{270, 480, true, true});
+  BuildDemoScene(engine, DOLLSALON_CONTENT_DIR);
+  engine::GameObject* flower = engine.scene().Find("Flower");
+  ASSERT_NE(flower, nullptr) << "the demo bundle did not load";
+  auto* skeleton = flower->GetComponent<engine::SkeletonAnimation>();
+  auto* sparkles = engine.scene().Find("Flower/Sparkles")->GetComponent<engine::ParticleSystem>();
+  auto* chime = flower->GetComponent<engine::AudioSourceComponent>();
+  engine.Tick(1.0 / 60);
+  // The stem is drawn in green at the flower's foot.
+  auto frame = engine.device()->ReadPixels();
+  const engine::Color32 stem = At(*frame, 194, 1440);
+  EXPECT_GT(stem.g, stem.r);
+  EXPECT_GT(stem.g, stem.b);
+  const float rotationAtStart = skeleton->Skeleton()->FindBone("head")->rotation;
+  EXPECT_EQ(sparkles->particleCount(), 0u);
+  EXPECT_FALSE(chime->isPlaying());
+  // The "sparkle" event is keyed at one second.
+  for (int i = 0; i < 62; ++i) engine.Tick(1.0 / 60);
+  EXPECT_GT(sparkles->particleCount(), 0u);
+  EXPECT_TRUE(chime->isPlaying());
+  EXPECT_NE(skeleton->Skeleton()->FindBone("head")->rotation, rotationAtStart);
 }
 
 }  // namespace

@@ -229,3 +229,20 @@ TEST_F(Templates, DestroyImmediateOfATemplateFreesItWithoutHooks) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Lifetime, TheLifetimeTokenExpiresOnDestructionEvenWhileHandlesRemain) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("held");
+  Ref<GameObject> handle(&go);
+  std::weak_ptr<const void> token = go.LifetimeToken();
+  EXPECT_FALSE(token.expired());
+  scene.DestroyImmediate(go);
+  EXPECT_TRUE(token.expired());
+  EXPECT_FALSE(handle);
+}
+
+}  // namespace
+}  // namespace engine

@@ -175,6 +175,14 @@ TEST(Json, HooksRunAfterReadAndBeforeWrite) {
   EXPECT_EQ(ToJson(list), R"([{"text":"0"},{"text":"7"}])");
 }
 
+TEST(Json, ANumberTooLargeForADoubleIsAnErrorNotACrash) {
+  std::string error;
+  EXPECT_FALSE(ParseJson(R"({"ID": 1e999})", &error).has_value());
+  EXPECT_FALSE(error.empty());
+  int value = 0;
+  EXPECT_FALSE(static_cast<bool>(FromJson("[1e999]", value)));
+}
+
 TEST(Json, GeneralHelpers) {
   std::string error;
   EXPECT_FALSE(ParseJson("{", &error).has_value());

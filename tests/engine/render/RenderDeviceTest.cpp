@@ -252,20 +252,28 @@ TEST_F(RenderDeviceTest, DestroyedTextureDrawsNothing) {
 }
 
 TEST(RenderDeviceLifetime, TargetsAndTexturesMayOutliveTheDevice) {
-  auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
-  std::unique_ptr<RenderTarget> target;
-  {
-    auto device = RenderDevice::CreateHeadless(16, 16);
-    ASSERT_TRUE(device);
-    device->DrawQuad(Quad::Rectangle({0, 0, 4, 4}, texture.get()));
-    target = device->CreateRenderTarget(8, 8);
-    ASSERT_TRUE(target);
-    EXPECT_EQ(device->Uploads().Count(), 1u);
+  // Both headless ways of drawing keep a cache that watches the texture: SDL copies, or snapshots.
+  for (HeadlessDrawing drawing : {HeadlessDrawing::Sdl, HeadlessDrawing::Own}) {
+    auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
+    std::unique_ptr<RenderTarget> target;
+    {
+      auto device = RenderDevice::CreateHeadless(16, 16, drawing);
+      ASSERT_TRUE(device);
+      device->DrawQuad(Quad::Rectangle({0, 0, 4, 4}, texture.get()));
+      target = device->CreateRenderTarget(8, 8);
+      ASSERT_TRUE(target);
+      if (drawing == HeadlessDrawing::Sdl) {
+        EXPECT_EQ(device->Uploads().Count(), 1u);
+      } else {
+        ASSERT_TRUE(device->Snapshots());
+        EXPECT_EQ(device->Snapshots()->Count(), 1u);
+      }
+    }
+    EXPECT_EQ(target->Native(), nullptr);
+    target.reset();
+    texture->Apply();
+    texture.reset();  // must not reach the dead cache (the sanitizer build checks this)
   }
-  EXPECT_EQ(target->Native(), nullptr);
-  target.reset();
-  texture->Apply();
-  texture.reset();  // must not reach the dead cache (the sanitizer build checks this)
 }
 
 }  // namespace

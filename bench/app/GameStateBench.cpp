@@ -1,0 +1,137 @@
+// Doll previews and the saves file: the two writes the Complete button waits on.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/saves/DollPreviewService.h"
+#include "app/saves/SaveManager.h"
+#include "app/state/ColorInHVS.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using game::DollData;
+
+// A doll picture: soft gradients with a figure in the middle, compressing like a real render.
+std::shared_ptr<engine::Texture> DollPicture() {
+  auto texture = engine::Texture::Create(1024, 1024);
+  for (int y = 0; y < 1024; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      const bool figure = (x - 512) * (x - 512) / 4 + (y - 500) * (y - 500) / 16 < 160 * 160 / 4;
+      const auto r = static_cast<uint8_t>(figure ? 230 - (y >> 3) : x >> 2);
+      const auto g = static_cast<uint8_t>(figure ? 160 + ((x ^ y) & 15) : y >> 2);
+      texture->SetPixel32(x, y, {r, g, 200, 255});
+    }
+  }
+  return texture;
+}
+
+DollData DressedDoll(int id, int categories = 20) {
+  DollData doll("Doll" + std::to_string(id % 5));
+  doll.SetId(id);
+  doll.SetPreviewPath("0123456789abcdef0123456789abcdef.png");
+  struct Slot {
+    int NumberColor;
+    std::shared_ptr<game::ColorInHVS> Color;
+  };
+  struct Item {
+    int ID;
+    std::vector<Slot> SlotsList;
+  };
+  std::map<game::Category, Item> items;
+  for (int c = 1; c <= categories; ++c) {
+    Item item{c * 3, {}};
+    for (int part = 1; part <= 3; ++part) {
+      item.SlotsList.push_back({part, std::make_shared<game::ColorInHVS>(0.1f * part, 0.8f, 0.5f)});
+    }
+    items.emplace(static_cast<game::Category>(c), item);
+  }
+  doll.DollState().SetDefaultItems(items);
+  doll.SetCatogorySettings(game::Category::animation, 2);
+  return doll;
+}
+
+std::string TempRoot(const char* name) {
+  auto path = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path);
+  return path.string();
+}
+
+void BM_PlainPngEncode1024(benchmark::State& state) {
+  auto texture = DollPicture();
+  for (auto _ : state) {
+    auto png = texture->EncodeToPNG();
+    benchmark::DoNotOptimize(png.data());
+  }
+}
+BENCHMARK(BM_PlainPngEncode1024)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWithDollData1024(benchmark::State& state) {
+  auto texture = DollPicture();
+  const std::string text = engine::ToJson(DressedDoll(1));
+  for (auto _ : state) {
+    auto png = texture->EncodeToPNG();
+    auto withData = game::Saves::Preview::DollPreviewService::AddDataToPreview(png, "dolldata", text);
+    benchmark::DoNotOptimize(withData.data());
+  }
+  state.counters["recordBytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PreviewWithDollData1024)->Unit(benchmark::kMillisecond);
+
+void BM_SavePreviewFile1024(benchmark::State& state) {
+  const std::string root = TempRoot("bench-preview");
+  game::Saves::Preview::DollPreviewService service(root);
+  auto texture = DollPicture();
+  const std::string text = engine::ToJson(DressedDoll(1));
+  const std::string name = "0123456789abcdef0123456789abcdef.png";
+  for (auto _ : state) benchmark::DoNotOptimize(service.SavePreviewWithData(*texture, "dolldata", text, name));
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_SavePreviewFile1024)->Unit(benchmark::kMillisecond);
+
+// A saves file of 26 dressed dolls, as the gallery holds at most.
+// Each doll wears items in `categories` categories with three colour parts each.
+std::string Write26(const std::string& root, int categories) {
+  game::DollsSave save;
+  for (int id = 1; id <= 26; ++id) save.AddOrUpdateDoll(id, DressedDoll(id, categories));
+  const std::string path = root + "/saves/dollsSave.json";
+  std::filesystem::create_directories(root + "/saves");
+  if (!engine::Files::WriteAllText(path, engine::ToJson(save, true))) std::abort();
+  return path;
+}
+
+void BM_LoadSavesFile26(benchmark::State& state) {
+  const std::string root = TempRoot("bench-load");
+  const std::string path = Write26(root, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    game::Saves::SaveManager manager;
+    manager.Initialize({root, nullptr, nullptr, {}});
+    auto load = manager.LoadAsync();
+    load.GetResult();
+    if (manager.GetAllDolls().size() != 26) state.SkipWithError("load lost dolls");
+  }
+  state.counters["fileBytes"] = static_cast<double>(*engine::Files::Length(path));
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LoadSavesFile26)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSavesFile26(benchmark::State& state) {
+  const std::string root = TempRoot("bench-save");
+  Write26(root, static_cast<int>(state.range(0)));
+  game::Saves::SaveManager manager;
+  manager.Initialize({root, nullptr, nullptr, {}});
+  manager.LoadAsync().GetResult();
+  for (auto _ : state) {
+    auto save = manager.Repository().SaveAsync();
+    save.GetResult();
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_SaveSavesFile26)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Reads the entries of a zip archive held in memory (libzip). The bytes must outlive the reader. Sizes
+// declared inside the archive are checked against limits and against what the entry really holds, so a
+// damaged or hostile archive gives an error, never an oversized allocation or a crash.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace engine {
+
+class ZipReader {
+ public:
+  /// Opens the archive; nullptr with the reason in `error` when the bytes are not a readable zip.
+  static std::unique_ptr<ZipReader> Open(std::span<const uint8_t> bytes, std::string* error);
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  /// Names of the entries in archive order.
+  const std::vector<std::string>& EntryNames() const { return names_; }
+  bool Contains(const std::string& name) const;
+  /// The whole uncompressed entry; nullopt with a reason for a missing, oversized or damaged entry
+  /// (a failed CRC check included).
+  std::optional<std::vector<uint8_t>> Read(const std::string& name, uint64_t maxBytes, std::string* error) const;
+
+ private:
+  explicit ZipReader(zip* archive) : archive_(archive) {}
+
+  zip* archive_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// One screen of the scene: its camera, its pointer raycasters, the anchor of the top buttons and its
+// background effect. A live screen draws and takes input; a dead one does neither.
+
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics2d/Physics2DRaycaster.h"
+#include "engine/render/Camera.h"
+#include "foundation/EntityBehaviour.h"
+#include "foundation/ScreenTypes.h"
+
+namespace game {
+
+/// A background effect that a screen starts when it becomes live and stops when it becomes dead.
+class IBackgroundEffect {
+ public:
+  virtual ~IBackgroundEffect() = default;
+  virtual void Play() = 0;
+  virtual void Stop() = 0;
+};
+
+class GameScreen : public engine::ComponentT<GameScreen, EntityBehaviour> {
+ public:
+  ScreenNames screenName = ScreenNames::MainMenu;
+  engine::Ref<engine::Camera> cameraRender;
+  UpButtonsAllow buttonsAllow = UpButtonsAllow::AllAllow;
+  /// The shader sweep's range (x: start, y: end) while this screen shows.
+  engine::Vec2 posForShaderAnimation{};
+  engine::Ref<engine::Physics2DRaycaster> physicsRaycaster;
+  /// The UI pointer raycaster of the screen's canvas (any component that can be switched).
+  engine::Ref<engine::Component> graphicRaycaster;
+  engine::Ref<engine::GameObject> nextPrevButtonTransform;
+  /// Borrowed; may be null.
+  IBackgroundEffect* backgroundAnim = nullptr;
+
+  ScreenNames ScreenName() const { return screenName; }
+  engine::Camera* Camera() const { return cameraRender.Get(); }
+  UpButtonsAllow DefaultButtonsAllow() const { return buttonsAllow; }
+
+  void EnableDisableScreen(bool isEnable);
+  /// Camera and raycasters on at once; the background effect after the next physics step.
+  engine::Task<void> EnableScreen();
+  void DisableScreen();
+  void StartBackGroundAnim();
+
+ private:
+  void SetLive(bool live);
+};
+
+}  // namespace game

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/async/testing/FrameDriver.h"
+#include "engine/core/Scene.h"
+#include "foundation/EventBus.h"
+#include "foundation/GameScreen.h"
+#include "foundation/PopUpManager.h"
+
+namespace game {
+namespace {
+
+struct FakeCanvas final : IPopUpCanvas {
+  bool UsesCamera() const override { return usesCamera; }
+  void SetCamera(engine::Camera* c) override {
+    camera = c;
+    ++sets;
+  }
+  bool usesCamera = true;
+  engine::Camera* camera = nullptr;
+  int sets = 0;
+};
+
+// A pop-up that hides itself on close and, when asked, is destroyed then.
+class Panel final : public engine::ComponentT<Panel, PopUp> {
+ public:
+  bool IsDestroyOnClose() const override { return destroyOnClose; }
+  void Show() override {
+    PopUp::Show();
+    ++shows;
+  }
+  void Close() override {
+    PopUp::Close();
+    gameObject().SetActive(false);
+    if (destroyOnClose) engine::Destroy(gameObject());
+  }
+  IPopUpCanvas* Canvas() override { return &canvas; }
+  bool destroyOnClose = false;
+  int shows = 0;
+  FakeCanvas canvas;
+};
+
+struct ClosedListener final : IPopUpClosedListener {
+  void OnPopupClosed(PopUpName n) override { closed.push_back(n); }
+  std::vector<PopUpName> closed;
+};
+
+struct Screens final : IScreenController {
+  GameScreen* CurrentScreen() const override { return current; }
+  engine::Camera* GetCamera(ScreenNames) const override { return nullptr; }
+  engine::Task<void> OpenScreen(ScreenNames, SreenSwitchAllowAction) override { return engine::Task<void>::Completed(); }
+  GameScreen* current = nullptr;
+};
+
+class PopUpTest : public ::testing::Test {
+ protected:
+  PopUpTest() {
+    EventBus::ResetForTests();
+    engine::GameObject& screenObject = scene.CreateGameObject("dress-up screen");
+    screen = &screenObject.AddComponent<GameScreen>();
+    screen->cameraRender = &screenObject.AddComponent<engine::Camera>();
+    screens.current = screen;
+    EventBus::Subscribe(&screens);
+    EventBus::Subscribe(&listener);
+    manager = &scene.CreateGameObject("popups").AddComponent<PopUpManager>();
+    menuHolder = &scene.CreateGameObject("menu holder").AddComponent<PopUpHolder>();
+    dressHolder = &scene.CreateGameObject("dress holder").AddComponent<PopUpHolder>();
+    dressHolder->sceneName = ScreenNames::DressUp;
+    manager->AddHolder(*menuHolder);
+    manager->AddHolder(*dressHolder);
+  }
+  ~PopUpTest() override { EventBus::ResetForTests(); }
+  Panel& Template(PopUpName name, bool destroyOnClose = false) {
+    Panel& p = scene.CreateTemplate("template").AddComponent<Panel>();
+    p.popUpName = name;
+    p.destroyOnClose = destroyOnClose;
+    manager->AddPopUp(p);
+    return p;
+  }
+
+  engine::testing::FrameDriver frames;
+  engine::Scene scene;
+  engine::Scene::ScopedCurrent current{scene};
+  GameScreen* screen = nullptr;
+  Screens screens;
+  ClosedListener listener;
+  PopUpManager* manager = nullptr;
+  PopUpHolder* menuHolder = nullptr;
+  PopUpHolder* dressHolder = nullptr;
+};
+
+TEST_F(PopUpTest, AFreshCopyIsOpenedUnderTheScreensHolderWithTheScreensCamera) {
+  Panel& settingsTemplate = Template(PopUpName::SettingsPopUp);
+  manager->OnScreenSwitched(ScreenNames::DressUp, SreenSwitchAllowAction::All);
+  auto* opened = dynamic_cast<Panel*>(manager->OnCallPopUp(PopUpName::SettingsPopUp));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(opened, &settingsTemplate);
+  EXPECT_FALSE(opened->gameObject().isTemplate());
+  EXPECT_EQ(opened->transform().parent(), &dressHolder->transform());
+  // Made straight under the holder, so no re-parenting happened: the camera is still set.
+  EXPECT_EQ(opened->canvas.camera, screen->Camera());
+  EXPECT_TRUE(manager->IsShowingPopUp(PopUpName::SettingsPopUp));
+  // Opened again (already parented): the camera is set again, in case the screen changed.
+  opened->canvas.camera = nullptr;
+  manager->OnCallPopUp(PopUpName::SettingsPopUp);
+  EXPECT_EQ(opened->canvas.camera, screen->Camera());
+  EXPECT_EQ(opened->shows, 2);
+  EXPECT_EQ(manager->ActiveCount(), 2u);
+}
+
+TEST_F(PopUpTest, AScreenSwitchClosesEveryListingAndCompletesTheAwaitable) {
+  Template(PopUpName::GalleryPanel);
+  PopUp* opened = manager->OnCallPopUp(PopUpName::GalleryPanel);
+  EXPECT_EQ(opened->transform().parent(), &menuHolder->transform());  // no holder chosen yet: the first
+  engine::Task<void> closing = opened->GetAwaitClosingTask();
+  manager->OnCallPopUp(PopUpName::GalleryPanel);
+  EXPECT_FALSE(closing.IsCompleted());
+  manager->OnScreenSwitched(ScreenNames::Podium, SreenSwitchAllowAction::Nothing);
+  EXPECT_TRUE(closing.IsSucceeded());
+  EXPECT_FALSE(manager->HasActivePopUps());
+  EXPECT_EQ(listener.closed, (std::vector<PopUpName>{PopUpName::GalleryPanel, PopUpName::GalleryPanel}));
+  // No holder for the podium: the next opening falls back to the first holder.
+  EXPECT_EQ(manager->OnCallPopUp(PopUpName::GalleryPanel), opened);  // reused, not made again
+  EXPECT_EQ(opened->transform().parent(), &menuHolder->transform());
+  EXPECT_FALSE(opened->GetAwaitClosingTask().IsCompleted());  // a new closing is pending
+}
+
+TEST_F(PopUpTest, DestroyOnCloseMakesAFreshCopyEachTime) {
+  Template(PopUpName::ConfirmationDeleteDoll, true);
+  PopUp* first = manager->OnCallPopUp(PopUpName::ConfirmationDeleteDoll);
+  manager->OnClosePopUp(PopUpName::ConfirmationDeleteDoll);
+  PopUp* second = manager->OnCallPopUp(PopUpName::ConfirmationDeleteDoll);
+  EXPECT_NE(second, nullptr);
+  EXPECT_TRUE(second->gameObject().activeSelf());
+  EXPECT_NE(second, first);  // a new copy of the template, not the destroyed one
+  EXPECT_EQ(dynamic_cast<Panel*>(second)->shows, 1);
+}
+
+TEST_F(PopUpTest, ErrorsAndClosesOfPopUpsNotShowing) {
+  try {
+    manager->OnCallPopUp(PopUpName::RateUs);
+    FAIL() << "opened a name without an entry";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "OnCallPopUpRateUs");
+  }
+  Panel& firstOfName = Template(PopUpName::Contest);
+  Panel& secondOfName = Template(PopUpName::Contest);
+  PopUp* contest = manager->OnCallPopUp(PopUpName::Contest);
+  EXPECT_EQ(contest->transform().parent(), &menuHolder->transform());
+  EXPECT_EQ(firstOfName.shows + secondOfName.shows, 0);  // templates never show; the copy of the first does
+  EXPECT_EQ(dynamic_cast<Panel*>(contest)->shows, 1);
+  manager->OnClosePopUp(PopUpName::Contest);
+  manager->OnClosePopUp(PopUpName::Contest);  // not showing: its Close still runs
+  EXPECT_EQ(listener.closed.size(), 2u);
+  EXPECT_TRUE(Panel().GetAwaitClosingTask().IsCompleted());
+}
+
+}  // namespace
+}  // namespace game

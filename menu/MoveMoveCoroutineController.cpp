@@ -5,6 +5,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/platform/Random.h"
 
 namespace game {
 
@@ -41,8 +42,6 @@ void MoveMoveCoroutineController::StartMoveOnStartGame() {
   StopMoveCoroutine();
   ICreatedDollsController* ring = EventBus::GetSubscribers<ICreatedDollsController>().FirstOrDefault();
   if (ring == nullptr) return;
-  if (!random_) random_ = RandomSourceFactory::Create();
-  const int span = std::max(_data.RandomRangeMax - _data.RandomRangeMin, 1);
   IDollInMainMenu* target = nullptr;
   if (!_rollDoll.empty()) {
     for (int i = _data.RandomRangeMin; i < _data.RandomRangeMax; ++i) {
@@ -53,7 +52,11 @@ void MoveMoveCoroutineController::StartMoveOnStartGame() {
       }
     }
   }
-  if (target == nullptr) target = ring->FindNewMainDoll(_data.RandomRangeMin + random_->Next(span));
+  if (target == nullptr) {
+    const int shift = random_ ? random_(_data.RandomRangeMin, _data.RandomRangeMax)
+                              : engine::Random::Range(_data.RandomRangeMin, _data.RandomRangeMax);
+    target = ring->FindNewMainDoll(shift);
+  }
   if (target == nullptr) return;
   StartGlide(target, SidesEnum::RightSide, _data.FirstLaunchMaxSpeed, _data.MinSpeed);
 }

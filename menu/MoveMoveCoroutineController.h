@@ -2,13 +2,13 @@
 // The carousel's glide: step by step on the physics tick the dolls move until the target doll stands
 // exactly in the centre, slowing down as it approaches. Also the fast roll when the menu opens.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "foundation/EntityBehaviour.h"
-#include "foundation/RandomSource.h"
 #include "menu/CarouselBusInterfaces.h"
 #include "menu/MoveCoroutineControllerData.h"
 
@@ -29,8 +29,10 @@ class MoveMoveCoroutineController : public engine::ComponentT<MoveMoveCoroutineC
   /// Takes the glide settings and the layout's doll spacing.
   void Init(const MoveCoroutineControllerData& data, const MainMenuLayoutSettings& layout);
   void SetRollDollName(std::string dollName) { _rollDoll = std::move(dollName); }
-  /// Replaces the random source of the start roll (the default comes from the game's factory).
-  void SetRandom(std::unique_ptr<IRandomSource> random) { random_ = std::move(random); }
+  /// A uniform whole number in [min, max).
+  using RandomRange = std::function<int(int min, int max)>;
+  /// Replaces the start roll's draw (the default is the engine's shared random value).
+  void SetRandom(RandomRange random) { random_ = std::move(random); }
 
   bool OnClickOnDoll(IDollInMainMenu* doll) override;
   void StartMoveCoroutine(IDollInMainMenu* doll, SidesEnum side) override;
@@ -57,7 +59,7 @@ class MoveMoveCoroutineController : public engine::ComponentT<MoveMoveCoroutineC
   bool _isStartNow = false;
   std::unique_ptr<engine::CancellationTokenSource> _moveCoroutine;
   MoveCoroutineControllerData _data;
-  std::unique_ptr<IRandomSource> random_;
+  RandomRange random_;
 };
 
 }  // namespace game

@@ -71,7 +71,7 @@ TEST_F(CarouselInputTest, AGlideEndsAtOnceOnATargetInTheCentreAndLandsExactlyIns
 }
 
 TEST_F(CarouselInputTest, TheStartRollGlidesTenToFifteenDollsToTheRight) {
-  randomInts = {3};  // 10 + 3
+  randomOffset = 3;  // 10 + 3
   Build(Numbered(20));
   IDollInMainMenu* target = ring().FindNewMainDoll(13);
   menu->Init();
@@ -80,6 +80,7 @@ TEST_F(CarouselInputTest, TheStartRollGlidesTenToFifteenDollsToTheRight) {
   ASSERT_TRUE(engine.RunUntil([&] { return GlideDone(); }, 1200));
   EXPECT_EQ(ring().MainDoll(), target);
   EXPECT_EQ(target->uniqueName(), "D13");
+  EXPECT_EQ(rolls, (std::vector<std::pair<int, int>>{{10, 16}}));
 }
 
 TEST_F(CarouselInputTest, TheStartRollLandsOnTheRollDollWhenItIsInRange) {

@@ -22,7 +22,6 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
-#include "tests/foundation/ScriptedRandom.h"
 
 namespace game::testing {
 
@@ -169,7 +168,10 @@ class MenuTest : public ::testing::Test {
     settings->loadingCircle = &circle;
 
     glide = &settingsObject.AddComponent<MoveMoveCoroutineController>();
-    glide->SetRandom(std::make_unique<ScriptedRandom>(std::deque<double>{}, randomInts));
+    glide->SetRandom([this](int min, int max) {
+      rolls.emplace_back(min, max);
+      return min + randomOffset;
+    });
     menu = &settingsObject.AddComponent<MainMenuController>();
     menu->mainMenuSettings = settings;
     menu->moveMoveCoroutineController = glide;
@@ -199,7 +201,9 @@ class MenuTest : public ::testing::Test {
   RecordingGameOpener opener;
   FakeEventsStatus statuses;
   RecordingTracker tracker;
-  std::deque<int> randomInts{0, 0, 0, 0};
+  /// The start roll draws min + randomOffset and records the range it was asked for.
+  int randomOffset = 0;
+  std::vector<std::pair<int, int>> rolls;
   Settings::MainMenuSettings* settings = nullptr;
   MoveMoveCoroutineController* glide = nullptr;
   MainMenuController* menu = nullptr;

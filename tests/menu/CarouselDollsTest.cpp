@@ -109,7 +109,7 @@ TEST_F(CarouselDollsTest, APlaceholderSpinsNearTheCentreNamesItselfADashAndStops
   EXPECT_FLOAT_EQ(placeholder.spriteRenderer->transform().rawLocalEulerAngles().z, 0);
 }
 
-TEST_F(CarouselDollsTest, StartDollsThatFailToSpawnLeaveTheMenuWaitingAndTheDestroyedMenuDropsTheirSpawns) {
+TEST_F(CarouselDollsTest, DestroyingTheMenuWhileStartDollsSpawnDropsTheMadeOnesAndNeverMarksThemSpawned) {
   loader.delayFrames = 5;
   engine::Scene& scene = engine.scene();
   engine::GameObject& settingsObject = scene.CreateGameObject("MainMenu");

@@ -1,0 +1,36 @@
+#pragma once
+// The title above the carousel: the front doll's name in the current language.
+
+#include "engine/core/Math.h"
+#include "foundation/EntityBehaviour.h"
+#include "foundation/TMPProText.h"
+#include "menu/CarouselBusInterfaces.h"
+
+namespace game {
+
+class MainMenuDollName : public engine::ComponentT<MainMenuDollName, EntityBehaviour>,
+                         public IDollNameTitle,
+                         public IGettingEventThenLanguageChanged {
+ public:
+  MainMenuDollName() = default;
+  MainMenuDollName(const MainMenuDollName& other) : ComponentT(other), nameText(other.nameText), glowColor(other.glowColor) {}
+
+  void OnMainDollSwap(const std::string& name) override;
+  /// Re-reads the front doll's name; no front doll clears the title.
+  void OnChangeLanguage() override;
+
+  engine::Ref<TMPProWithFont> nameText;
+  /// The title's glow colour (designer data; the text label has no glow to take it yet).
+  engine::Color glowColor{1, 1, 1, 1};
+
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Reference("nameText", nameText);
+    v.Field("glowColor", glowColor);
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace game

@@ -18,12 +18,7 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 
 void SkeletonAnimation::Initialize(bool overwrite) {
   if (player_.IsValid() && !overwrite) return;
-  player_.Build(skeletonData, atlas);
-  if (!player_.IsValid()) return;
-  if (!animationName.empty()) player_.GetState()->SetAnimation(0, animationName, loop);
-  // The first frame already shows the starting pose; callbacks wait for the first step.
-  player_.GetState()->Apply(*player_.GetSkeleton());
-  player_.GetSkeleton()->UpdateWorldTransform();
+  player_.BuildAndPose(skeletonData, atlas, animationName, loop);
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data,

@@ -25,12 +25,8 @@ void SkeletonGraphic::Awake() {
 
 void SkeletonGraphic::Initialize(bool overwrite) {
   if (player_.IsValid() && !overwrite) return;
-  player_.Build(skeletonData, atlas);
+  player_.BuildAndPose(skeletonData, atlas, animationName, loop);
   fittedFor_ = {-1, -1};
-  if (!player_.IsValid()) return;
-  if (!animationName.empty()) player_.GetState()->SetAnimation(0, animationName, loop);
-  player_.GetState()->Apply(*player_.GetSkeleton());
-  player_.GetSkeleton()->UpdateWorldTransform();
 }
 
 void SkeletonGraphic::SetSkeletonData(std::shared_ptr<const SkeletonData> data,

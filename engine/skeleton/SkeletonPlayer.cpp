@@ -93,4 +93,13 @@ const Sprite* SkeletonPlayer::SpriteFor(const DrawItem& item) {
   return cached.sprite.get();
 }
 
+void SkeletonPlayer::BuildAndPose(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const SpriteAtlas> atlas,
+                                  const std::string& animation, bool loop) {
+  Build(std::move(data), std::move(atlas));
+  if (!IsValid()) return;
+  if (!animation.empty()) state_->SetAnimation(0, animation, loop);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ class SkeletonPlayer {
   /// Drops the previous skeleton, state (with its listeners and track entries) and sprite lookups, then
   /// builds new ones in the setup pose. Null data leaves the player empty.
   void Build(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const SpriteAtlas> atlas);
+  /// Build, then (when `animation` is not empty) set it on track 0 and show its first pose at once;
+  /// callbacks wait for the first Step. What both skeleton components do when they (re)build.
+  void BuildAndPose(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const SpriteAtlas> atlas,
+                    const std::string& animation, bool loop);
   /// Empties the player (same rules as Build with no data).
   void Reset() { Build(nullptr, nullptr); }
   /// Points the regions at another atlas; cached lookups are dropped.

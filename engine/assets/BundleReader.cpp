@@ -161,7 +161,7 @@ class Reader {
     std::vector<BundleImage>& images = contents_.images;
     for (BundleImage& image : images) {
       std::string why;
-      auto bytes = zip_->Read(image.path, kBundleMaxEntryBytes, &why);
+      auto bytes = zip_->ReadSelfChecked(image.path, kBundleMaxEntryBytes, &why);
       if (!bytes) return Bad(why);
       image.encoded = std::move(*bytes);
     }

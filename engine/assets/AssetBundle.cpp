@@ -84,16 +84,35 @@ std::any AssetBundle::LoadAny(std::string_view name, AssetType type, const std::
     return {};
   }
   if (type == AssetType::Template) return BuildTemplate(it->second, error);
+  if (!entry.handle.has_value()) {
+    std::string why;
+    if (!CompleteBundleEntry(*contents_, it->second, &why)) return Refuse(error, where + ": " + why);
+  }
   if (type != AssetType::Settings || recordType == nullptr) return entry.handle;
 
-  // A typed settings record: the manifest's record type must be registered as exactly this C++ type.
+  return TypedRecord(entry, where, recordType, error);
+}
+
+std::any AssetBundle::LoadRecord(std::string_view name, std::string* error) {
+  const std::string where = "bundle '" + name_ + "': asset '" + std::string(name) + "'";
+  if (!contents_) return Refuse(error, where + " cannot be taken: the bundle has been unloaded");
+  auto it = contents_->index.find(std::string(name));
+  if (it == contents_->index.end()) return Refuse(error, where + " does not exist");
+  BundleEntry& entry = contents_->entries[it->second];
+  if (entry.type != AssetType::Settings) return Refuse(error, where + " is not a settings record");
+  return TypedRecord(entry, where, nullptr, error);
+}
+
+std::any AssetBundle::TypedRecord(BundleEntry& entry, const std::string& where, const std::type_info* recordType,
+                                  std::string* error) {
+  // The manifest's record type must be registered (as exactly `recordType`, when one is asked for).
   const SettingsRegistry* registry = context_.settings;
   const std::type_index* registered = registry ? registry->TypeOf(entry.recordType) : nullptr;
   if (registered == nullptr) {
     SetError(error, where + " has the record type '" + entry.recordType + "', which is not registered");
     return {};
   }
-  if (*registered != std::type_index(*recordType)) {
+  if (recordType != nullptr && *registered != std::type_index(*recordType)) {
     SetError(error, where + " is a '" + entry.recordType + "' record, not the record type asked for");
     return {};
   }
@@ -117,14 +136,8 @@ std::any AssetBundle::BuildTemplate(size_t index, std::string* error) {
     return Refuse(error, where + " cannot be built: no component registry");
   }
   entry.building = true;
-  TemplateJson::AssetResolver resolve = [this](AssetRefBase& ref, const std::string& name, std::string* why) {
-    std::any handle = LoadAny(name, ref.Type(), ref.RecordType(), why);
-    if (!handle.has_value()) return false;
-    if (!ref.Assign(handle)) {
-      SetError(why, "asset '" + name + "' does not fit the field");
-      return false;
-    }
-    return true;
+  TemplateJson::AssetResolver resolve = [this](AssetSlot& slot, const std::string& name, std::string* why) {
+    return ResolveAssetSlot(slot, name, why);
   };
   std::string why;
   GameObject* root = TemplateJson::Build(entry.templateJson, *scene, *context_.components, resolve, &why, entry.name);
@@ -134,6 +147,85 @@ std::any AssetBundle::BuildTemplate(size_t index, std::string* error) {
   if (root == nullptr) return Refuse(error, where + ": " + why);
   done.templateRoot = root;
   return done.templateRoot;
+}
+
+namespace {
+
+/// Which asset type a handle type belongs to; nullopt for any other type (taken as a settings record).
+std::optional<AssetType> KindOfHandle(const std::type_info& handle) {
+  struct Known {
+    const std::type_info& handle;
+    AssetType type;
+  };
+  static const Known kKnown[] = {
+      {typeid(std::shared_ptr<Texture>), AssetType::Texture},
+      {typeid(std::shared_ptr<const Texture>), AssetType::Texture},
+      {typeid(std::shared_ptr<Sprite>), AssetType::Sprite},
+      {typeid(std::shared_ptr<const Sprite>), AssetType::Sprite},
+      {typeid(std::shared_ptr<SpriteAtlas>), AssetType::SpriteAtlas},
+      {typeid(std::shared_ptr<const SpriteAtlas>), AssetType::SpriteAtlas},
+      {typeid(std::shared_ptr<const SkeletonAsset>), AssetType::Skeleton},
+      {typeid(std::shared_ptr<const SkeletonData>), AssetType::Skeleton},
+      {typeid(SkeletonParts), AssetType::Skeleton},
+      {typeid(Ref<GameObject>), AssetType::Template},
+      {typeid(std::shared_ptr<const SettingsAsset>), AssetType::Settings},
+      {typeid(std::shared_ptr<const AudioClip>), AssetType::AudioClip},
+      {typeid(std::shared_ptr<const TextAsset>), AssetType::Text},
+  };
+  for (const Known& known : kKnown) {
+    if (known.handle == handle) return known.type;
+  }
+  return std::nullopt;
+}
+
+template <class T>
+std::any ConstForm(const std::any& handle) {
+  return std::shared_ptr<const T>(std::any_cast<const std::shared_ptr<T>&>(handle));
+}
+
+/// The asset's handle in the form the field holds.
+std::any Offer(const std::any& handle, AssetType type, const std::type_info& want) {
+  if (want == handle.type()) return handle;
+  switch (type) {
+    case AssetType::Texture: return ConstForm<Texture>(handle);
+    case AssetType::Sprite: return ConstForm<Sprite>(handle);
+    case AssetType::SpriteAtlas: return ConstForm<SpriteAtlas>(handle);
+    case AssetType::Skeleton: {
+      const auto& skeleton = std::any_cast<const std::shared_ptr<const SkeletonAsset>&>(handle);
+      if (want == typeid(SkeletonParts)) return SkeletonParts{skeleton->data, skeleton->atlas};
+      return skeleton->data;
+    }
+    default: return handle;
+  }
+}
+
+}  // namespace
+
+bool AssetBundle::ResolveAssetSlot(AssetSlot& slot, std::string_view name, std::string* error) {
+  const std::string where = "asset '" + std::string(name) + "'";
+  const std::optional<AssetType> wanted = KindOfHandle(slot.HandleType());
+  const std::optional<AssetType> actual = TypeOf(name);
+  if (contents_ && !actual) {
+    SetError(error, where + " does not exist");
+    return false;
+  }
+  if (actual && wanted && *actual != *wanted) {
+    SetError(error, where + " is of type '" + std::string(AssetTypeName(*actual)) + "', not '" +
+                        std::string(AssetTypeName(*wanted)) + "'");
+    return false;
+  }
+  const AssetType type = wanted.value_or(AssetType::Settings);
+  // A record field is filled with the typed record when the manifest's record type is registered.
+  const bool record = !wanted && actual == AssetType::Settings;
+  std::any handle = record ? LoadRecord(name, error) : LoadAny(name, type, nullptr, error);
+  if (!handle.has_value()) return false;
+  if (!slot.Assign(Offer(handle, type, slot.HandleType()))) {
+    SetError(error, where + (record ? " is a '" + contents_->entries[contents_->index.at(std::string(name))].recordType +
+                                          "' record, not the record type of the field"
+                                    : " does not fit the field"));
+    return false;
+  }
+  return true;
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

@@ -1,7 +1,10 @@
 #pragma once
 // A loaded content bundle: named, typed assets decoded from one archive (see BundleFormat.h). Loading
-// reads and decodes every file at once, so a damaged bundle is refused as a whole with a reason and a
-// loaded bundle never fails later for its content; templates are built in the scene when first taken.
+// reads every file and checks it, so a damaged bundle is refused as a whole with a reason. Images are only
+// checked at load (headers, sizes, chunk checksums) and decoded when an asset that draws from them is first
+// taken: textures, sprites, atlases, skeletons, and templates whose asset fields name them. Pixel data
+// that still fails to decode then makes that take fail with a BundleError naming the image, the same on
+// every retry. Templates are built in the scene when first taken.
 //
 // Ownership: the bundle keeps what it decoded until Unload. Assets taken from it are shared with the
 // caller: Unload(false) lets them live on with their takers; Unload(true) destroys them (textures and
@@ -19,10 +22,12 @@
 #include "engine/assets/AssetTraits.h"
 #include "engine/assets/BundleError.h"
 #include "engine/async/Task.h"
+#include "engine/core/FieldVisitor.h"
 
 namespace engine {
 
 struct BundleContents;
+struct BundleEntry;
 
 class AssetBundle {
  public:
@@ -88,12 +93,21 @@ class AssetBundle {
   void Unload(bool unloadAllLoadedObjects);
   bool IsUnloaded() const { return unloaded_; }
 
-  /// Type-erased take (the handle of AssetTraits<T> for the type), for asset fields of templates.
+  /// Type-erased take (the handle of AssetTraits<T> for the type).
   std::any LoadAny(std::string_view name, AssetType type, const std::type_info* recordType, std::string* error);
+  /// Fills an asset field from the asset `name`, in the field's own handle type: the AssetTraits handle of
+  /// the asset's type or its const form (std::shared_ptr<const Sprite>...); for a skeleton also its data
+  /// alone (std::shared_ptr<const SkeletonData>) or SkeletonParts; for a settings record its typed record.
+  /// False with the reason when the asset is missing, damaged or does not fit the field.
+  bool ResolveAssetSlot(AssetSlot& slot, std::string_view name, std::string* error);
 
  private:
   AssetBundle(std::unique_ptr<BundleContents> contents, AssetContext context);
   std::any BuildTemplate(size_t index, std::string* error);
+  /// The typed record of a settings asset, whatever its registered type.
+  std::any LoadRecord(std::string_view name, std::string* error);
+  std::any TypedRecord(BundleEntry& entry, const std::string& where, const std::type_info* recordType,
+                       std::string* error);
 
   std::unique_ptr<BundleContents> contents_;
   AssetContext context_;

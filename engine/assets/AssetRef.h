@@ -1,15 +1,15 @@
 #pragma once
-// A component field that refers to an asset of a bundle (a sprite, an atlas, a skeleton, a clip, another
-// template...). It is stored by asset name; the bundle that builds the template fills in the asset.
-// Components declare such fields in Reflect through VisitAsset, next to their plain fields:
+// A component field that refers to an asset of a bundle by name and keeps that name (a sprite, an atlas,
+// a skeleton, a clip, another template, a settings record...). It is the asset-layer flavour of
+// FieldVisitor::AssetField: game components that already depend on the assets layer may use it to keep
+// the name next to the asset; engine components declare plain handles through AssetField instead.
 //
 //   void Reflect(FieldVisitor& v) override {
 //     v.Field("speed", speed);
 //     VisitAsset(v, "icon", icon);   // AssetRef<Sprite> icon;
 //   }
 //
-// Visitors that know nothing of assets (the template clone's reference remapping) skip these fields; the
-// clone copies them with the component, sharing the asset.
+// Both reach the visitor through the same AssetSlot hook, so bundles read and write them alike.
 
 #include <any>
 #include <string>
@@ -22,19 +22,14 @@
 
 namespace engine {
 
-/// Untyped part of an asset field, so the bundle's readers and writers can handle any asset type.
-class AssetRefBase {
+/// Untyped part of an asset reference: the name it keeps.
+class AssetRefBase : public AssetSlot {
  public:
-  virtual ~AssetRefBase() = default;
   /// The asset's name in its bundle (empty: no asset).
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  virtual AssetType Type() const = 0;
-  /// For a settings-record field, the record's C++ type; null for every other asset type.
-  virtual const std::type_info* RecordType() const = 0;
-  /// Takes the asset from a type-erased handle; false when the handle holds another type.
-  virtual bool Assign(const std::any& handle) = 0;
-  virtual bool HasAsset() const = 0;
+  void SetName(const std::string& name) override { name_ = name; }
+  const std::string* KeptName() const override { return &name_; }
+  bool HasAsset() const { return HasValue(); }
   virtual void Clear() = 0;
 
  protected:
@@ -59,34 +54,22 @@ class AssetRef final : public AssetRefBase {
   const Handle& Get() const { return asset_; }
   explicit operator bool() const { return static_cast<bool>(asset_); }
 
-  AssetType Type() const override { return AssetTraits<T>::kType; }
-  const std::type_info* RecordType() const override {
-    if constexpr (AssetTraits<T>::kIsRecord) return &typeid(T);
-    return nullptr;
-  }
+  const std::type_info& HandleType() const override { return typeid(Handle); }
   bool Assign(const std::any& handle) override {
     const Handle* typed = std::any_cast<Handle>(&handle);
     if (typed == nullptr) return false;
     asset_ = *typed;
     return true;
   }
-  bool HasAsset() const override { return static_cast<bool>(asset_); }
+  std::any GetAny() const override { return asset_; }
+  const void* Identity() const override { return AssetIdentity(asset_); }
   void Clear() override { asset_ = Handle(); }
 
  private:
   Handle asset_{};
 };
 
-/// Implemented by the visitors that read and write asset fields.
-class AssetFieldVisitor {
- public:
-  virtual ~AssetFieldVisitor() = default;
-  virtual void Asset(std::string_view name, AssetRefBase& ref) = 0;
-};
-
 /// Declares an asset field in Reflect; a visitor without asset support ignores it.
-inline void VisitAsset(FieldVisitor& visitor, std::string_view name, AssetRefBase& ref) {
-  if (auto* assets = dynamic_cast<AssetFieldVisitor*>(&visitor)) assets->Asset(name, ref);
-}
+inline void VisitAsset(FieldVisitor& visitor, std::string_view name, AssetRefBase& ref) { visitor.Asset(name, ref); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 #include <unordered_set>
 
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxAssetNameLength = 256;
-constexpr unsigned kMaxDecodeThreads = 4;
+constexpr unsigned kMaxCheckThreads = 4;
 
 struct ManifestAsset {
   std::string name;
@@ -35,11 +36,10 @@ class Reader {
     zip_ = ZipReader::Open(bytes, &why);
     if (!zip_) return Fail("bundle is not readable: " + why);
     if (!ReadManifest()) return std::nullopt;
-    if (!ReadAtlasDescriptions() || !DecodeImages()) return std::nullopt;
+    if (!ReadAtlasDescriptions() || !CheckImages()) return std::nullopt;
     for (const ManifestAsset& asset : assets_) {
       if (!BuildAsset(asset)) return std::nullopt;
     }
-    for (auto& [path, texture] : textures_) contents_.textures.push_back(texture);
     return std::move(contents_);
   }
 
@@ -146,38 +146,39 @@ class Reader {
     return true;
   }
 
-  void WantImage(const std::string& path) {
-    if (std::find(imagePaths_.begin(), imagePaths_.end(), path) == imagePaths_.end()) imagePaths_.push_back(path);
+  size_t WantImage(const std::string& path) {
+    auto it = imageIndex_.find(path);
+    if (it != imageIndex_.end()) return it->second;
+    imageIndex_.emplace(path, contents_.images.size());
+    contents_.images.push_back(BundleImage{path, {}, nullptr, {}});
+    return contents_.images.size() - 1;
   }
 
-  // Image decoding dominates the load, so the pages are decoded side by side; the archive itself is read
-  // here first because libzip handles are not to be shared between threads.
-  bool DecodeImages() {
-    std::vector<const std::vector<uint8_t>*> inputs;
-    for (const std::string& path : imagePaths_) {
-      const std::vector<uint8_t>* bytes = File(path);
-      if (bytes == nullptr) return false;
-      inputs.push_back(bytes);
+  // Decoding waits for the first take; here every image only has its bytes read and its cheap checks
+  // (headers, chunk checksums) run, side by side: the archive itself is read first because libzip handles
+  // are not to be shared between threads.
+  bool CheckImages() {
+    std::vector<BundleImage>& images = contents_.images;
+    for (BundleImage& image : images) {
+      std::string why;
+      auto bytes = zip_->ReadSelfChecked(image.path, kBundleMaxEntryBytes, &why);
+      if (!bytes) return Bad(why);
+      image.encoded = std::move(*bytes);
     }
-    std::vector<std::shared_ptr<Texture>> results(inputs.size());
-    std::vector<std::string> errors(inputs.size());
+    std::vector<std::string> errors(images.size());
+    std::vector<char> ok(images.size(), 0);
     std::atomic<size_t> next{0};
     auto work = [&] {
-      for (size_t i = next++; i < inputs.size(); i = next++) {
-        results[i] = Texture::FromImage(*inputs[i], &errors[i]);
-      }
+      for (size_t i = next++; i < images.size(); i = next++) ok[i] = CheckEncodedImage(images[i].encoded, &errors[i]);
     };
     const unsigned threads = std::min<unsigned>(
-        {kMaxDecodeThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(inputs.size())});
+        {kMaxCheckThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(images.size())});
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (size_t i = 0; i < inputs.size(); ++i) {
-      if (!results[i]) return Bad("image '" + imagePaths_[i] + "' cannot be decoded: " + errors[i]);
-      results[i]->SetName(imagePaths_[i]);
-      textures_.emplace(imagePaths_[i], std::move(results[i]));
-      files_.erase(imagePaths_[i]);  // the encoded bytes are no longer needed
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (!ok[i]) return Bad("image '" + images[i].path + "' is damaged: " + errors[i]);
     }
     return true;
   }
@@ -188,7 +189,7 @@ class Reader {
     entry.type = asset.type;
     switch (asset.type) {
       case AssetType::Texture:
-        entry.handle = textures_.at(asset.file);
+        entry.images = {WantImage(asset.file)};
         break;
       case AssetType::Sprite: {
         float rect[4] = {0, 0, 0, 0};
@@ -202,25 +203,19 @@ class Reader {
           if (ok) ppu = static_cast<float>(it->get<double>());
         }
         if (!ok) return FailAsset(asset, "malformed rect, pivot, ppu or border");
-        auto sprite = Sprite::Create(textures_.at(asset.file), {rect[0], rect[1], rect[2], rect[3]},
-                                     {pivot[0], pivot[1]}, ppu, asset.name);
-        sprite->SetBorder({border[0], border[1], border[2], border[3]});
-        contents_.sprites.push_back(sprite);
-        entry.handle = sprite;
+        entry.images = {WantImage(asset.file)};
+        entry.spriteRect = {rect[0], rect[1], rect[2], rect[3]};
+        entry.spritePivot = {pivot[0], pivot[1]};
+        entry.spritePixelsPerUnit = ppu;
+        entry.spriteBorder = {border[0], border[1], border[2], border[3]};
         break;
       }
       case AssetType::SpriteAtlas: {
-        const AtlasDescription& description = atlases_.at(asset.name);
-        auto atlas = std::make_shared<SpriteAtlas>(asset.name);
-        for (const AtlasSpriteSpec& spec : description.sprites) {
-          auto sprite = Sprite::Create(textures_.at(description.pages[static_cast<size_t>(spec.page)]), spec.rect,
-                                       spec.pivot, spec.pixelsPerUnit, spec.name);
-          sprite->SetBorder(spec.border);
-          contents_.sprites.push_back(sprite);
-          atlas->Add(std::move(sprite));
-        }
-        builtAtlases_.emplace(asset.name, atlas);
-        entry.handle = atlas;
+        auto description = std::make_shared<AtlasDescription>(std::move(atlases_.at(asset.name)));
+        for (const std::string& page : description->pages) entry.images.push_back(WantImage(page));
+        atlasEntries_.emplace(asset.name, contents_.entries.size());
+        atlasNames_.emplace(asset.name, description);
+        entry.atlas = std::move(description);
         break;
       }
       case AssetType::Skeleton:
@@ -268,23 +263,23 @@ class Reader {
     if (!data) return FailAsset(asset, "'" + asset.file + "': " + data.error);
     const Json atlasName = asset.json.value("atlas", Json());
     if (!atlasName.is_string()) return FailAsset(asset, "names no atlas");
-    auto atlas = builtAtlases_.find(atlasName.get<std::string>());
-    if (atlas == builtAtlases_.end()) {
+    auto atlas = atlasNames_.find(atlasName.get<std::string>());
+    if (atlas == atlasNames_.end()) {
       return FailAsset(asset, "its atlas '" + atlasName.get<std::string>() + "' is not an atlas listed before it");
     }
+    // Checked against the description, so the pages need not be decoded to know the skeleton will draw.
+    std::set<std::string> regions;
+    for (const AtlasSpriteSpec& spec : atlas->second->sprites) regions.insert(spec.name);
     for (const SlotData& slot : data.data->Slots()) {
       for (const RegionAttachment& region : slot.attachments) {
-        if (!atlas->second->GetSprite(region.region)) {
+        if (regions.count(region.region) == 0) {
           return FailAsset(asset, "slot '" + slot.name + "' draws '" + region.region + "', which atlas '" +
                                       atlasName.get<std::string>() + "' does not have");
         }
       }
     }
-    auto skeleton = std::make_shared<SkeletonAsset>();
-    skeleton->name = asset.name;
-    skeleton->data = data.data;
-    skeleton->atlas = atlas->second;
-    entry.handle = std::shared_ptr<const SkeletonAsset>(std::move(skeleton));
+    entry.skeletonData = data.data;
+    entry.atlasEntry = atlasEntries_.at(atlasName.get<std::string>());
     return true;
   }
 
@@ -315,9 +310,9 @@ class Reader {
   std::vector<ManifestAsset> assets_;
   std::map<std::string, std::vector<uint8_t>> files_;
   std::map<std::string, AtlasDescription> atlases_;
-  std::map<std::string, std::shared_ptr<SpriteAtlas>> builtAtlases_;
-  std::vector<std::string> imagePaths_;
-  std::map<std::string, std::shared_ptr<Texture>> textures_;
+  std::map<std::string, std::shared_ptr<const AtlasDescription>> atlasNames_;
+  std::map<std::string, size_t> atlasEntries_;
+  std::map<std::string, size_t> imageIndex_;
 };
 
 }  // namespace

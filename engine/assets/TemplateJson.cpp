@@ -36,7 +36,8 @@ void IndexTree(const GameObject& go, const std::string& path, std::unordered_map
 }
 
 bool WriteObject(const GameObject& go, const std::string& path, const ComponentRegistry& registry,
-                 const JsonFieldWriter::RefNamer& namer, Json& out, std::string* error) {
+                 const JsonFieldWriter::RefNamer& namer, const JsonFieldWriter::AssetNamer& assets, Json& out,
+                 std::string* error) {
   out = Json::object();
   out["name"] = go.name();
   out["active"] = go.activeSelf();
@@ -50,7 +51,7 @@ bool WriteObject(const GameObject& go, const std::string& path, const ComponentR
       SetError(error, Where(path) + " ('" + go.name() + "') has a component of an unregistered type");
       return false;
     }
-    JsonFieldWriter writer(namer);
+    JsonFieldWriter writer(namer, assets);
     component->Reflect(writer);
     if (!writer.Error().empty()) {
       SetError(error, Where(path) + " component '" + type + "': " + writer.Error());
@@ -63,7 +64,7 @@ bool WriteObject(const GameObject& go, const std::string& path, const ComponentR
   const auto& kids = go.transform().children();
   for (size_t i = 0; i < kids.size(); ++i) {
     Json child;
-    if (!WriteObject(kids[i]->gameObject(), ChildPath(path, i), registry, namer, child, error)) return false;
+    if (!WriteObject(kids[i]->gameObject(), ChildPath(path, i), registry, namer, assets, child, error)) return false;
     children.push_back(std::move(child));
   }
   out["children"] = std::move(children);
@@ -127,10 +128,9 @@ struct BuildState {
   Scene& scene;
   const ComponentRegistry& registry;
   std::unordered_map<std::string, Object*> byPath;
+  const TemplateJson::AssetResolver& assets;
   std::vector<JsonFieldReader::PendingReference> references;
-  std::vector<JsonFieldReader::PendingAsset> assets;
-  std::vector<std::string> fieldOwners;  // where each pending entry came from, for error texts
-  std::vector<std::string> assetOwners;
+  std::vector<std::string> fieldOwners;  // where each pending reference came from, for error texts
 };
 
 // The node has passed ValidateObject.
@@ -148,16 +148,12 @@ bool BuildObject(const Json& node, const std::string& path, GameObject& go, Buil
       state.byPath[ComponentPath(path, i)] = component;
       if (c.contains("enabled")) component->SetEnabled(c["enabled"].get<bool>());
       static const Json kNoFields = Json::object();
-      JsonFieldReader reader(c.contains("fields") ? c["fields"] : kNoFields);
+      JsonFieldReader reader(c.contains("fields") ? c["fields"] : kNoFields, state.assets);
       component->Reflect(reader);
       if (!reader.Error().empty()) return Fail(error, owner + ": " + reader.Error());
       for (const auto& r : reader.References()) {
         state.references.push_back(r);
         state.fieldOwners.push_back(owner);
-      }
-      for (const auto& a : reader.Assets()) {
-        state.assets.push_back(a);
-        state.assetOwners.push_back(owner);
       }
     }
   }
@@ -176,7 +172,7 @@ bool BuildObject(const Json& node, const std::string& path, GameObject& go, Buil
 }  // namespace
 
 std::optional<Json> TemplateJson::Write(const GameObject& root, const ComponentRegistry& registry,
-                                        std::string* error) {
+                                        std::string* error, const AssetNamer& assets) {
   std::unordered_map<const Object*, std::string> paths;
   IndexTree(root, "", paths);
   JsonFieldWriter::RefNamer namer = [&paths](const Object& target) -> std::optional<std::string> {
@@ -185,7 +181,7 @@ std::optional<Json> TemplateJson::Write(const GameObject& root, const ComponentR
     return it->second;
   };
   Json rootJson;
-  if (!WriteObject(root, "", registry, namer, rootJson, error)) return std::nullopt;
+  if (!WriteObject(root, "", registry, namer, assets, rootJson, error)) return std::nullopt;
   return Json{{"format", kTemplateFormatName}, {"version", kTemplateFormatVersion}, {"root", std::move(rootJson)}};
 }
 
@@ -210,7 +206,7 @@ GameObject* TemplateJson::Build(const Json& document, Scene& scene, const Compon
   if (!Validate(document, registry, error)) return nullptr;
   const Json& rootNode = document["root"];
   GameObject& root = scene.CreateTemplate(name.empty() ? rootNode["name"].get<std::string>() : name);
-  BuildState state{scene, registry, {}, {}, {}, {}, {}};
+  BuildState state{scene, registry, {}, assets, {}, {}};
   bool ok = BuildObject(rootNode, "", root, state, error);
   for (size_t i = 0; ok && i < state.references.size(); ++i) {
     const auto& pending = state.references[i];
@@ -221,16 +217,6 @@ GameObject* TemplateJson::Build(const Json& document, Scene& scene, const Compon
       ok = false;
     } else if (!pending.ref->Rebind(it->second)) {
       SetError(error, where + " refers to '" + pending.path + "', which is not of the field's type");
-      ok = false;
-    }
-  }
-  for (size_t i = 0; ok && i < state.assets.size(); ++i) {
-    const auto& pending = state.assets[i];
-    std::string why;
-    pending.ref->SetName(pending.assetName);
-    if (!assets || !assets(*pending.ref, pending.assetName, &why)) {
-      SetError(error, state.assetOwners[i] + " field '" + pending.field + "': " +
-                          (why.empty() ? "asset '" + pending.assetName + "' cannot be resolved" : why));
       ok = false;
     }
   }

@@ -13,8 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets/AssetRef.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonFieldWriter.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
 
@@ -29,11 +30,14 @@ inline constexpr size_t kTemplateMaxObjects = 100000;
 class TemplateJson {
  public:
   /// Fills an asset field from the bundle's asset `name`; false with a reason when it cannot.
-  using AssetResolver = std::function<bool(AssetRefBase& ref, const std::string& name, std::string* error)>;
+  using AssetResolver = JsonFieldReader::AssetResolver;
+  /// Names the asset an asset field holds (fields that keep their name, AssetRef, need no namer).
+  using AssetNamer = JsonFieldWriter::AssetNamer;
 
-  /// The tree under `root` as template JSON; nullopt with a reason when a component type is not registered
-  /// or a reference leaves the tree.
-  static std::optional<Json> Write(const GameObject& root, const ComponentRegistry& registry, std::string* error);
+  /// The tree under `root` as template JSON; nullopt with a reason when a component type is not registered,
+  /// a reference leaves the tree or an asset field holds an asset without a name.
+  static std::optional<Json> Write(const GameObject& root, const ComponentRegistry& registry, std::string* error,
+                                   const AssetNamer& assets = {});
 
   /// Checks the shape of a document (format, version, objects, known component types) without building it.
   static bool Validate(const Json& document, const ComponentRegistry& registry, std::string* error);

@@ -70,6 +70,16 @@ bool ZipReader::Contains(const std::string& name) const {
 
 std::optional<std::vector<uint8_t>> ZipReader::Read(const std::string& name, uint64_t maxBytes,
                                                     std::string* error) const {
+  return ReadEntry(name, maxBytes, false, error);
+}
+
+std::optional<std::vector<uint8_t>> ZipReader::ReadSelfChecked(const std::string& name, uint64_t maxBytes,
+                                                               std::string* error) const {
+  return ReadEntry(name, maxBytes, true, error);
+}
+
+std::optional<std::vector<uint8_t>> ZipReader::ReadEntry(const std::string& name, uint64_t maxBytes, bool rawIfStored,
+                                                         std::string* error) const {
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) {
     SetError(error, "entry '" + name + "' is missing from the archive");
@@ -86,7 +96,11 @@ std::optional<std::vector<uint8_t>> ZipReader::Read(const std::string& name, uin
     SetError(error, "entry '" + name + "' is too large (" + std::to_string(stat.size) + " bytes)");
     return std::nullopt;
   }
-  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
+  // Raw reading of a stored entry gives its bytes unchanged and skips libzip's CRC pass over them.
+  const bool raw = rawIfStored && (stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_STORE &&
+                   (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method == ZIP_EM_NONE;
+  std::unique_ptr<zip_file_t, ZipFileCloser> file(
+      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), raw ? ZIP_FL_COMPRESSED : 0));
   if (!file) {
     SetError(error, "entry '" + name + "' cannot be opened: " + zip_strerror(archive_));
     return std::nullopt;

@@ -28,9 +28,15 @@ class ZipReader {
   /// The whole uncompressed entry; nullopt with a reason for a missing, oversized or damaged entry
   /// (a failed CRC check included).
   std::optional<std::vector<uint8_t>> Read(const std::string& name, uint64_t maxBytes, std::string* error) const;
+  /// As Read, except that an entry stored without compression is taken as it is, without the archive's
+  /// CRC check: for content that carries checksums of its own (PNG chunks), which the caller verifies.
+  std::optional<std::vector<uint8_t>> ReadSelfChecked(const std::string& name, uint64_t maxBytes,
+                                                      std::string* error) const;
 
  private:
   explicit ZipReader(zip* archive) : archive_(archive) {}
+  std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, uint64_t maxBytes, bool rawIfStored,
+                                                std::string* error) const;
 
   zip* archive_;
   std::vector<std::string> names_;

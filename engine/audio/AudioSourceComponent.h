@@ -37,6 +37,7 @@ class AudioSourceComponent final : public ComponentT<AudioSourceComponent> {
   bool isPlaying() const { return source_ && source_->IsPlaying(); }
 
   void Reflect(FieldVisitor& v) override {
+    v.AssetField("clip", clip);
     v.Field("loop", loop);
     v.Field("mute", mute);
     v.Field("volume", volume);

@@ -45,6 +45,7 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
   v.Field("unscaledTime", unscaledTime);
   v.Field("randomSeed", randomSeed);
   v.Enum("blend", blend);
+  v.AssetField("sprite", sprite);
   v.Field("emission.rateOverTime", emission.rateOverTime);
   v.Field("shape.size", shape.size);
   v.Field("shape.scale", shape.scale);

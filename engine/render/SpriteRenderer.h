@@ -27,9 +27,11 @@ class SpriteRenderer final : public ComponentT<SpriteRenderer, Renderer2D> {
 
   void Reflect(FieldVisitor& v) override {
     Renderer2D::Reflect(v);
+    v.AssetField("sprite", sprite);
     v.Field("color", color);
     v.Field("flipX", flipX);
     v.Field("flipY", flipY);
+    v.Enum("blend", blend);
   }
 };
 

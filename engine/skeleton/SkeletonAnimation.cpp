@@ -75,12 +75,21 @@ std::optional<Bounds> SkeletonAnimation::GetBounds() const {
 
 void SkeletonAnimation::Reflect(FieldVisitor& v) {
   Renderer2D::Reflect(v);
+  // One field for the data and the atlas its regions draw from: a bundle fills both from one skeleton
+  // asset, so a loaded skeleton never pairs data with an atlas that lacks its regions.
+  std::pair<std::shared_ptr<const SkeletonData>, std::shared_ptr<const SpriteAtlas>> parts{skeletonData, atlas};
+  v.AssetField("skeleton", parts);
+  const bool replaced = parts.first != skeletonData || parts.second != atlas;
+  skeletonData = std::move(parts.first);
+  atlas = std::move(parts.second);
   v.Field("animationName", animationName);
   v.Field("loop", loop);
   v.Field("timeScale", timeScale);
   v.Field("unscaledTime", unscaledTime);
   v.Field("skeletonScale", skeletonScale);
   v.Field("visible", visible);
+  // A runtime built from the old data would go on drawing it.
+  if (replaced && IsValid()) Initialize(true);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/assets/AtlasJson.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/TemplateJson.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/skeleton/SkeletonJson.h"
@@ -61,6 +62,7 @@ Status BundleBuilder::AddTexture(const std::string& name, const Texture& texture
   if (texture.IsDestroyed()) return Status::Error("texture '" + name + "' is destroyed");
   const std::string path = NewPath("textures", name, ".png");
   AddRecordAndFile(Json{{"name", name}, {"type", "texture"}}, path, texture.EncodeToPNG(), ZipWriter::Method::Store);
+  assetNames_.emplace(&texture, name);
   return Status::Ok();
 }
 
@@ -88,6 +90,7 @@ Status BundleBuilder::AddSprite(const std::string& name, const Sprite& sprite) {
   names_[name] = true;
   record["file"] = TexturePath(*sprite.GetTexture(), name);
   assets_.push_back(std::move(record));
+  assetNames_.emplace(&sprite, name);
   return Status::Ok();
 }
 
@@ -102,6 +105,7 @@ Status BundleBuilder::AddAtlas(const std::string& name, const SpriteAtlas& atlas
   const std::string path = NewPath("atlases", name, ".atlas.json");
   AddRecordAndFile(Json{{"name", name}, {"type", "atlas"}}, path,
                    Bytes(DumpJson(AtlasJson::Write(AtlasJson::Describe(atlas, pages)))), ZipWriter::Method::Deflate);
+  assetNames_.emplace(&atlas, name);
   return Status::Ok();
 }
 
@@ -111,17 +115,20 @@ Status BundleBuilder::AddSkeleton(const std::string& name, const SkeletonData& d
   const std::string path = NewPath("skeletons", name, ".skeleton.json");
   AddRecordAndFile(Json{{"name", name}, {"type", "skeleton"}, {"atlas", atlasName}}, path,
                    Bytes(SkeletonJson::Write(data)), ZipWriter::Method::Deflate);
+  assetNames_.emplace(&data, name);
   return Status::Ok();
 }
 
 Status BundleBuilder::AddTemplate(const std::string& name, const GameObject& root, const ComponentRegistry& registry) {
   if (Status s = CheckName(name); !s) return s;
   std::string why;
-  auto json = TemplateJson::Write(root, registry, &why);
+  TemplateJson::AssetNamer namer = [this](const AssetSlot& slot) { return NameOf(slot.Identity()); };
+  auto json = TemplateJson::Write(root, registry, &why, namer);
   if (!json) return Status::Error("template '" + name + "': " + why);
   const std::string path = NewPath("templates", name, ".template.json");
   AddRecordAndFile(Json{{"name", name}, {"type", "template"}}, path, Bytes(DumpJson(*json)),
                    ZipWriter::Method::Deflate);
+  assetNames_.emplace(&root, name);
   return Status::Ok();
 }
 
@@ -141,6 +148,26 @@ Status BundleBuilder::AddAudio(const std::string& name, std::vector<uint8_t> enc
   AddRecordAndFile(Json{{"name", name}, {"type", "audio"}}, path, std::move(encoded),
                    ogg ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
   return Status::Ok();
+}
+
+Status BundleBuilder::AddAudioClip(const std::string& name, const AudioClip& clip) {
+  if (Status s = CheckName(name); !s) return s;
+  std::vector<uint8_t> wav;
+  try {
+    wav = WavWriter::Encode(clip);
+  } catch (const std::invalid_argument& e) {
+    return Status::Error("clip '" + name + "' cannot be stored: " + e.what());
+  }
+  const std::string path = NewPath("audio", name, ".wav");
+  AddRecordAndFile(Json{{"name", name}, {"type", "audio"}}, path, std::move(wav), ZipWriter::Method::Deflate);
+  assetNames_.emplace(&clip, name);
+  return Status::Ok();
+}
+
+std::optional<std::string> BundleBuilder::NameOf(const void* asset) const {
+  auto it = assetNames_.find(asset);
+  if (it == assetNames_.end()) return std::nullopt;
+  return it->second;
 }
 
 Status BundleBuilder::AddText(const std::string& name, const std::string& text) {

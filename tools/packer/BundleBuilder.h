@@ -2,6 +2,10 @@
 // Builds a content bundle from assets in memory: the content generator calls this directly, and the
 // command-line packer feeds it from a folder. Each Add checks what it can (unique names, safe paths,
 // encodable content) and answers with a Status; Build writes the manifest and the archive.
+//
+// The builder remembers which object it was given under which name (texture, sprite, atlas, skeleton
+// data, audio clip, template root), so a template added later writes its components' asset fields as
+// those names. Those objects must stay alive until the templates that use them are added.
 
 #include <cstdint>
 #include <map>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Status.h"
@@ -46,6 +51,10 @@ class BundleBuilder {
   }
   /// A WAV or Ogg Vorbis clip as given.
   Status AddAudio(const std::string& name, std::vector<uint8_t> encoded);
+  /// A decoded clip, stored as 16-bit WAV.
+  Status AddAudioClip(const std::string& name, const AudioClip& clip);
+  /// The name an object was added under (see above), or nullopt.
+  std::optional<std::string> NameOf(const void* asset) const;
   Status AddText(const std::string& name, const std::string& text);
 
   /// The lower level the folder packer uses: a manifest record (name, type, file, extra keys) whose file
@@ -71,6 +80,7 @@ class BundleBuilder {
   std::map<std::string, bool> names_;
   std::map<std::string, bool> paths_;
   std::map<uint64_t, std::string> texturePaths_;
+  std::map<const void*, std::string> assetNames_;
   ZipWriter zip_;
 };
 

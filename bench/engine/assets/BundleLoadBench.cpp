@@ -1,6 +1,6 @@
 // Loading a bundle of about 10 MB, mostly PNG atlas pages, against the floor of merely opening the same
-// archive with libzip and reading every entry. Loading decodes every page, so the gap is the image
-// decoding (spread over a few threads) plus building the sprites.
+// archive with libzip and reading every entry. Loading only checks the pages (headers, chunk checksums);
+// they are decoded when the atlas is first taken, which the second load benchmark adds.
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -88,12 +88,25 @@ void BM_LoadBundle(benchmark::State& state) {
   for (auto _ : state) {
     AssetBundle::LoadResult result = AssetBundle::LoadFromMemory(bytes);
     if (!result) state.SkipWithError(result.error.c_str());
-    benchmark::DoNotOptimize(result.bundle->LoadAsset<SpriteAtlas>("pages"));
+    benchmark::DoNotOptimize(result.bundle);
     result.bundle->Unload(true);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_LoadBundle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Load plus the first take of the atlas: where the decoding cost went.
+void BM_LoadBundleAndTakeAtlas(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = TenMegabyteBundle();
+  for (auto _ : state) {
+    AssetBundle::LoadResult result = AssetBundle::LoadFromMemory(bytes);
+    if (!result) state.SkipWithError(result.error.c_str());
+    benchmark::DoNotOptimize(result.bundle->LoadAsset<SpriteAtlas>("pages"));
+    result.bundle->Unload(true);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LoadBundleAndTakeAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decoding cost alone, one page after another on one thread, to show where the load's time goes.
 void BM_DecodePagesOneThread(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // it, small textures with recognisable pixels, and a scratch folder per test.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -113,6 +114,31 @@ inline std::shared_ptr<Texture> PatternTexture(int w, int h, uint8_t seed, std::
     for (int x = 0; x < w; ++x) texture->SetPixel32(x, y, {uint8_t(x), uint8_t(y), seed, 255});
   }
   return texture;
+}
+
+/// PNG bytes made chunk by chunk with correct checksums: `w` x `h` RGBA8 whose IDAT holds `data` as
+/// given, so a test can hand the decoder a well-formed file with damaged pixel data.
+inline std::vector<uint8_t> PngWithImageData(uint32_t w, uint32_t h, std::vector<uint8_t> data) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [&out](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+  };
+  auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
+    put32(uint32_t(body.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    put32(uint32_t(crc32(0L, out.data() + start, uInt(out.size() - start))));
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {w, h}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
+  }
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", data);
+  chunk("IEND", {});
+  return out;
 }
 
 /// A fresh folder under the system temp folder, removed afterwards.

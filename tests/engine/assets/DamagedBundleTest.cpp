@@ -90,7 +90,45 @@ const DamageCase kCases[] = {
        png.resize(png.size() / 2);
        return Archive(Manifest({{{"name", "a"}, {"type", "texture"}, {"file", "a.png"}}}), {{"a.png", png}});
      },
-     "image 'a.png' cannot be decoded"},
+     "image 'a.png' is damaged: PNG"},
+    {"png chunk fails its checksum",
+     [] {
+       auto png = Png(8, 8);
+       png[png.size() - 20] ^= 0x01;  // inside the image data
+       return Archive(Manifest({{{"name", "a"}, {"type", "texture"}, {"file", "a.png"}}}), {{"a.png", png}});
+     },
+     "image 'a.png' is damaged: PNG chunk 'IDAT' fails its checksum"},
+    {"png larger than a texture may be",
+     [] {
+       return Archive(Manifest({{{"name", "a"}, {"type", "sprite"}, {"file", "a.png"}}}),
+                      {{"a.png", PngWithImageData(40000, 2, {1, 2, 3})}});
+     },
+     "image 'a.png' is damaged: its size 40000 x 2 is out of range"},
+    {"png without image data",
+     [] {
+       auto png = PngWithImageData(2, 2, {});
+       // Rename the IDAT chunk (and fix its checksum) so the file has none.
+       auto it = std::search(png.begin(), png.end(), std::begin("IDAT"), std::begin("IDAT") + 4);
+       *(it + 3) = 'X';
+       const size_t type = static_cast<size_t>(it - png.begin());
+       const uint32_t crc = uint32_t(crc32(0L, &png[type], 4));
+       for (int i = 0; i < 4; ++i) png[type + 4 + i] = uint8_t(crc >> (24 - 8 * i));
+       return Archive(Manifest({{{"name", "a"}, {"type", "texture"}, {"file", "a.png"}}}), {{"a.png", png}});
+     },
+     "image 'a.png' is damaged: PNG has no image data"},
+    {"jpeg without a frame header",
+     [] {
+       return Archive(Manifest({{{"name", "a"}, {"type", "texture"}, {"file", "a.jpg"}}}),
+                      {{"a.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9}}});
+     },
+     "image 'a.jpg' is damaged: JPEG has no frame header"},
+    {"atlas page that is no image",
+     [] {
+       Json sprites = {{{"name", "s"}, {"rect", {0, 0, 1, 1}}}};
+       return Archive(Manifest({{{"name", "at"}, {"type", "atlas"}, {"file", "at.json"}}}),
+                      {{"at.json", Text(DumpJson(Atlas({"p.png"}, sprites)))}, {"p.png", Text("GIF89a")}});
+     },
+     "image 'p.png' is damaged: not a PNG or JPEG image"},
     {"path traversal in manifest",
      [] {
        return Archive(Manifest({{{"name", "a"}, {"type", "text"}, {"file", "../../etc/passwd"}}}),

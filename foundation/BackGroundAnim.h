@@ -23,6 +23,7 @@ class BackGroundAnim : public engine::ComponentT<BackGroundAnim, EntityBehaviour
   void SetParticleSystem(const engine::ParticleSystem& particleTemplate);
   void DestroyParticleSystem();
   float ScaleX() const { return _scaleX; }
+  void Reflect(engine::FieldVisitor& v) override { v.Reference("particleSystemBackground", particleSystemBackground); }
 
  protected:
   void Start() override { GetRequiredPosSettings(); }

@@ -18,6 +18,7 @@ class TMPProText : public EntityBehaviour {
  public:
   /// The text drawn; taken from this object when it wakes and none was given.
   engine::Ref<engine::Text> Text;
+  void Reflect(engine::FieldVisitor& v) override { v.Reference("Text", Text); }
 
  protected:
   void Awake() override {

@@ -11,19 +11,25 @@ namespace game {
 void TwoAxisAnimationCurve::SetAnimationCurveSettings(engine::AnimationCurve& curve, float startVal, float endVal,
                                                       bool isDisappear) const {
   const int n = curve.Length();
+  if (n == 0) return;
+  // Every key is placed from the keys as drawn, then the curve is rebuilt at once: moving keys one by
+  // one would re-sort the curve under the loop and retime the wrong keys.
+  engine::AnimationCurveData data;
+  data.preWrapMode = curve.PreWrapMode();
+  data.postWrapMode = curve.PostWrapMode();
+  data.keys = curve.Keys();
   for (int i = 0; i < n; ++i) {
-    engine::Keyframe key = curve.Keys()[static_cast<size_t>(i)];
+    engine::Keyframe& key = data.keys[static_cast<size_t>(i)];  // tangents stay as drawn
     if (i == 0) {
-      if (!isDisappear) continue;
-      key.value = startVal;
+      if (isDisappear) key.value = startVal;
     } else if (i == n - 1) {
       key.time = Duration;
       key.value = endVal;
     } else {
       key.time = std::fabs(static_cast<float>(i) / static_cast<float>(n - 1)) * Duration;
     }
-    curve.MoveKey(i, key);  // tangents and the rest of the key stay as drawn
   }
+  curve = engine::AnimationCurve(std::move(data));
 }
 
 void TwoAxisAnimationCurve::SetAnimationCurveKeyFramesSettins(engine::Vec3 startValue, engine::Vec3 endValue,

@@ -1,3 +1,4 @@
+#include "engine/ui/UiFont.h"
 #include <gmock/gmock.h>
 
 #include "foundation/TMPProText.h"
@@ -107,8 +108,9 @@ class TitleTest : public MenuTest {
  protected:
   void AddTitle() {
     engine::GameObject& go = engine.scene().CreateGameObject("Title");
+    go.AddComponent<engine::Text>();  // the label drives the text beside it
     label = &go.AddComponent<TitleLabel>();
-    label->SetFont(std::make_shared<TMPFontAsset>());
+    label->SetFont(engine::UiFont::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     auto& title = go.AddComponent<MainMenuDollName>();
     title.nameText = label;
   }
@@ -134,7 +136,7 @@ TEST_F(TitleTest, ReplacingTheFrontPlaceholderPutsTheDollInItsPlaceAndNamesHer) 
   EXPECT_FALSE(IsLoadingPlaceholder(fresh));
   EXPECT_FALSE(old) << "the placeholder is destroyed";
   EXPECT_EQ(ring().MainDoll(), fresh);
-  EXPECT_EQ(label->Text.text, "Name of P");
+  EXPECT_EQ(label->Text->text, "Name of P");
   EXPECT_EQ(TransformOf(*fresh).gameObject().name(), "PMainMenu-replaced");
   EXPECT_EQ(TransformOf(*fresh).localPosition(), (engine::Vec3{-4, 1, 0.5f}));
   EXPECT_EQ(fresh->LocalId(), 0);
@@ -149,7 +151,7 @@ TEST_F(TitleTest, ReplacingAnotherDollLeavesTheFrontAndTheTitleAlone) {
   engine::Task<void> replacing = menu->ReplaceLoadingPlaceholderToDoll("P");
   ASSERT_TRUE(engine.RunUntil([&] { return replacing.IsCompleted(); }, 30));
   EXPECT_EQ(ring().MainDoll(), Doll(0));
-  EXPECT_EQ(label->Text.text, "A title");
+  EXPECT_EQ(label->Text->text, "A title");
   EXPECT_THAT(Names(dolls().dollsList().DollsLinkedList()), ElementsAre("A", "B", "P"));
   EXPECT_FALSE(IsLoadingPlaceholder(Doll(2)));
   EXPECT_EQ(Doll(2)->LocalId(), 2);
@@ -165,9 +167,9 @@ TEST_F(TitleTest, ALanguageChangeRetitlesWithTheFrontDollOrClearsWithoutOne) {
   AddTitle();  // registration re-reads at once, when a localization service is there
   auto* title = engine.scene().FindFirstObjectOfType<MainMenuDollName>();
   title->OnChangeLanguage();
-  EXPECT_EQ(label->Text.text, "Name of A");
+  EXPECT_EQ(label->Text->text, "Name of A");
   dolls().PositionSwapper().OnDragged({-4, 0, 0});
-  EXPECT_EQ(label->Text.text, "Name of B");
+  EXPECT_EQ(label->Text->text, "Name of B");
 }
 
 }  // namespace

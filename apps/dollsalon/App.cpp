@@ -14,6 +14,7 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "foundation/EventBus.h"
 
 namespace dollsalon {
 namespace {
@@ -35,6 +36,8 @@ App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
+  // The game's bus raises waiting for a first subscriber at the update point of every frame.
+  engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus", [] { game::EventBus::PollPendingRaises(); });
   BuildDemoScene(engine, paths_.streaming);
   engine.PlaceCanvases();
   engine::EventSystem& events = engine.events();

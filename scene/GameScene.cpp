@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "engine/assets/EngineComponents.h"
+
 #include "app/root/CompanyLogo.h"
 #include "app/root/GManager.h"
 #include "app/root/GameController.h"
@@ -85,8 +87,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   APIWrapper::Configure({.transport = transport, .apiUrl = options.apiUrl, .packageId = options.packageId,
                          .version = options.version});
-  WebAssetLoader::Configure({.transport = transport, .temporaryCacheFolder = options.paths.temporaryCache,
-                             .bundleDecoder = nullptr});
+  engine::RegisterEngineComponents(g.components_);
+  g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
+  WebAssetLoader::Configure({.transport = transport,
+                             .temporaryCacheFolder = options.paths.temporaryCache,
+                             .bundleContext = {&scene, &g.components_, nullptr},
+                             .bundleCache = g.bundleCache_.get()});
   const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
   GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),

@@ -7,6 +7,9 @@
 // which in the log, and the start-up goes on without them.
 
 #include <memory>
+
+#include "engine/assets/BundleDownloadCache.h"
+#include "engine/assets/ComponentRegistry.h"
 #include <string>
 #include <vector>
 
@@ -88,6 +91,9 @@ class GameScene {
   RemoteItemsBackup backup_;
   GameDataManager gameData_;
   std::unique_ptr<engine::IHttpTransport> ownTransport_;
+  /// Component types downloaded templates may use, and the versions of downloaded bundles on disk.
+  engine::ComponentRegistry components_;
+  std::unique_ptr<engine::BundleDownloadCache> bundleCache_;
   std::vector<std::string> emptySlots_;
 
   friend std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);

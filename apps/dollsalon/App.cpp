@@ -15,6 +15,7 @@
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "foundation/EventBus.h"
+#include "scene/GameScene.h"
 
 namespace dollsalon {
 namespace {
@@ -38,7 +39,16 @@ App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
   // The game's bus raises waiting for a first subscriber at the update point of every frame.
   engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus", [] { game::EventBus::PollPendingRaises(); });
-  BuildDemoScene(engine, paths_.streaming);
+  if (options_.demo) {
+    BuildDemoScene(engine, paths_.streaming);
+  } else {
+    game::GameSceneOptions scene;
+    scene.paths = paths_;
+    scene.configUrl = options_.configUrl;
+    scene.contentUrl = options_.contentUrl;
+    scene.apiUrl = options_.apiUrl;
+    gameScene_ = game::BuildGameScene(engine, scene);
+  }
   engine.PlaceCanvases();
   engine::EventSystem& events = engine.events();
   return {[&events](engine::Vec2 p) { events.PointerDown(p); }, [&events](engine::Vec2 p) { events.PointerMove(p); },

@@ -8,7 +8,7 @@ namespace game {
 
 class WebAssetContentWeb final : public IContentWeb {
  public:
-  /// Throws std::invalid_argument for a blank URL (the loader's own refusal).
+  /// A blank URL fails the task with std::invalid_argument (the loader's own refusal).
   engine::Task<ContentWebResult> Get(ContentWebRequest request) override;
 };
 

@@ -175,7 +175,7 @@ TEST(LocalPathStorageTest, PathsFromUrlsAndStores) {
   for (const Case& c : {Case{"https://host.example/a/b/c.json?v=3#top", "/data/p/a/b/c.json"},
                         Case{"https://other.example//a//b/c.json", "/data/p/a/b/c.json"},
                         Case{"https://host.example/a%20b/c.json", "/data/p/a%20b/c.json"},
-                        Case{"https://host.example", "/data/p"}}) {
+                        Case{"https://host.example", ""}}) {  // no file name: refused
     EXPECT_EQ(LocalPathStorage::GetPersistentLocationFromUrl(c.url), c.persistent) << c.url;
   }
   EXPECT_EQ(LocalPathStorage::GetCacheLocationFromUrl("https://h.example/x/y.png?q"), "/data/c/x/y.png");

@@ -1,0 +1,20 @@
+#pragma once
+// Listeners of the sticker doll sets' progress.
+
+#include <string>
+
+#include "foundation/IGlobalSubscriber.h"
+
+namespace game {
+
+/// Told when the sticker progress has been read at start and whenever a set has been completed.
+class IStickersDollSetsProgressChanged : public virtual IGlobalSubscriber {
+ public:
+  /// The stored progress is loaded and the built-in sets are in order.
+  virtual void OnProgressDataReady() = 0;
+  /// The set of that name has just been completed.
+  virtual void OnProgressChanged(const std::string& setName) = 0;
+};
+GAME_BUS_INTERFACE(IStickersDollSetsProgressChanged);
+
+}  // namespace game

@@ -20,17 +20,18 @@ void GameScreen::EnableDisableScreen(bool isEnable) {
 
 engine::Task<void> GameScreen::EnableScreen() {
   SetLive(true);
+  engine::Ref<GameScreen> self = this;
   co_await engine::WaitForFixedUpdate();
-  StartBackGroundAnim();
+  if (GameScreen* alive = self.Get()) alive->StartBackGroundAnim();
 }
 
 void GameScreen::DisableScreen() {
   SetLive(false);
-  if (backgroundAnim != nullptr) backgroundAnim->Stop();
+  if (BackGroundAnim* effect = backgroundAnim.Get()) effect->Stop();
 }
 
 void GameScreen::StartBackGroundAnim() {
-  if (backgroundAnim != nullptr) backgroundAnim->Play();
+  if (BackGroundAnim* effect = backgroundAnim.Get()) effect->Play();
 }
 
 }  // namespace game

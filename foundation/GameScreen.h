@@ -8,18 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "foundation/BackGroundAnim.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/ScreenTypes.h"
 
 namespace game {
-
-/// A background effect that a screen starts when it becomes live and stops when it becomes dead.
-class IBackgroundEffect {
- public:
-  virtual ~IBackgroundEffect() = default;
-  virtual void Play() = 0;
-  virtual void Stop() = 0;
-};
 
 class GameScreen : public engine::ComponentT<GameScreen, EntityBehaviour> {
  public:
@@ -29,11 +23,11 @@ class GameScreen : public engine::ComponentT<GameScreen, EntityBehaviour> {
   /// The shader sweep's range (x: start, y: end) while this screen shows.
   engine::Vec2 posForShaderAnimation{};
   engine::Ref<engine::Physics2DRaycaster> physicsRaycaster;
-  /// The UI pointer raycaster of the screen's canvas (any component that can be switched).
-  engine::Ref<engine::Component> graphicRaycaster;
+  /// The UI pointer raycaster of the screen's canvas.
+  engine::Ref<engine::GraphicRaycaster> graphicRaycaster;
   engine::Ref<engine::GameObject> nextPrevButtonTransform;
-  /// Borrowed; may be null.
-  IBackgroundEffect* backgroundAnim = nullptr;
+  /// May be none.
+  engine::Ref<BackGroundAnim> backgroundAnim;
 
   ScreenNames ScreenName() const { return screenName; }
   engine::Camera* Camera() const { return cameraRender.Get(); }

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/UiFont.h"
+
 namespace game {
 
 /// Languages a device can report; the first value is what an unknown name reads as.
@@ -28,10 +30,7 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view name);
 enum class TextType : int { Header = 0, DefaultText = 1, GlowText = 2 };
 
 /// A font asset of the text renderer, shared by the languages that use it.
-struct TMPFontAsset {
-  std::string name;
-};
-using FontAssetPtr = std::shared_ptr<const TMPFontAsset>;
+using FontAssetPtr = std::shared_ptr<engine::UiFont>;
 
 struct TextTypeWithFont {
   TextType textType = TextType::Header;

@@ -6,7 +6,9 @@
 
 #include "engine/async/CompletionSource.h"
 #include "engine/async/Task.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/IGlobalSubscriber.h"
 #include "foundation/ScreenTypes.h"
@@ -44,16 +46,6 @@ enum class PopUpName {
   StickersDollSets = 32
 };
 
-/// The canvas of a pop-up as the manager needs it: camera-space and world-space canvases draw through
-/// the camera of the current screen. (The UI canvas implements this once it exists.)
-class IPopUpCanvas {
- public:
-  virtual ~IPopUpCanvas() = default;
-  /// True for camera-space and world-space canvases.
-  virtual bool UsesCamera() const = 0;
-  virtual void SetCamera(engine::Camera* camera) = 0;
-};
-
 class IPopUp {
  public:
   virtual ~IPopUp() = default;
@@ -76,8 +68,8 @@ class PopUp : public EntityBehaviour, public IPopUp {
   void Close() override;
   /// Completes when the pop-up closes; already complete when nothing is pending.
   engine::Task<void> GetAwaitClosingTask() const;
-  /// The pop-up's canvas, when it has one.
-  virtual IPopUpCanvas* Canvas() { return nullptr; }
+  /// The canvas on the pop-up's own object, when it has one.
+  engine::Canvas* Canvas() const { return gameObject().GetComponent<engine::Canvas>(); }
 
  private:
   std::optional<engine::CompletionSource<void>> awaitClosingPopup;

@@ -62,10 +62,11 @@ void PopUpManager::Parent(PopUp& popUp) {
   engine::Transform& holder = _currentPopUpHolder.Get()->transform();
   if (popUp.transform().parent() != &holder) popUp.transform().SetParent(&holder, true);
   // Every opening, not only a re-parenting one: a fresh copy made under the holder needs the camera too.
-  if (IPopUpCanvas* canvas = popUp.Canvas(); canvas != nullptr && canvas->UsesCamera()) {
+  if (engine::Canvas* canvas = popUp.Canvas();
+      canvas != nullptr && canvas->renderMode != engine::RenderMode::ScreenSpaceOverlay) {
     IScreenController* screens = EventBus::GetSubscribers<IScreenController>().FirstOrDefault();
     GameScreen* current = screens != nullptr ? screens->CurrentScreen() : nullptr;
-    canvas->SetCamera(current != nullptr ? current->Camera() : nullptr);
+    canvas->worldCamera = current != nullptr ? current->Camera() : nullptr;
   }
 }
 

@@ -1,30 +1,40 @@
 #pragma once
 // Text views that follow the language: they register with the localization service while enabled and
 // take the font of their text type and, with a key, the text of that key on every language change.
-// The label they drive is a plain record until the UI text component is wired to it.
+// Each drives the UI text component on its own object (or the one it is given).
 
 #include <string>
+#include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/ILocalizationManager.h"
 
 namespace game {
 
-/// What a text view shows (text, font, colour).
-struct TextLabel {
-  std::string text;
-  FontAssetPtr font;
-  engine::Color color{1, 1, 1, 1};
+class TMPProText : public EntityBehaviour {
+ public:
+  /// The text drawn; taken from this object when it wakes and none was given.
+  engine::Ref<engine::Text> Text;
+  void Reflect(engine::FieldVisitor& v) override { v.Reference("Text", Text); }
+
+ protected:
+  void Awake() override {
+    if (!Text) Text = gameObject().GetComponent<engine::Text>();
+  }
 };
 
-class TMPProTextGettingEvent : public EntityBehaviour, public virtual ILocalizationElement {
+class TMPProTextGettingEvent : public TMPProText, public virtual ILocalizationElement {
  public:
-  TextLabel Text;
   ILocalizationElement* LocalizationElement = nullptr;
 
  protected:
-  void Awake() override { LocalizationElement = this; }
+  void Awake() override {
+    TMPProText::Awake();
+    LocalizationElement = this;
+  }
   void OnEnable() override { LocalizationElement->SubscribeOnLanguageChange(); }
   void OnDisable() override { LocalizationElement->UnSubscribeOnLanguageChange(); }
 };
@@ -35,20 +45,24 @@ class TMPProWithFont : public TMPProTextGettingEvent, public IDependentFromFont,
   /// Shows the text once a font is set; before that it is held.
   void SetText(const std::string& text) override {
     if (isFontInited) {
-      Text.text = text;
+      if (engine::Text* label = Text.Get()) label->text = text;
       textForNoInitedFont.clear();
     } else {
       textForNoInitedFont = text;
     }
   }
   void SetFont(FontAssetPtr font) override {
-    Text.font = std::move(font);
+    if (engine::Text* label = Text.Get()) label->font = std::move(font);
     if (!isFontInited) {
       isFontInited = true;
       if (!textForNoInitedFont.empty()) SetText(textForNoInitedFont);
     }
   }
-  virtual void SetColor(engine::Color color) { Text.color = color; }
+  virtual void SetColor(engine::Color color) {
+    if (engine::Text* label = Text.Get()) label->color = color;
+  }
+  /// Sets the glow and underlay colours at the end of the current frame (launched, not awaited).
+  virtual void SetGlowColor(engine::Color color);
 
   game::TextType textType = game::TextType::DefaultText;
   bool isFontInited = false;
@@ -67,11 +81,11 @@ class TMPProWithTextAndFont : public engine::ComponentT<TMPProWithTextAndFont, T
  protected:
   void Awake() override {
     TMPProWithFont::Awake();
-    localizationKey = Text.text;
+    if (engine::Text* label = Text.Get()) localizationKey = label->text;
   }
 };
 
-/// A view with an on and an off text from one key ("on|off"); the owner shows one of them.
+/// A view with an on and an off text from one key ("on|off"); the owner shows one of them in TextField.
 class TMPProWithFontOnOff : public engine::ComponentT<TMPProWithFontOnOff, TMPProWithFont> {
  public:
   void SetText(const std::string& text) override {
@@ -88,6 +102,8 @@ class TMPProWithFontOnOff : public engine::ComponentT<TMPProWithFontOnOff, TMPPr
   }
   std::string TextOn;
   std::string TextOff;
+  /// The label the owner shows TextOn or TextOff in (the view's own text).
+  engine::Text* TextField() const { return Text.Get(); }
 };
 
 }  // namespace game

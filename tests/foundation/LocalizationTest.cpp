@@ -37,10 +37,13 @@ class LocalizationTest : public ::testing::Test {
   }
   LocalizationManager& Make() { return scene.CreateGameObject("Localization").AddComponent<LocalizationManager>(assets, &reader); }
 
-  FontAssetPtr headerEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"header-en"});
-  FontAssetPtr bodyEn = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-en"});
-  FontAssetPtr headerDe = std::make_shared<TMPFontAsset>(TMPFontAsset{"header-de"});
-  FontAssetPtr bodyDe = std::make_shared<TMPFontAsset>(TMPFontAsset{"body-de"});
+  // Four distinct font assets (one file opened four times): a view must get the one of its type.
+  static FontAssetPtr Font() { return engine::UiFont::LoadFile(kFontPath); }
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  FontAssetPtr headerEn = Font();
+  FontAssetPtr bodyEn = Font();
+  FontAssetPtr headerDe = Font();
+  FontAssetPtr bodyDe = Font();
   Language english, german;
   Languages assets;
   // Never saved: a path that does not exist gives an empty store that lives in memory only.
@@ -111,27 +114,29 @@ TEST_F(LocalizationTest, ViewsFollowTheLanguageWhileEnabled) {
   Make();
   engine::GameObject& holder = scene.CreateGameObject("Title");
   holder.SetActive(false);
+  holder.AddComponent<engine::Text>().text = "play";
   auto& title = holder.AddComponent<TMPProWithTextAndFont>();
-  title.Text.text = "play";
   title.textType = TextType::Header;
   holder.SetActive(true);
-  EXPECT_EQ(title.Text.text, "Play");
-  EXPECT_EQ(title.Text.font, headerEn);
+  EXPECT_EQ(title.Text->text, "Play");
+  ASSERT_NE(headerEn, nullptr);
+  EXPECT_EQ(title.Text->font, headerEn);
   EventBus::RaiseEvent<ILocalizationManager>([](ILocalizationManager* m) { m->OnSwapLanguage(1); });
-  EXPECT_EQ(title.Text.text, "Spielen");
-  EXPECT_EQ(title.Text.font, headerDe);
+  EXPECT_EQ(title.Text->text, "Spielen");
+  EXPECT_EQ(title.Text->font, headerDe);
   holder.SetActive(false);
   EventBus::RaiseEvent<ILocalizationManager>([](ILocalizationManager* m) { m->OnSwapLanguage(0); });
-  EXPECT_EQ(title.Text.text, "Spielen");  // unregistered while disabled
+  EXPECT_EQ(title.Text->text, "Spielen");  // unregistered while disabled
 }
 
 TEST_F(LocalizationTest, TextBeforeTheFirstFontShowsWhenTheFontArrives) {
   engine::GameObject& holder = scene.CreateGameObject("Label");
+  holder.AddComponent<engine::Text>();
   auto& label = holder.AddComponent<TMPProWithTextAndFont>();  // enabled before any manager: not registered
   label.SetText("early");
-  EXPECT_EQ(label.Text.text, "");
+  EXPECT_EQ(label.Text->text, "");
   label.SetFont(bodyEn);
-  EXPECT_EQ(label.Text.text, "early");
+  EXPECT_EQ(label.Text->text, "early");
 }
 
 TEST_F(LocalizationTest, OnOffTextSplitsAtBarsDroppingEmptyParts) {

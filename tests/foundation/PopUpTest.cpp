@@ -11,17 +11,6 @@
 namespace game {
 namespace {
 
-struct FakeCanvas final : IPopUpCanvas {
-  bool UsesCamera() const override { return usesCamera; }
-  void SetCamera(engine::Camera* c) override {
-    camera = c;
-    ++sets;
-  }
-  bool usesCamera = true;
-  engine::Camera* camera = nullptr;
-  int sets = 0;
-};
-
 // A pop-up that hides itself on close and, when asked, is destroyed then.
 class Panel final : public engine::ComponentT<Panel, PopUp> {
  public:
@@ -35,10 +24,8 @@ class Panel final : public engine::ComponentT<Panel, PopUp> {
     gameObject().SetActive(false);
     if (destroyOnClose) engine::Destroy(gameObject());
   }
-  IPopUpCanvas* Canvas() override { return &canvas; }
   bool destroyOnClose = false;
   int shows = 0;
-  FakeCanvas canvas;
 };
 
 struct ClosedListener final : IPopUpClosedListener {
@@ -71,8 +58,11 @@ class PopUpTest : public ::testing::Test {
     manager->AddHolder(*dressHolder);
   }
   ~PopUpTest() override { EventBus::ResetForTests(); }
-  Panel& Template(PopUpName name, bool destroyOnClose = false) {
-    Panel& p = scene.CreateTemplate("template").AddComponent<Panel>();
+  Panel& Template(PopUpName name, bool destroyOnClose = false,
+                  engine::RenderMode mode = engine::RenderMode::ScreenSpaceCamera) {
+    engine::GameObject& object = scene.CreateTemplate("template");
+    object.AddComponent<engine::Canvas>().renderMode = mode;
+    Panel& p = object.AddComponent<Panel>();
     p.popUpName = name;
     p.destroyOnClose = destroyOnClose;
     manager->AddPopUp(p);
@@ -99,14 +89,35 @@ TEST_F(PopUpTest, AFreshCopyIsOpenedUnderTheScreensHolderWithTheScreensCamera) {
   EXPECT_FALSE(opened->gameObject().isTemplate());
   EXPECT_EQ(opened->transform().parent(), &dressHolder->transform());
   // Made straight under the holder, so no re-parenting happened: the camera is still set.
-  EXPECT_EQ(opened->canvas.camera, screen->Camera());
+  EXPECT_EQ(opened->Canvas()->worldCamera.Get(), screen->Camera());
   EXPECT_TRUE(manager->IsShowingPopUp(PopUpName::SettingsPopUp));
   // Opened again (already parented): the camera is set again, in case the screen changed.
-  opened->canvas.camera = nullptr;
+  opened->Canvas()->worldCamera = nullptr;
   manager->OnCallPopUp(PopUpName::SettingsPopUp);
-  EXPECT_EQ(opened->canvas.camera, screen->Camera());
+  EXPECT_EQ(opened->Canvas()->worldCamera.Get(), screen->Camera());
   EXPECT_EQ(opened->shows, 2);
   EXPECT_EQ(manager->ActiveCount(), 2u);
+}
+
+TEST_F(PopUpTest, OnlyCameraAndWorldCanvasesTakeTheScreensCamera) {
+  struct Case {
+    engine::RenderMode mode;
+    bool takesCamera;
+  };
+  for (const Case& c : {Case{engine::RenderMode::ScreenSpaceOverlay, false},
+                        Case{engine::RenderMode::ScreenSpaceCamera, true}, Case{engine::RenderMode::WorldSpace, true}}) {
+    EventBus::ResetForTests();
+    EventBus::Subscribe(&screens);
+    PopUpManager& fresh = scene.CreateGameObject("manager").AddComponent<PopUpManager>();
+    fresh.AddHolder(*menuHolder);
+    Panel& t = scene.CreateTemplate("t").AddComponent<Panel>();
+    t.gameObject().AddComponent<engine::Canvas>().renderMode = c.mode;
+    t.popUpName = PopUpName::ContestInfo;
+    fresh.AddPopUp(t);
+    PopUp* opened = fresh.OnCallPopUp(PopUpName::ContestInfo);
+    EXPECT_EQ(opened->Canvas()->worldCamera.Get(), c.takesCamera ? screen->Camera() : nullptr)
+        << static_cast<int>(c.mode);
+  }
 }
 
 TEST_F(PopUpTest, AScreenSwitchClosesEveryListingAndCompletesTheAwaitable) {

@@ -34,12 +34,6 @@ struct TopButtons final : IUpButtonsController {
   std::vector<Move> moves;
 };
 
-struct Effect final : IBackgroundEffect {
-  void Play() override { log += "play;"; }
-  void Stop() override { log += "stop;"; }
-  std::string log;
-};
-
 class ScreensTest : public ::testing::Test {
  protected:
   ScreensTest() { EventBus::ResetForTests(); }
@@ -69,7 +63,10 @@ TEST_F(ScreensTest, SwitchMakesOnlyTheAskedScreenLiveAndListenersHearAfterTheFra
   dress.buttonsAllow = UpButtonsAllow::Next;
   engine::GameObject& anchor = scene.CreateGameObject("anchor");
   dress.nextPrevButtonTransform = &anchor;
-  Effect effect;
+  BackGroundAnim& effect = scene.CreateGameObject("background").AddComponent<BackGroundAnim>();
+  engine::ParticleSystem& particles = effect.gameObject().AddComponent<engine::ParticleSystem>();
+  particles.Stop();
+  effect.particleSystemBackground = &particles;
   dress.backgroundAnim = &effect;
   engine::GameObject& root = scene.CreateGameObject("screens");
   ScreenController& controller = root.AddComponent<ScreenController>();
@@ -94,21 +91,21 @@ TEST_F(ScreensTest, SwitchMakesOnlyTheAskedScreenLiveAndListenersHearAfterTheFra
   EXPECT_EQ(buttons.moves[0].parent, &anchor.transform());
   EXPECT_EQ(buttons.moves[0].allow, UpButtonsAllow::Next);
   EXPECT_TRUE(listener.heard.empty());  // not before the frame is drawn
-  EXPECT_EQ(effect.log, "");            // the effect waits for a physics step
+  EXPECT_FALSE(particles.isPlaying());  // the effect waits for a physics step
   frames.Step();
   ASSERT_EQ(listener.heard.size(), 1u);
   EXPECT_EQ(listener.heard[0].first, ScreenNames::DressUp);
   EXPECT_EQ(listener.heard[0].second, SreenSwitchAllowAction::AllProgress);
   EXPECT_TRUE(open.IsSucceeded());
   // Frames of 1/60 s and physics steps of 0.02 s: the first step comes in the second frame.
-  EXPECT_EQ(effect.log, "");
+  EXPECT_FALSE(particles.isPlaying());
   frames.Step();
-  EXPECT_EQ(effect.log, "play;");
+  EXPECT_TRUE(particles.isPlaying());
   EXPECT_FALSE(released);
 
   // Back to the menu: the dress-up effect stops and unused assets are released after the switch.
   engine::Task<void> back = controller.OpenScreen(ScreenNames::MainMenu, SreenSwitchAllowAction::Nothing);
-  EXPECT_EQ(effect.log, "play;stop;");
+  EXPECT_FALSE(particles.isPlaying());
   EXPECT_FALSE(released);
   frames.Step();
   EXPECT_TRUE(released);

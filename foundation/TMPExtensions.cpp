@@ -1,0 +1,14 @@
+#include "foundation/TMPExtensions.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void TMPExtensions::SetGlowColor(engine::Text& text, engine::Color color) {
+  TextMaterialValues& values = text.gameObject().GetOrAddComponent<TextMaterialValues>();
+  values.glowColor = {color.r, color.g, color.b, 0.6f};
+  values.underlayColor = color;
+  ++values.version;
+}
+
+}  // namespace game

@@ -43,7 +43,7 @@ void PrivacyPolicyPopUp::Reflect(engine::FieldVisitor& v) {
 }
 
 void PrivacyPolicyPopUp::Awake() {
-  if (engine::Button* accept = acceptButton.Get()) accept->onClick.AddListener([this] { OnAcceptButtonClicked(); });
+  if (DefaultAnimatedButton* accept = acceptButton.Get()) accept->onClick().AddListener([this] { OnAcceptButtonClicked(); });
   if (engine::Button* privacy = privacyButton.Get()) {
     privacy->onClick.AddListener([this] {
       services.OpenUrl(services.platform != nullptr ? services.platform->GetURLPrivacyPolicy() : std::string(),
@@ -65,14 +65,14 @@ void PrivacyPolicyPopUp::Awake() {
     // Listening only now: the start value is not a change the player made.
     slider->onValueChanged.AddListener([this](float value) { OnAgeChanged(value); });
   }
-  if (engine::Button* left = leftArrow.Get()) left->onClick.AddListener([this] { MoveSlider(-1); });
-  if (engine::Button* right = rightArrow.Get()) right->onClick.AddListener([this] { MoveSlider(1); });
+  if (DefaultAnimatedButton* left = leftArrow.Get()) left->onClick().AddListener([this] { MoveSlider(-1); });
+  if (DefaultAnimatedButton* right = rightArrow.Get()) right->onClick().AddListener([this] { MoveSlider(1); });
   if (engine::Text* label = ageText.Get()) label->text = std::to_string(currentAgeValue_);
 }
 
 void PrivacyPolicyPopUp::CheckButtonStatus() {
-  if (engine::Button* left = leftArrow.Get()) left->SetInteractable(currentAgeValue_ != minAge);
-  if (engine::Button* right = rightArrow.Get()) right->SetInteractable(currentAgeValue_ != maxAge);
+  if (DefaultAnimatedButton* left = leftArrow.Get()) left->SetInteractable(currentAgeValue_ != minAge);
+  if (DefaultAnimatedButton* right = rightArrow.Get()) right->SetInteractable(currentAgeValue_ != maxAge);
   const bool showLinks = currentAgeValue_ >= ageForShowingPrivacy;
   if (engine::Button* privacy = privacyButton.Get()) privacy->gameObject().SetActive(showLinks);
   if (engine::Button* terms = termsButton.Get()) terms->gameObject().SetActive(showLinks);

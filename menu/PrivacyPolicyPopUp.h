@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "foundation/AbstractButton.h"
 #include "foundation/PopUp.h"
 #include "menu/PopUpServices.h"
 
@@ -20,9 +21,9 @@ class PrivacyPolicyPopUp : public engine::ComponentT<PrivacyPolicyPopUp, PopUp> 
   PrivacyPolicyPopUp() { popUpName = PopUpName::PrivacyPolicyPopUp; }
   PrivacyPolicyPopUp(const PrivacyPolicyPopUp& other);
 
-  engine::Ref<engine::Button> acceptButton;
-  engine::Ref<engine::Button> leftArrow;
-  engine::Ref<engine::Button> rightArrow;
+  engine::Ref<DefaultAnimatedButton> acceptButton;
+  engine::Ref<DefaultAnimatedButton> leftArrow;
+  engine::Ref<DefaultAnimatedButton> rightArrow;
   engine::Ref<engine::Button> privacyButton;
   engine::Ref<engine::Button> termsButton;
   engine::Ref<engine::Text> privacyText;

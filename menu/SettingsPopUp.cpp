@@ -21,8 +21,8 @@ engine::Image* ImageOf(engine::Button* button) {
 
 /// The on/off label shows one of its two texts.
 void ShowOnOff(TMPProWithFontOnOff* label, bool on) {
-  if (label == nullptr) return;
-  label->Text.text = on ? label->TextOn : label->TextOff;
+  engine::Text* field = label != nullptr ? label->TextField() : nullptr;
+  if (field != nullptr) field->text = on ? label->TextOn : label->TextOff;
 }
 
 /// Scales the target and waits until the tween ends (or is killed with its target).

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/TMPExtensions.h"
 #include "foundation/TMPProText.h"
 #include "menu/MainMenuDollName.h"
 #include "tests/menu/MenuFixture.h"
@@ -107,8 +110,10 @@ class TitleTest : public MenuTest {
  protected:
   void AddTitle() {
     engine::GameObject& go = engine.scene().CreateGameObject("Title");
+    go.AddComponent<engine::RectTransform>();
+    go.AddComponent<engine::Text>();
     label = &go.AddComponent<TitleLabel>();
-    label->SetFont(std::make_shared<TMPFontAsset>());
+    label->SetFont(nullptr);  // the labels hold their text until a font is set
     auto& title = go.AddComponent<MainMenuDollName>();
     title.nameText = label;
   }
@@ -134,7 +139,7 @@ TEST_F(TitleTest, ReplacingTheFrontPlaceholderPutsTheDollInItsPlaceAndNamesHer) 
   EXPECT_FALSE(IsLoadingPlaceholder(fresh));
   EXPECT_FALSE(old) << "the placeholder is destroyed";
   EXPECT_EQ(ring().MainDoll(), fresh);
-  EXPECT_EQ(label->Text.text, "Name of P");
+  EXPECT_EQ(label->Text->text, "Name of P");
   EXPECT_EQ(TransformOf(*fresh).gameObject().name(), "PMainMenu-replaced");
   EXPECT_EQ(TransformOf(*fresh).localPosition(), (engine::Vec3{-4, 1, 0.5f}));
   EXPECT_EQ(fresh->LocalId(), 0);
@@ -149,7 +154,7 @@ TEST_F(TitleTest, ReplacingAnotherDollLeavesTheFrontAndTheTitleAlone) {
   engine::Task<void> replacing = menu->ReplaceLoadingPlaceholderToDoll("P");
   ASSERT_TRUE(engine.RunUntil([&] { return replacing.IsCompleted(); }, 30));
   EXPECT_EQ(ring().MainDoll(), Doll(0));
-  EXPECT_EQ(label->Text.text, "A title");
+  EXPECT_EQ(label->Text->text, "A title");
   EXPECT_THAT(Names(dolls().dollsList().DollsLinkedList()), ElementsAre("A", "B", "P"));
   EXPECT_FALSE(IsLoadingPlaceholder(Doll(2)));
   EXPECT_EQ(Doll(2)->LocalId(), 2);
@@ -165,9 +170,18 @@ TEST_F(TitleTest, ALanguageChangeRetitlesWithTheFrontDollOrClearsWithoutOne) {
   AddTitle();  // registration re-reads at once, when a localization service is there
   auto* title = engine.scene().FindFirstObjectOfType<MainMenuDollName>();
   title->OnChangeLanguage();
-  EXPECT_EQ(label->Text.text, "Name of A");
+  EXPECT_EQ(label->Text->text, "Name of A");
   dolls().PositionSwapper().OnDragged({-4, 0, 0});
-  EXPECT_EQ(label->Text.text, "Name of B");
+  EXPECT_EQ(label->Text->text, "Name of B");
+
+  // The title's glow is applied with the language's text, at the end of the frame.
+  title->glowColor = {1, 0.5f, 0, 1};
+  title->OnChangeLanguage();
+  Frames(1);
+  auto* glow = label->gameObject().GetComponent<TextMaterialValues>();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->glowColor, (engine::Color{1, 0.5f, 0, 0.6f}));
+  EXPECT_EQ(glow->underlayColor, (engine::Color{1, 0.5f, 0, 1}));
 }
 
 }  // namespace

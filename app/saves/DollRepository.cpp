@@ -30,7 +30,15 @@ DollRepository::DollRepository(const std::string& folder, std::shared_ptr<ISaves
 engine::Task<void> DollRepository::LoadAsync() {
   if (!engine::Files::Exists(saveFilePath)) {
     state = DollsSave();
-    co_await SaveAsync();
+    // A first file that cannot be written (a folder in its place, a full disk) must not stop start-up;
+    // the saves that follow report the same failure to their callers.
+    std::string failure;
+    try {
+      co_await SaveAsync();
+    } catch (const SavesFileError& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) engine::PlatformLog::Error("Saved dolls file could not be created: " + failure);
   } else {
     SavesFileReadResult read = co_await io_->ReadAllTextAsync(saveFilePath);
     engine::Status parsed = read.text ? ReadSavesText(*read.text, state) : engine::Status::Error(read.error);

@@ -1,183 +1,28 @@
-// Generates the sample content into a temporary folder and reads it back the way the game does:
-// configs as JSON with the fields the loaders read, every bundle a config names present as a bundle file
-// where the loaders look for it and opened by engine::AssetBundle with every asset it lists taken, doll
-// slots and preview sprites readable by the game's naming rules, and the same seed giving
-// byte-identical output.
+// Reads the generated sample content back the way the game does: configs as JSON with the fields the
+// loaders read, every bundle a config names present as a bundle file where the loaders look for it,
+// templates with their engine components and the game's beside them, doll slots and preview sprites
+// readable by the game's naming rules.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <regex>
 #include <set>
 
+#include "GeneratedContent.h"
 #include "SlotGrammar.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BundleFormat.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EngineComponents.h"
-#include "engine/assets/SettingsRegistry.h"
-#include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Crypto.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "tools/contentgen/Categories.h"
-#include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/ExtraContent.h"
 #include "tools/contentgen/Sounds.h"
 
 namespace contentgen_test {
 namespace {
 
-using engine::AssetBundle;
-using engine::AssetType;
-using engine::Files;
-using engine::Json;
 namespace fs = std::filesystem;
-
-std::string TempDir(const std::string& leaf) {
-  auto dir = fs::temp_directory_path() / ("contentgen_test_" + std::to_string(::getpid()) + "_" + leaf);
-  return dir.string();
-}
-
-std::string Generate(const std::string& leaf, unsigned long long seed) {
-  contentgen::GeneratorOptions options;
-  options.outDir = TempDir(leaf);
-  options.seed = seed;
-  options.baseUrl = "http://127.0.0.1:9000";
-  auto status = contentgen::ContentGenerator(options).Run();
-  EXPECT_TRUE(status) << status.Message();
-  return options.outDir;
-}
-
-std::string BundleFile(const std::string& name) { return name + std::string(engine::kBundleExtension); }
-
-/// A settings record the way a loader might register one, to take a bundle's settings typed.
-struct Conflict {
-  ENGINE_JSON_FIELDS(category, conflictWith)
-  int category = -1;
-  std::vector<int> conflictWith;
-};
-struct ConflictList {
-  ENGINE_JSON_FIELDS(conflictsList)
-  std::vector<Conflict> conflictsList;
-};
-
-/// The seed-7 content, generated once for the whole binary (ctest runs it as one test).
-class GeneratedContent : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    root_ = new std::string(Generate("a", 7));
-    world_ = new World;
-  }
-  static void TearDownTestSuite() {
-    delete world_;
-    (void)Files::DeleteDirectory(*root_);
-    delete root_;
-  }
-
-  static Json Read(const std::string& relative) {
-    std::string error;
-    auto text = Files::ReadAllText(Files::Combine(*root_, relative), &error);
-    EXPECT_TRUE(text) << relative << ": " << error;
-    if (!text) return Json();
-    auto json = engine::ParseJson(*text, &error);
-    EXPECT_TRUE(json) << relative << ": " << error;
-    return json ? *json : Json();
-  }
-  static std::string BundlePath(const std::string& folder, const std::string& name) {
-    return Files::Combine(Files::Combine(*root_, folder), BundleFile(name));
-  }
-  /// The bundle file `name` in `folder`, opened as the game opens it, with every asset it lists taken
-  /// once; null (and a failure) when it does not open.
-  static std::shared_ptr<AssetBundle> Open(const std::string& folder, const std::string& name) {
-    const std::string path = BundlePath(folder, name);
-    auto& cached = world_->bundles[path];
-    if (cached) return cached;
-    AssetBundle::LoadResult loaded = AssetBundle::LoadFromFile(path, world_->Context());
-    EXPECT_TRUE(loaded) << loaded.error;
-    if (!loaded) return nullptr;
-    EXPECT_EQ(loaded.bundle->Name(), name);
-    for (const auto& asset : loaded.bundle->GetAllAssetNames()) {
-      std::string why;
-      auto type = loaded.bundle->TypeOf(asset);
-      EXPECT_TRUE(type.has_value()) << asset;
-      if (type) {
-        EXPECT_TRUE(loaded.bundle->LoadAny(asset, *type, nullptr, &why).has_value()) << name << " " << asset << ": " << why;
-      }
-    }
-    cached = loaded.bundle;
-    return cached;
-  }
-  static Json Settings(const std::string& folder, const std::string& bundle, const std::string& asset) {
-    auto b = Open(folder, bundle);
-    if (!b) return Json();
-    std::string why;
-    auto settings = b->TryLoadAsset<engine::SettingsAsset>(asset, &why);
-    EXPECT_TRUE(settings) << why;
-    return settings ? settings->json : Json();
-  }
-  static engine::GameObject* Template(const std::string& folder, const std::string& bundle, const std::string& asset) {
-    auto b = Open(folder, bundle);
-    if (!b) return nullptr;
-    std::string why;
-    engine::Ref<engine::GameObject> root = b->TryLoadAsset<engine::GameObject>(asset, &why);
-    EXPECT_TRUE(root) << why;
-    return root ? root.Get() : nullptr;
-  }
-  /// The game's own components of a template, from its "<template>.components" record.
-  static Json GameComponents(const std::string& folder, const std::string& bundle, const std::string& templateName) {
-    Json record = Settings(folder, bundle, templateName + ".components");
-    EXPECT_EQ(record.value("template", ""), templateName);
-    return record["components"];
-  }
-  static Json GameComponent(const std::string& folder, const std::string& bundle, const std::string& templateName,
-                            const std::string& type) {
-    for (const auto& c : GameComponents(folder, bundle, templateName))
-      if (c["type"] == type) return c["fields"];
-    ADD_FAILURE() << templateName << " has no " << type;
-    return Json();
-  }
-  /// Instantiates the template as a screen does: its skeleton must build from the bundle's data and atlas.
-  static bool LiveSkeletonPoses(const engine::GameObject& tmpl) {
-    engine::GameObject& live = world_->scene.Instantiate(tmpl);
-    auto* skeleton = live.GetComponent<engine::SkeletonAnimation>();
-    const bool valid = skeleton != nullptr && skeleton->IsValid() && skeleton->GetBounds().has_value();
-    world_->scene.DestroyImmediate(live);
-    return valid;
-  }
-  static bool HasAsset(const std::string& folder, const std::string& bundle, const std::string& asset) {
-    auto b = Open(folder, bundle);
-    return b && b->Contains(asset);
-  }
-  /// A descriptor of a config: a name, no address (the game fills it) and as version the hash of the
-  /// bundle file it names.
-  static void ExpectDescriptor(const Json& d, const std::string& folder) {
-    EXPECT_TRUE(d.contains("url") && d.contains("path") && d.contains("name") && d.contains("hash128")) << d.dump();
-    EXPECT_TRUE(std::regex_match(d.value("hash128", ""), std::regex("[0-9a-f]{32}"))) << d.dump();
-    auto bytes = Files::ReadAllBytes(BundlePath(folder, d.value("name", "")));
-    ASSERT_TRUE(bytes) << d.dump();
-    EXPECT_EQ(d.value("hash128", ""), engine::Crypto::Md5Hex(*bytes)) << d.dump();
-  }
-
-  /// What bundles are opened with: a scene for their templates and the engine's component types.
-  struct World {
-    World() { engine::RegisterEngineComponents(components); }
-    engine::AssetContext Context() { return {&scene, &components, nullptr}; }
-    engine::Scene scene;
-    engine::ComponentRegistry components;
-    std::map<std::string, std::shared_ptr<AssetBundle>> bundles;
-  };
-
-  static std::string* root_;
-  static World* world_;
-};
-std::string* GeneratedContent::root_ = nullptr;
-GeneratedContent::World* GeneratedContent::world_ = nullptr;
 
 TEST_F(GeneratedContent, MainConfigListsEveryNamedConfigAtTheBaseAddress) {
   Json main = Read("host/config/main.json");
@@ -479,86 +324,6 @@ TEST_F(GeneratedContent, TranslationsSoundsAndFontsAreComplete) {
     EXPECT_EQ(engine::ParseJson(text->text).value_or(Json()), Read("game/" + language["translate"].get<std::string>())) << name;
   }
   EXPECT_EQ(Settings("streaming", "translations", "Languages")["languages"], languages);
-}
-
-TEST_F(GeneratedContent, EveryBundleOfTheIndexOpensWithEveryAssetTaken) {
-  Json bundles = Read("content.json")["bundles"];
-  ASSERT_GE(bundles.size(), 70u);
-  std::set<std::string> files;
-  for (const auto& entry : bundles) {
-    std::string file = entry["file"], name = entry["name"];
-    SCOPED_TRACE(file);
-    EXPECT_TRUE(files.insert(file).second) << "written twice";
-    fs::path path(file);
-    EXPECT_EQ(path.filename().string(), BundleFile(name));
-    auto bytes = Files::ReadAllBytes(Files::Combine(*root_, file));
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->size(), entry["size"].get<size_t>());
-    EXPECT_EQ(entry["hash128"], engine::Crypto::Md5Hex(*bytes));
-    auto bundle = Open(path.parent_path().string(), name);  // takes every asset it lists
-    ASSERT_NE(bundle, nullptr);
-    EXPECT_FALSE(bundle->GetAllAssetNames().empty());
-    // A template's game components are read beside it; nothing else carries that suffix.
-    for (const auto& asset : bundle->GetAllAssetNames()) {
-      const std::string suffix = ".components";
-      if (asset.size() <= suffix.size() || asset.compare(asset.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
-      EXPECT_EQ(bundle->TypeOf(asset.substr(0, asset.size() - suffix.size())), AssetType::Template) << asset;
-      EXPECT_EQ(bundle->LoadAsset<engine::SettingsAsset>(asset)->recordType, "TemplateComponents");
-    }
-  }
-  // Bundle files and nothing else where bundles are looked for: no folder left from another layout.
-  for (const char* dir : {"streaming", "host/bundles/dollsdressup", "host/bundles/pets", "host/bundles/textures"}) {
-    for (const auto& item : fs::directory_iterator(Files::Combine(*root_, dir))) {
-      EXPECT_TRUE(item.is_regular_file()) << item.path();
-      EXPECT_EQ(item.path().extension().string(), std::string(engine::kBundleExtension)) << item.path();
-    }
-  }
-}
-
-TEST_F(GeneratedContent, SettingsAreTakenAsTypedRecordsWhenTheirTypeIsRegistered) {
-  engine::SettingsRegistry records;
-  records.Register<ConflictList>("ConflictingCategoryList");
-  engine::AssetContext context = world_->Context();
-  context.settings = &records;
-  std::string doll = Read("host/config/dollsList.json")["dolls"][0]["dollName"];
-  auto loaded = AssetBundle::LoadFromFile(BundlePath("host/bundles/dollsdressup", doll + "dressup"), context);
-  ASSERT_TRUE(loaded) << loaded.error;
-  auto typed = loaded.bundle->LoadAsset<ConflictList>(doll + "ConflictingCategoryList");
-  ASSERT_FALSE(typed->conflictsList.empty());
-  EXPECT_EQ(typed->conflictsList[0].category, contentgen::CategoryValue("dress"));
-  EXPECT_FALSE(typed->conflictsList[0].conflictWith.empty());
-  // A record of another type is refused for it, not misread.
-  std::string why;
-  EXPECT_FALSE(loaded.bundle->TryLoadAsset<ConflictList>(doll + "ColorsForItems", &why));
-  EXPECT_NE(why.find("ColorsForItems"), std::string::npos) << why;
-}
-
-TEST_F(GeneratedContent, SameSeedGivesIdenticalFilesAndAnotherSeedDiffers) {
-  const std::string& a = *root_;
-  std::string b = Generate("same", 7), c = Generate("other", 8);
-  auto filesA = Files::EnumerateFiles(a, true), filesB = Files::EnumerateFiles(b, true), filesC = Files::EnumerateFiles(c, true);
-  ASSERT_TRUE(filesA && filesB && filesC);
-  ASSERT_EQ(filesA->size(), filesB->size());
-  bool anyDiffers = false;
-  for (size_t i = 0; i < filesA->size(); ++i) {
-    std::string rel = fs::relative((*filesA)[i], a).string();
-    ASSERT_EQ(rel, fs::relative((*filesB)[i], b).string());
-    EXPECT_EQ(Files::ReadAllBytes((*filesA)[i]), Files::ReadAllBytes((*filesB)[i])) << rel;
-    auto other = Files::ReadAllBytes(Files::Combine(c, rel));
-    anyDiffers = anyDiffers || !other || *other != *Files::ReadAllBytes((*filesA)[i]);
-  }
-  EXPECT_TRUE(anyDiffers);
-  for (const auto& dir : {b, c}) (void)Files::DeleteDirectory(dir);
-}
-
-TEST(ContentGenerator, MissingFontsAreReportedNotSkipped) {
-  contentgen::GeneratorOptions options;
-  options.outDir = TempDir("nofonts");
-  options.fontDir = TempDir("no_such_font_dir");
-  auto status = contentgen::ContentGenerator(options).Run();
-  EXPECT_FALSE(status);
-  EXPECT_NE(status.Message().find("DejaVuSans.ttf"), std::string::npos) << status.Message();
-  (void)Files::DeleteDirectory(options.outDir);
 }
 
 }  // namespace

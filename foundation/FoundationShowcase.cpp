@@ -80,8 +80,9 @@ std::shared_ptr<engine::Sprite> RingSprite() {
   auto texture = engine::Texture::Create(128, 128, {0, 0, 0, 0}, "showcase_ring");
   engine::PixelPainter painter(*texture);
   painter.Circle({64, 64}, 60, Color::White());
-  painter.Circle({64, 64}, 40, Color{0, 0, 0, 0});
-  painter.Triangle({64, 64}, {128, 128}, {128, 64}, Color{0, 0, 0, 0});
+  painter.SetErasing(true);
+  painter.Circle({64, 64}, 40, Color::White());
+  painter.Triangle({64, 64}, {128, 128}, {128, 64}, Color::White());
   return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100, "showcase_ring");
 }
 
@@ -148,7 +149,8 @@ FoundationShowcase BuildFoundationShowcase(engine::Scene& scene, const Foundatio
   root.AddComponent<engine::GraphicRaycaster>();
   (void)rootRect;
 
-  Panel(scene, "Backdrop", &root.transform(), {0, 0}, {1000, 1500}, Hex(0xFBE3EE)).raycastTarget = false;
+  // The page covers the whole screen (and whatever the demonstration draws behind it).
+  Panel(scene, "Backdrop", &root.transform(), {0, 0}, {1080, 1920}, Hex(0xFBE3EE)).raycastTarget = false;
   engine::RectTransform& title = Rect(scene, "Title", &root.transform(), {0, 560}, {960, 160});
   engine::Text& titleText = Label(scene, &title.transform(), "showcase_title", 72, font, true, TextType::Header);
   titleText.color = Hex(0x8E2A5C);

@@ -2,11 +2,19 @@
 
 #include <stdexcept>
 
+#include "net/SceneRoutineHost.h"
 #include "net/WebAssetRequestBatch.h"
 
 namespace game {
 
 void WebAssetLoader::Configure(Settings settings) { settings_ = std::move(settings); }
+
+engine::CancellationToken WebAssetLoader::RoutineToken() { return SceneRoutineToken<WebAssetLoader>(); }
+
+void WebAssetLoader::ResetForTests() {
+  taskList_.clear();
+  AbstractMonoSingleton<WebAssetLoader>::ResetForTests();
+}
 
 WebAssetRequest::Ptr WebAssetLoader::Request(const std::string& url, HttpMethod method) {
   bool blank = true;

@@ -3,16 +3,25 @@
 // It hands out shared requests: callers that ask for the same URL text and method while a request is
 // in flight get the same object and receive the results of one transfer. The game-server client has its
 // own call frame and does not come through here.
+//
+// The loader is a scene singleton: its object hosts the routines started with Run, which end when that
+// object is destroyed. The table of shared requests and the settings are class-wide.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/AssetContext.h"
+#include "engine/async/CancellationToken.h"
 #include "engine/net/IHttpTransport.h"
+#include "foundation/AbstractMonoSingleton.h"
 #include "foundation/DebugLog.h"
-#include "net/ContentBundle.h"
 #include "net/WebAssetRequest.h"
+
+namespace engine {
+class BundleDownloadCache;
+}
 
 namespace game {
 
@@ -24,11 +33,13 @@ struct WebAssetLoaderSettings {
   engine::IHttpTransport* transport = nullptr;
   /// The device's temporary-cache folder, for the temporary files of streamed downloads.
   std::string temporaryCacheFolder;
-  /// Turns downloaded bundle bytes into bundles; null makes bundle requests fail.
-  IBundleDecoder* bundleDecoder = nullptr;
+  /// The scene and registries downloaded bundles are loaded with (borrowed).
+  engine::AssetContext bundleContext;
+  /// Keeps downloaded bundles by version; null downloads every bundle every time.
+  engine::BundleDownloadCache* bundleCache = nullptr;
 };
 
-class WebAssetLoader {
+class WebAssetLoader : public AbstractMonoSingleton<WebAssetLoader> {
   GAME_LOGS_DISABLED();
 
  public:
@@ -55,8 +66,10 @@ class WebAssetLoader {
   /// Drops the key's entry if there is one (a request completing under that key).
   static void Remove(const std::string& url, HttpMethod method);
   static std::size_t TaskCount() { return taskList_.size(); }
-  /// Forgets every entry (tests that start over).
-  static void ResetForTests() { taskList_.clear(); }
+  /// The token routines started on the loader's object wait on: cancelled when the object is destroyed.
+  static engine::CancellationToken RoutineToken();
+  /// Forgets every entry and the singleton's state (tests that start over).
+  static void ResetForTests();
 
  private:
   static inline Settings settings_;

@@ -106,7 +106,7 @@ WebAssetRequest& WebAssetRequest::Caching(CachingStrategy strategy, CachePathPro
   return *this;
 }
 
-WebAssetRequest& WebAssetRequest::Version(std::uint32_t bundleVersion, Hash128 bundleHash128, std::uint32_t bundleCrc) {
+WebAssetRequest& WebAssetRequest::Version(std::uint32_t bundleVersion, engine::Hash128 bundleHash128, std::uint32_t bundleCrc) {
   if (!Refused("WebAssetRequest.Version non-critical error: can't set asset bundle crc & version for sent request.")) {
     version_ = bundleVersion;
     hash128_ = bundleHash128;
@@ -158,7 +158,7 @@ WebAssetRequest& WebAssetRequest::OnTextureReceived(std::function<void(std::shar
   actionOnTextureReceived_.Add(std::move(callback));
   return *this;
 }
-WebAssetRequest& WebAssetRequest::OnAssetBundleReceived(std::function<void(std::shared_ptr<IContentBundle>)> callback) {
+WebAssetRequest& WebAssetRequest::OnAssetBundleReceived(std::function<void(std::shared_ptr<engine::AssetBundle>)> callback) {
   actionOnAssetBundleReceived_.Add(std::move(callback));
   return *this;
 }
@@ -202,6 +202,7 @@ WebAssetRequest& WebAssetRequest::AfterSuccess_Inner(const std::vector<AfterSucc
 
 void WebAssetRequest::Run() {
   // Runs on by itself; an error escaping a callback ends the chain and is written to the platform log.
+  routineToken_ = WebAssetLoader::RoutineToken();
   Routine().Forget();
 }
 

@@ -20,7 +20,8 @@
 #include "engine/net/Uri.h"
 #include "foundation/DebugLog.h"
 #include "net/CallbackList.h"
-#include "net/ContentBundle.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Hash128.h"
 #include "net/WebAssetTypes.h"
 #include "net/WebTransfer.h"
 
@@ -63,7 +64,7 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   WebAssetRequest& Body(FormSections sections);
   WebAssetRequest& Timeout(int seconds);
   WebAssetRequest& Caching(CachingStrategy strategy, CachePathProvider cachePathProvider);
-  WebAssetRequest& Version(std::uint32_t bundleVersion, Hash128 bundleHash128, std::uint32_t bundleCrc);
+  WebAssetRequest& Version(std::uint32_t bundleVersion, engine::Hash128 bundleHash128, std::uint32_t bundleCrc);
   WebAssetRequest& AssetType(WebAssetContentType contentType);
   WebAssetRequest& AudioClipType(int audioType);
   /// Adds one caller's token. The transfer is stopped only when every caller gave one and all of
@@ -80,7 +81,7 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   WebAssetRequest& OnTextReceived(std::function<void(const std::string&)> callback);
   /// Each receiver gets its own reference; the texture lives while any of them holds it.
   WebAssetRequest& OnTextureReceived(std::function<void(std::shared_ptr<engine::Texture>)> callback);
-  WebAssetRequest& OnAssetBundleReceived(std::function<void(std::shared_ptr<IContentBundle>)> callback);
+  WebAssetRequest& OnAssetBundleReceived(std::function<void(std::shared_ptr<engine::AssetBundle>)> callback);
   WebAssetRequest& OnAudioClipReceived(std::function<void(std::shared_ptr<const engine::AudioClip>)> callback);
   WebAssetRequest& OnDownloadingProgress(std::function<void(float)> callback);
   WebAssetRequest& OnError(std::function<void(const WebTransfer*)> callback);
@@ -94,8 +95,13 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   // --- starting ---
   /// The request's routine; it starts running at once and may be awaited.
   engine::Task<void> Routine();
-  /// Starts the routine and lets it run on; callers learn the outcome through their callbacks.
+  /// Starts the routine on the loader's scene object and lets it run on; callers learn the outcome
+  /// through their callbacks. Destroying that object ends the routine at its next frame wait, aborting
+  /// its transfer, with no further callback.
   void Run();
+  /// Ties this request's routine (and its sub-requests) to a host's lifetime token.
+  void SetRoutineToken(engine::CancellationToken token) { routineToken_ = std::move(token); }
+  const engine::CancellationToken& RoutineToken() const { return routineToken_; }
 
   // --- state ---
   bool Active() const { return active_; }
@@ -168,11 +174,12 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   int audioType_ = 0;
   std::uint32_t crc_ = 0;
   std::uint32_t version_ = 0;
-  Hash128 hash128_;
+  engine::Hash128 hash128_;
   std::uint32_t parrentId_;
   std::vector<AfterErrorRoutine> afterError_;
   std::vector<AfterSuccessFactory> afterSuccess_;
   std::vector<engine::CancellationToken> cancellationTokens_;
+  engine::CancellationToken routineToken_;
   int callers_ = 0;
 
   CallbackList<> actionOnStart_;
@@ -180,7 +187,7 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   CallbackList<const std::vector<std::uint8_t>&> actionOnBytesReceived_;
   CallbackList<const std::string&> actionOnTextReceived_;
   CallbackList<std::shared_ptr<engine::Texture>> actionOnTextureReceived_;
-  CallbackList<std::shared_ptr<IContentBundle>> actionOnAssetBundleReceived_;
+  CallbackList<std::shared_ptr<engine::AssetBundle>> actionOnAssetBundleReceived_;
   CallbackList<std::shared_ptr<const engine::AudioClip>> actionOnAudioClipReceived_;
   CallbackList<float> actionOnDownloadingProgress_;
   CallbackList<const WebTransfer*> actionOnRequestError_;

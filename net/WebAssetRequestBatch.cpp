@@ -5,13 +5,11 @@
 #include <stdexcept>
 
 #include "engine/async/FrameWait.h"
+#include "net/WebAssetLoader.h"
 
 namespace game {
 
-WebAssetRequestBatch::WebAssetRequestBatch(std::uint32_t maxActive) : state_(std::make_shared<State>()) {
-  if (maxActive == 0) throw std::invalid_argument("Must be at least one (Parameter 'maxActive')");
-  state_->maxActive = maxActive;
-}
+WebAssetRequestBatch::WebAssetRequestBatch(std::uint32_t maxActive) : state_(std::make_shared<State>(maxActive)) {}
 
 WebAssetRequestBatch& WebAssetRequestBatch::Add(WebAssetRequest::Ptr request) {
   state_->queue.push_back(std::move(request));
@@ -25,10 +23,12 @@ WebAssetRequestBatch& WebAssetRequestBatch::OnComplete(std::function<void()> act
 }
 
 void WebAssetRequestBatch::StartNext(const std::shared_ptr<State>& state) {
-  while (state->numActive < state->maxActive && !state->queue.empty()) {
+  while (state->HasFreeSlot() && !state->queue.empty()) {
     WebAssetRequest::Ptr request = std::move(state->queue.front());
     state->queue.pop_front();
-    // A task runs to its first wait at once, so the wrapper has counted itself before the next test.
+    // The wrappers run on the loader's object, whoever runs the batch. A task runs to its first wait
+    // at once, so the wrapper has counted itself before the next test.
+    request->SetRoutineToken(WebAssetLoader::RoutineToken());
     Wrapper(state, std::move(request)).Forget();
   }
 }
@@ -55,12 +55,21 @@ engine::Task<void> WebAssetRequestBatch::Routine() {
   StartNext(state);
   // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
   std::function<bool()> predicate = [state] { return !state->Busy(); };
-  auto wait = engine::WaitUntil(std::move(predicate));
-  co_await std::move(wait);
+  auto wait = engine::WaitUntil(std::move(predicate), state->routineToken);
+  try {
+    co_await std::move(wait);
+  } catch (...) {
+    // The loader's object went away while the batch ran: it is idle again, with no completion.
+    state->started = false;
+    throw;
+  }
   state->actionOnComplete.Raise();
   state->started = false;
 }
 
-void WebAssetRequestBatch::Run() { Routine().Forget(); }
+void WebAssetRequestBatch::Run() {
+  state_->routineToken = WebAssetLoader::RoutineToken();
+  Routine().Forget();
+}
 
 }  // namespace game

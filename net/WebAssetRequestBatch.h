@@ -3,11 +3,11 @@
 // them have finished (failed ones count as finished: their errors go to their own callbacks).
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
 #include "engine/async/Task.h"
+#include "net/BoundedRunState.h"
 #include "net/CallbackList.h"
 #include "net/WebAssetRequest.h"
 
@@ -23,6 +23,7 @@ class WebAssetRequestBatch {
   WebAssetRequestBatch& OnComplete(std::function<void()> action);
   /// Starts the queued requests, waits until none is queued or running, then raises the completion.
   engine::Task<void> Routine();
+  /// Starts the routine on the loader's scene object; it ends with that object.
   void Run();
   void RaiseOnComplete() { state_->actionOnComplete.Raise(); }
   void StartNextRequest() { StartNext(state_); }
@@ -35,13 +36,11 @@ class WebAssetRequestBatch {
 
  private:
   // Shared with the running wrappers, which may outlive a moved-from batch handle.
-  struct State {
-    std::uint32_t maxActive = 1;
-    std::uint32_t numActive = 0;
-    std::deque<WebAssetRequest::Ptr> queue;
+  struct State : BoundedRunState<WebAssetRequest::Ptr> {
+    using BoundedRunState::BoundedRunState;
     CallbackList<> actionOnComplete;
     bool started = false;
-    bool Busy() const { return !queue.empty() || numActive != 0; }
+    engine::CancellationToken routineToken;
   };
 
   static void StartNext(const std::shared_ptr<State>& state);

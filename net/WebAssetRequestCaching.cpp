@@ -17,6 +17,7 @@ WebAssetRequest::Ptr WebAssetRequest::RequestFromCache() {
   cache->requestFromCache_ = true;
   cache->contentType_ = contentType_;
   cache->parrentId_ = id_;
+  cache->routineToken_ = routineToken_;
   DebugLog::Log(Format("WebAssetRequest.RequestFromCache #{0} [{1}][{2}] ({3} : \"{4}\") cachePath: \"{5}\"",
                        cache->id_, cache->parrentId_, ContentTypeName(cache->contentType_),
                        HttpMethodName(cache->method_), cache->url_, cache->cachePath_));
@@ -27,6 +28,7 @@ WebAssetRequest::Ptr WebAssetRequest::RequestFromRemote(HttpMethod method) {
   auto remote = Create(url_, method);
   remote->contentType_ = contentType_;
   remote->parrentId_ = id_;
+  remote->routineToken_ = routineToken_;
   if (contentType_ == WebAssetContentType::PreCacheFile) remote->cachePath_ = cachePath_;
   DebugLog::Log(Format("WebAssetRequest.RequestFromRemote #{0} [{1}][{2}] ({3} : \"{4}\") cachePath: \"{5}\"",
                        remote->id_, remote->parrentId_, ContentTypeName(remote->contentType_),

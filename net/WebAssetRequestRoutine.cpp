@@ -49,7 +49,7 @@ engine::Task<void> WebAssetRequest::DownloadImplementation() {
     // Another run of this very request is transferring; its callbacks are ours too.
     // Named, not a temporary of the co_await expression: GCC 12 destroys such temporaries twice.
     std::function<bool()> predicate = [self] { return !self->active_; };
-    auto wait = engine::WaitUntil(std::move(predicate));
+    auto wait = engine::WaitUntil(std::move(predicate), routineToken_);
     co_await std::move(wait);
     co_return;
   }
@@ -140,6 +140,8 @@ engine::Task<void> WebAssetRequest::ExecuteRequest() {
   DebugLog::Log(Format("DownloadImpl {0}{1} #{2} [{3}][{4}] ({5})", skip ? "Skip " : "", HttpMethodName(method_), id_,
                        parrentId_, ContentTypeName(contentType_), url_));
   if (AllTokensCanceled()) co_return;
+  // Started on a loader object that is already gone: nothing is sent and nobody is called back.
+  if (routineToken_.IsCancellationRequested()) co_return;
 
   if (skip) {
     RaiseOnRequestCompleted(nullptr);
@@ -159,8 +161,11 @@ engine::Task<void> WebAssetRequest::ExecuteRequest() {
   WebTransfer::Decoding decoding;
   decoding.contentType = contentType_;
   decoding.method = method_;
-  decoding.bundle = BundleIdentity{version_, hash128_, crc_};
-  decoding.bundleDecoder = WebAssetLoader::CurrentSettings().bundleDecoder;
+  decoding.bundleVersion = version_;
+  decoding.bundleHash = hash128_;
+  decoding.bundleCrc = crc_;
+  decoding.bundleContext = WebAssetLoader::CurrentSettings().bundleContext;
+  decoding.bundleCache = WebAssetLoader::CurrentSettings().bundleCache;
   auto transfer = std::make_shared<WebTransfer>(BuildTransferRequest(), decoding);
 
   active_ = true;
@@ -184,7 +189,7 @@ engine::Task<void> WebAssetRequest::ExecuteRequest() {
       actionOnDownloadingProgress_.Raise(progress);
     }
     {
-      auto awaited = engine::NextFrame();
+      auto awaited = engine::NextFrame(routineToken_);
       co_await std::move(awaited);
     }
   }

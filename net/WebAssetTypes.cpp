@@ -35,42 +35,6 @@ std::string_view CachingStrategyName(CachingStrategy strategy) {
   return "Unknown";
 }
 
-bool Hash128::IsValid() const {
-  for (auto b : bytes) {
-    if (b != 0) return true;
-  }
-  return false;
-}
-
-std::string Hash128::ToString() const {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(32);
-  for (auto b : bytes) {
-    text.push_back(kDigits[b >> 4]);
-    text.push_back(kDigits[b & 15]);
-  }
-  return text;
-}
-
-std::optional<Hash128> Hash128::Parse(std::string_view hex) {
-  if (hex.size() != 32) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  Hash128 hash;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const int hi = digit(hex[2 * i]);
-    const int lo = digit(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    hash.bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-  }
-  return hash;
-}
-
 std::int32_t RequestKey::Hash() const {
   // FNV-1a over the text, then the method: the same on every run, unlike std::hash's promise.
   std::uint32_t h = 2166136261u;

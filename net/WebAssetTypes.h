@@ -2,11 +2,9 @@
 // The vocabulary every downloading part of the game uses: methods, content kinds, caching strategies,
 // and the key under which requests in flight are shared.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,18 +31,6 @@ enum class CachingStrategy {
 std::string_view HttpMethodName(HttpMethod method);
 std::string_view ContentTypeName(WebAssetContentType type);
 std::string_view CachingStrategyName(CachingStrategy strategy);
-
-/// A 128-bit content hash; all zero counts as not valid.
-struct Hash128 {
-  std::array<std::uint8_t, 16> bytes{};
-
-  bool IsValid() const;
-  /// 32 lower-case hex digits.
-  std::string ToString() const;
-  /// Reads 32 hex digits (either case); nothing for anything else.
-  static std::optional<Hash128> Parse(std::string_view hex);
-  bool operator==(const Hash128&) const = default;
-};
 
 /// Requests are shared by the exact URL text (case and escaping included) and the method.
 struct RequestKey {

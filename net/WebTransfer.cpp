@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "engine/assets/BundleDownloadCache.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/net/Uri.h"
+#include "engine/platform/Compression.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
+#include "foundation/CsFormat.h"
+#include "foundation/DebugLog.h"
 
 namespace game {
 
@@ -25,6 +29,7 @@ void WebTransfer::Send(engine::IHttpTransport* transport) {
     ReadLocalFile();
     return;
   }
+  if (decoding_.contentType == WebAssetContentType::AssetBundle && LoadCachedBundle()) return;
   if (transport == nullptr) {
     engine::HttpResponse response;
     response.outcome = engine::HttpOutcome::ConnectionError;
@@ -111,20 +116,70 @@ void WebTransfer::Decode() {
       break;
     }
     case WebAssetContentType::AssetBundle:
-      if (decoding_.bundleDecoder == nullptr) {
-        decodeFailed_ = true;
-        error_ = "No content bundle decoder is configured";
-        break;
-      }
-      bundle_ = decoding_.bundleDecoder->Decode(request_.url, body, decoding_.bundle, &error);
-      if (!bundle_) {
-        decodeFailed_ = true;
-        error_ = "Failed to decode content bundle: " + error;
-      }
+      DecodeBundle();
       break;
     case WebAssetContentType::Default:
     case WebAssetContentType::PreCacheFile:
       break;
+  }
+}
+
+std::optional<engine::Hash128> WebTransfer::BundleCacheKey() const {
+  if (decoding_.bundleCache == nullptr) return std::nullopt;
+  if (decoding_.bundleHash.IsValid()) return decoding_.bundleHash;
+  if (decoding_.bundleVersion == 0) return std::nullopt;
+  // A plain version number is kept as the hash 00..0<version>: the cache knows only hashes.
+  return engine::Hash128{0, decoding_.bundleVersion};
+}
+
+bool WebTransfer::LoadCachedBundle() {
+  const auto key = BundleCacheKey();
+  if (!key) return false;
+  const std::string name = engine::BundleDownloadCache::NameFromUrl(request_.url);
+  if (!decoding_.bundleCache->IsCached(name, *key)) return false;
+  std::string error;
+  auto bytes = decoding_.bundleCache->Load(name, *key, &error);
+  if (!bytes) {
+    DebugLog::LogWarning(Format("WebTransfer: cached bundle {0} {1} unreadable, downloading it: {2}", name,
+                                key->ToString(), error));
+    return false;
+  }
+  auto loaded = engine::AssetBundle::LoadFromMemory(*bytes, decoding_.bundleContext);
+  if (!loaded) {
+    // A damaged copy is replaced by the download that follows.
+    DebugLog::LogWarning(Format("WebTransfer: cached bundle {0} {1} does not load, downloading it: {2}", name,
+                                key->ToString(), loaded.error));
+    return false;
+  }
+  bundle_ = std::move(loaded.bundle);
+  bundleFromCache_ = true;
+  response_.outcome = engine::HttpOutcome::Success;
+  response_.bytesReceived = bytes->size();
+  progress_ = 1.0f;
+  done_ = true;
+  return true;
+}
+
+void WebTransfer::DecodeBundle() {
+  const std::vector<std::uint8_t>& body = response_.body;
+  if (decoding_.bundleCrc != 0 && engine::Compression::Crc32(body) != decoding_.bundleCrc) {
+    decodeFailed_ = true;
+    error_ = "Failed to load content bundle: CRC mismatch";
+    return;
+  }
+  auto loaded = engine::AssetBundle::LoadFromMemory(body, decoding_.bundleContext);
+  if (!loaded) {
+    decodeFailed_ = true;
+    error_ = "Failed to load content bundle: " + loaded.error;
+    return;
+  }
+  bundle_ = std::move(loaded.bundle);
+  if (const auto key = BundleCacheKey()) {
+    const std::string name = engine::BundleDownloadCache::NameFromUrl(request_.url);
+    if (auto status = decoding_.bundleCache->Store(name, *key, body); !status) {
+      // The bundle is loaded all the same; the next run downloads it again.
+      DebugLog::LogWarning("WebTransfer: bundle " + name + " not kept: " + status.Message());
+    }
   }
 }
 

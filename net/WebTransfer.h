@@ -3,6 +3,8 @@
 // read straight from the device's storage (that is how cache reads look like any other transfer). On
 // completion the body is decoded into the kind the request asked for; a body that does not decode makes
 // the transfer fail, so nobody receives an empty texture, clip or bundle and nothing broken is cached.
+// Bundles go through the versioned bundle cache when one is configured: a version already on the device
+// is loaded from there without a transfer, and a downloaded one is kept only once it has loaded.
 
 #include <cstdint>
 #include <memory>
@@ -12,12 +14,15 @@
 #include <vector>
 
 #include "engine/net/IHttpTransport.h"
-#include "net/ContentBundle.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetContext.h"
+#include "engine/assets/Hash128.h"
 #include "net/WebAssetTypes.h"
 
 namespace engine {
 class Texture;
 class AudioClip;
+class BundleDownloadCache;
 }  // namespace engine
 
 namespace game {
@@ -27,8 +32,14 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   struct Decoding {
     WebAssetContentType contentType = WebAssetContentType::Default;
     HttpMethod method = HttpMethod::Get;
-    BundleIdentity bundle;
-    IBundleDecoder* bundleDecoder = nullptr;
+    /// The bundle's identity: cached by hash when it is valid, else by version; version 0 without
+    /// a hash is not cached. A crc other than 0 must match the downloaded bytes.
+    std::uint32_t bundleVersion = 0;
+    engine::Hash128 bundleHash;
+    std::uint32_t bundleCrc = 0;
+    engine::AssetContext bundleContext;
+    /// Null: bundles are always downloaded and kept nowhere.
+    engine::BundleDownloadCache* bundleCache = nullptr;
   };
 
   WebTransfer(engine::HttpRequest request, Decoding decoding);
@@ -61,13 +72,22 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   std::string Text() const { return response_.Text(); }
   const std::shared_ptr<engine::Texture>& Texture() const { return texture_; }
   const std::shared_ptr<const engine::AudioClip>& AudioClip() const { return clip_; }
-  const std::shared_ptr<IContentBundle>& Bundle() const { return bundle_; }
+  /// Shared by every receiver; the bundle lives while any of them holds it.
+  const std::shared_ptr<engine::AssetBundle>& Bundle() const { return bundle_; }
+  /// True when the bundle came from the bundle cache instead of the network.
+  bool BundleFromCache() const { return bundleFromCache_; }
   const std::string& Url() const { return request_.url; }
 
  private:
   void ReadLocalFile();
   void Finish(engine::HttpResponse response);
   void Decode();
+  void DecodeBundle();
+  /// Loads the bundle version from the bundle cache; false (and nothing changed) when it is not there
+  /// or no longer loads.
+  bool LoadCachedBundle();
+  /// The version the bundle cache keeps this bundle under; nothing when it is not to be cached.
+  std::optional<engine::Hash128> BundleCacheKey() const;
 
   engine::HttpRequest request_;
   Decoding decoding_;
@@ -75,12 +95,13 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   engine::HttpRequestId id_ = 0;
   bool done_ = false;
   bool decodeFailed_ = false;
+  bool bundleFromCache_ = false;
   float progress_ = 0.0f;
   engine::HttpResponse response_;
   std::string error_;
   std::shared_ptr<engine::Texture> texture_;
   std::shared_ptr<const engine::AudioClip> clip_;
-  std::shared_ptr<IContentBundle> bundle_;
+  std::shared_ptr<engine::AssetBundle> bundle_;
 };
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "foundation/EventBus.h"
+#include "scene/GameScene.h"
 
 namespace dollsalon {
 namespace {
@@ -35,7 +37,18 @@ App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
-  BuildDemoScene(engine, paths_.streaming);
+  // The game's bus raises waiting for a first subscriber at the update point of every frame.
+  engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus", [] { game::EventBus::PollPendingRaises(); });
+  if (options_.demo) {
+    BuildDemoScene(engine, paths_.streaming);
+  } else {
+    game::GameSceneOptions scene;
+    scene.paths = paths_;
+    scene.configUrl = options_.configUrl;
+    scene.contentUrl = options_.contentUrl;
+    scene.apiUrl = options_.apiUrl;
+    gameScene_ = game::BuildGameScene(engine, scene);
+  }
   engine.PlaceCanvases();
   engine::EventSystem& events = engine.events();
   return {[&events](engine::Vec2 p) { events.PointerDown(p); }, [&events](engine::Vec2 p) { events.PointerMove(p); },

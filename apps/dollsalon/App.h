@@ -13,6 +13,9 @@
 namespace engine {
 class Engine;
 }
+namespace game {
+class GameScene;
+}
 
 namespace dollsalon {
 
@@ -39,6 +42,8 @@ class App {
 
   Options options_;
   engine::AppPaths paths_;
+  /// The game's scene and the services kept beside it, while the engine runs it.
+  std::unique_ptr<game::GameScene> gameScene_;
 };
 
 }  // namespace dollsalon

@@ -1,6 +1,7 @@
 #include "apps/dollsalon/DemoScene.h"
 
 #include "engine/assets/AssetBundle.h"
+#include "foundation/FoundationShowcase.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
@@ -146,7 +147,8 @@ engine::Text& Label(engine::RectTransform& rt, const std::shared_ptr<engine::UiF
 
 /// The controls panel: a button counting taps, a slider sizing the doll and a scrolling row of
 /// colour swatches that tint the heart.
-void AddControls(engine::Scene& scene, engine::SpriteRenderer& doll, engine::SpriteRenderer& heart) {
+void AddControls(engine::Scene& scene, engine::SpriteRenderer& doll, engine::SpriteRenderer& heart,
+                 engine::GameObject* showcase, game::LoadingCircleRotationUI* spinner) {
   std::string error;
   auto font = engine::UiFont::LoadFile(kFontPath, &error);
   if (!font) {
@@ -176,6 +178,42 @@ void AddControls(engine::Scene& scene, engine::SpriteRenderer& doll, engine::Spr
   button.onClick.AddListener([counterRef, taps = 0]() mutable {
     if (auto* c = counterRef.Get()) c->text = "Taps: " + std::to_string(++taps);
   });
+
+  // The game's UI kit (pop-ups, localized texts, animated buttons, the spinner) on a page of its own.
+  if (showcase != nullptr) {
+    auto& kitRect = UiRect(scene, "UiKit", rootRect.transform(), {1, 1}, {-130, -90}, {220, 110});
+    auto& kitImage = kitRect.gameObject().AddComponent<engine::Image>();
+    kitImage.color = Hex(0x4C7BE8);
+    auto& kit = kitRect.gameObject().AddComponent<engine::Button>();
+    kit.targetGraphic = &kitImage;
+    Label(UiRect(scene, "Label", kitRect.transform(), {0.5f, 0.5f}, {0, 0}, {220, 110}), font, "UI kit", 44,
+          Color::White());
+    // Its way back sits on a canvas of its own above the kit's page.
+    engine::GameObject& backRoot = scene.CreateGameObject("BackCanvas");
+    auto& backRootRect = backRoot.AddComponent<engine::RectTransform>();
+    backRoot.AddComponent<engine::Canvas>().sortingOrder = 200;
+    backRoot.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+    backRoot.AddComponent<engine::GraphicRaycaster>();
+    auto& backRect = UiRect(scene, "Back", backRootRect.transform(), {0, 1}, {130, -90}, {220, 110});
+    auto& backImage = backRect.gameObject().AddComponent<engine::Image>();
+    backImage.color = Hex(0x8E2A5C);
+    auto& back = backRect.gameObject().AddComponent<engine::Button>();
+    back.targetGraphic = &backImage;
+    Label(UiRect(scene, "Label", backRect.transform(), {0.5f, 0.5f}, {0, 0}, {220, 110}), font, "Back", 44,
+          Color::White());
+    backRoot.SetActive(false);
+    engine::Ref<engine::GameObject> page(showcase), backPage(&backRoot);
+    engine::Ref<game::LoadingCircleRotationUI> spinnerRef(spinner);
+    kit.onClick.AddListener([page, backPage, spinnerRef] {
+      if (page) page->SetActive(true);
+      if (backPage) backPage->SetActive(true);
+      if (auto* s = spinnerRef.Get()) s->StartRotate();  // it stopped when its page was hidden
+    });
+    back.onClick.AddListener([page, backPage] {
+      if (page) page->SetActive(false);
+      if (backPage) backPage->SetActive(false);
+    });
+  }
 
   // A slider that sizes the doll.
   auto& sliderRect = UiRect(scene, "Size", panel.transform(), {0.5f, 0.5f}, {0, 0}, {860, 40});
@@ -333,7 +371,14 @@ void BuildDemoScene(engine::Engine& engine, const std::string& contentDir) {
       .SetLink(heart.gameObject().LifetimeToken());
 
   AddBundleContent(scene, contentDir);
-  AddControls(scene, doll, heart);
+  game::FoundationShowcaseOptions kitOptions;
+  kitOptions.fontPath = kFontPath;
+  kitOptions.audio = &engine.audio();  // drawn by the engine's own UI renderer
+  game::FoundationShowcase kit = game::BuildFoundationShowcase(scene, kitOptions);
+  engine::GameObject* kitPage = kit.canvas ? &kit.canvas->gameObject() : nullptr;
+  if (!kit.error.empty()) engine::PlatformLog::Warning("demo: UI kit: " + kit.error);
+  if (kitPage) kitPage->SetActive(false);
+  AddControls(scene, doll, heart, kitPage, kit.spinner);
 
   std::string error;
   if (auto font = engine::Font::LoadFile(kFontPath, 96, &error)) {

@@ -43,7 +43,9 @@ Usage: dollsalon [options]
   --size WxH          screen size in pixels (default 1080x1920 headless; fitted to the display
                       in a window)
   --log FILE          also append every log line to FILE
-  --demo              show the engine's demonstration scene instead of the game
+  --demo              show the engine's demonstration scene (the default for now)
+  --game              run the game's own scene (still being assembled: the main menu's
+                      carousel, the game screens and the pop-ups are not in it yet)
   --help              this text
 )";
 }
@@ -67,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--game") {
+      o.demo = false;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--config-url") {

@@ -58,7 +58,7 @@ void BM_WebAssetLoader200SmallDownloads(benchmark::State& state) {
   engine::CurlTransport transport;
   engine::testing::FrameDriver driver;
   driver.GetHooks().update = [&] { transport.Pump(); };
-  game::WebAssetLoader::Configure({&transport, (host.root / "cache").string(), nullptr});
+  game::WebAssetLoader::Configure({&transport, (host.root / "cache").string()});
   std::size_t bytes = 0;
   for (auto _ : state) {
     int done = 0;
@@ -121,7 +121,7 @@ void BM_FiftyCallersOfOneUrl(benchmark::State& state) {
   engine::CurlTransport transport;
   engine::testing::FrameDriver driver;
   driver.GetHooks().update = [&] { transport.Pump(); };
-  game::WebAssetLoader::Configure({&transport, (host.root / "cache").string(), nullptr});
+  game::WebAssetLoader::Configure({&transport, (host.root / "cache").string()});
   const std::string& url = host.urls.front();
   std::size_t transfers = 0;
   for (auto _ : state) {

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace game {
 
@@ -31,6 +36,8 @@ struct ContentWebRequest {
   /// Fractions 0..1 while the body arrives; may be empty.
   std::function<void(float)> progress;
   engine::CancellationToken token;
+  /// Decode the body as a picture; a body that does not decode fails the download.
+  bool asTexture = false;
 };
 
 struct ContentWebResult {
@@ -38,6 +45,8 @@ struct ContentWebResult {
   /// The transfer's error text when not ok.
   std::string error;
   std::vector<uint8_t> bytes;
+  /// The decoded picture of a texture request.
+  std::shared_ptr<engine::Texture> texture;
   std::string Text() const { return std::string(bytes.begin(), bytes.end()); }
 };
 

@@ -14,6 +14,12 @@ void PixelPainter::Fill(Color c) {
 
 void PixelPainter::Blend(int x, int y, Color c, float coverage) {
   if (x < 0 || y < 0 || x >= target_.Width() || y >= target_.Height() || coverage <= 0) return;
+  if (erasing_) {
+    Color32 dst = target_.GetPixel32(x, y);
+    dst.a = Color32::ToByte(dst.a / 255.0f * (1.0f - std::min(coverage, 1.0f)));
+    target_.SetPixel32(x, y, dst);
+    return;
+  }
   const float a = c.a * std::min(coverage, 1.0f);
   const Color dst = target_.GetPixel32(x, y).ToColor();
   const float outA = a + dst.a * (1 - a);

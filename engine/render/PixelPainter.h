@@ -14,6 +14,9 @@ class PixelPainter {
  public:
   explicit PixelPainter(Texture& target) : target_(target) {}
 
+  /// While erasing, shapes cut their coverage out of what is there (the colour is ignored).
+  void SetErasing(bool erasing) { erasing_ = erasing; }
+
   void Fill(Color c);
   void Circle(Vec2 centre, float radius, Color c) { Ellipse(centre, {radius, radius}, c); }
   void Ellipse(Vec2 centre, Vec2 radii, Color c);
@@ -32,6 +35,7 @@ class PixelPainter {
   void Shape(Rect box, Color c, Distance signedDistance);
 
   Texture& target_;
+  bool erasing_ = false;
 };
 
 }  // namespace engine

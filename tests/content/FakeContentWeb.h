@@ -11,6 +11,7 @@
 
 #include "content/web/IContentWeb.h"
 #include "engine/async/CompletionSource.h"
+#include "engine/render/Texture.h"
 
 namespace game::contenttest {
 
@@ -57,6 +58,14 @@ class FakeContentWeb : public IContentWeb {
     }
     result.ok = true;
     result.bytes = it->second;
+    if (request.asTexture) {
+      result.texture = engine::Texture::FromImage(result.bytes);
+      if (!result.texture) {
+        result.ok = false;
+        result.error = "not a picture";
+        co_return result;
+      }
+    }
     if (request.progress) request.progress(1.0f);
     co_return result;
   }

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFont.h"
 #include "foundation/TMPExtensions.h"
 #include "foundation/TMPProText.h"
 #include "menu/MainMenuDollName.h"
@@ -110,10 +110,9 @@ class TitleTest : public MenuTest {
  protected:
   void AddTitle() {
     engine::GameObject& go = engine.scene().CreateGameObject("Title");
-    go.AddComponent<engine::RectTransform>();
-    go.AddComponent<engine::Text>();
+    go.AddComponent<engine::Text>();  // the label drives the text beside it
     label = &go.AddComponent<TitleLabel>();
-    label->SetFont(nullptr);  // the labels hold their text until a font is set
+    label->SetFont(engine::UiFont::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     auto& title = go.AddComponent<MainMenuDollName>();
     title.nameText = label;
   }

@@ -37,7 +37,7 @@ class NetTest : public ::testing::Test {
   NetTest() : root_(MakeTempRoot("net")) {
     driver_.GetHooks().update = [this] { fake_.Pump(); };
     WebAssetLoader::ResetForTests();
-    WebAssetLoader::Configure({&fake_, root_ + "/cache", nullptr});
+    WebAssetLoader::Configure({&fake_, root_ + "/cache"});
     APIWrapper::ResetForTests();
     APIWrapper::Configure({&fake_, "http://api.test", "com.test.salon", "1.2.3"});
   }

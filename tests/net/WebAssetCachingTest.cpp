@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/DateTimeFormat.h"
-#include "net/DownloadCachePaths.h"
+#include "net/SafeLocalPathStorage.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace game {
@@ -20,9 +20,9 @@ constexpr const char* kUrl = "http://cdn.test/configs/main.json";
 
 class CachingTest : public NetTest {
  protected:
-  CachingTest() : paths_(engine::AppPaths::FromDataRoot(root_)) {}
+  CachingTest() { SafeLocalPathStorage::Init(engine::AppPaths::FromDataRoot(root_), PlatformEnum::PlayMarket, ""); }
 
-  std::string CacheFile() const { return paths_.GetPersistentLocationFromUrl(kUrl); }
+  std::string CacheFile() const { return SafeLocalPathStorage::GetPersistentLocationFromUrl(kUrl); }
   void WriteCache(const std::string& text, std::optional<engine::DateTime> time = std::nullopt) {
     ASSERT_TRUE(engine::Files::WriteAllText(CacheFile(), text));
     if (time) {
@@ -43,7 +43,7 @@ class CachingTest : public NetTest {
     Outcome outcome;
     auto request = WebAssetLoader::Get(kUrl);
     request->AssetType(type)
-        .Caching(strategy, paths_.PersistentProvider())
+        .Caching(strategy, SafeLocalPathStorage::PersistentProvider())
         .OnStart([&] { ++outcome.starts; })
         .OnDownloadingProgress([&](float) { ++outcome.progress; })
         .OnSuccess([&](const WebTransfer*) { outcome.cacheDuringSuccess = ReadCache(); })
@@ -58,7 +58,6 @@ class CachingTest : public NetTest {
   std::size_t Gets() const { return fake_.SentTo(engine::HttpMethod::Get, kUrl).size(); }
   std::size_t Heads() const { return fake_.SentTo(engine::HttpMethod::Head, kUrl).size(); }
 
-  DownloadCachePaths paths_;
 };
 
 TEST_F(CachingTest, LocalFirstReadsAReadableFileWithoutNetworkStartOrProgress) {
@@ -189,7 +188,7 @@ TEST_F(CachingTest, TextureFromTheCacheFileIsDecodedFromIt) {
   std::shared_ptr<engine::Texture> texture;
   auto request = WebAssetLoader::Get(kUrl);
   request->AssetType(WebAssetContentType::Texture)
-      .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+      .Caching(CachingStrategy::LocalFirst, SafeLocalPathStorage::PersistentProvider())
       .OnTextureReceived([&](std::shared_ptr<engine::Texture> t) { texture = std::move(t); });
   auto task = request->Routine();
   ASSERT_TRUE(Finish(task));
@@ -205,7 +204,7 @@ TEST_F(CachingTest, PreCacheFileStreamsIntoTheCacheAndAPresentFileIsASkip) {
   auto run = [&] {
     auto request = WebAssetLoader::Get(kUrl);
     request->AssetType(WebAssetContentType::PreCacheFile)
-        .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+        .Caching(CachingStrategy::LocalFirst, SafeLocalPathStorage::PersistentProvider())
         .OnSuccess([&](const WebTransfer* t) { successes.push_back(t); })
         .OnTextReceived([&](const std::string&) { ++texts; });
     auto task = request->Routine();
@@ -229,59 +228,11 @@ TEST_F(CachingTest, FailedPreCacheDownloadLeavesNoTemporaryFileAndKeepsTheOldCop
   WriteCache("old video");
   fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Status(503));
   auto request = WebAssetLoader::Get(kUrl);
-  request->AssetType(WebAssetContentType::PreCacheFile).Caching(CachingStrategy::RemoteFirst, paths_.PersistentProvider());
+  request->AssetType(WebAssetContentType::PreCacheFile).Caching(CachingStrategy::RemoteFirst, SafeLocalPathStorage::PersistentProvider());
   auto task = request->Routine();
   ASSERT_TRUE(Finish(task));
   EXPECT_EQ(ReadCache(), "old video");
   EXPECT_FALSE(engine::Files::Exists(request->GetTmpPath()));
-}
-
-struct CountingBundle : IContentBundle {
-  explicit CountingBundle(int* alive) : alive_(alive) { ++*alive_; }
-  ~CountingBundle() override { --*alive_; }
-  const std::string& Name() const override { return name_; }
-  int* alive_;
-  std::string name_ = "doll";
-};
-
-struct CountingDecoder : IBundleDecoder {
-  std::shared_ptr<IContentBundle> Decode(const std::string&, std::span<const std::uint8_t> bytes, const BundleIdentity& id,
-                                         std::string* error) override {
-    lastIdentity = id;
-    if (bytes.empty()) {
-      *error = "empty";
-      return nullptr;
-    }
-    return std::make_shared<CountingBundle>(&alive);
-  }
-  int alive = 0;
-  BundleIdentity lastIdentity;
-};
-
-TEST_F(CachingTest, BundlesIgnoreTheFileCacheAndAreSharedByCount) {
-  CountingDecoder decoder;
-  WebAssetLoader::Configure({&fake_, root_ + "/cache", &decoder});
-  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("bundle bytes"));
-  std::shared_ptr<IContentBundle> first;
-  std::shared_ptr<IContentBundle> second;
-  auto hash = *Hash128::Parse("00112233445566778899aabbccddeeff");
-  auto request = WebAssetLoader::Get(kUrl);
-  request->AssetType(WebAssetContentType::AssetBundle)
-      .Version(0, hash, 0)
-      .Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
-      .OnAssetBundleReceived([&](std::shared_ptr<IContentBundle> b) { first = std::move(b); })
-      .OnAssetBundleReceived([&](std::shared_ptr<IContentBundle> b) { second = std::move(b); });
-  auto task = request->Routine();
-  ASSERT_TRUE(Finish(task));
-  EXPECT_EQ(request->CacheStrategy(), CachingStrategy::None);
-  EXPECT_FALSE(engine::Files::Exists(CacheFile()));
-  EXPECT_EQ(decoder.lastIdentity.hash128, hash);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, second);
-  first.reset();
-  EXPECT_EQ(decoder.alive, 1) << "one receiver letting go leaves the other's bundle loaded";
-  second.reset();
-  EXPECT_EQ(decoder.alive, 0);
 }
 
 TEST_F(CachingTest, RefusedCachePathDownloadsWithoutKeepingACopy) {
@@ -289,7 +240,7 @@ TEST_F(CachingTest, RefusedCachePathDownloadsWithoutKeepingACopy) {
   fake_.Script(engine::HttpMethod::Get, url, FakeHttpTransport::Reply::Ok("[]"));
   std::string text;
   auto request = WebAssetLoader::Get(url);
-  request->Caching(CachingStrategy::LocalFirst, paths_.PersistentProvider())
+  request->Caching(CachingStrategy::LocalFirst, SafeLocalPathStorage::PersistentProvider())
       .OnTextReceived([&](const std::string& t) { text = t; });
   EXPECT_EQ(request->CacheStrategy(), CachingStrategy::None);
   auto task = request->Routine();

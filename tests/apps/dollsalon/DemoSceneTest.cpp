@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "foundation/EventBus.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/render/SpriteRenderer.h"
@@ -140,6 +141,24 @@ TEST(DemoScene, ScriptedTapsAndDragsDriveTheControls) {
   auto scrolled = PlayScript(engine, "drag 800 " + centre(*swatch).substr(centre(*swatch).find(' ') + 1) +
                                          " 200 " + centre(*swatch).substr(centre(*swatch).find(' ') + 1) + " 10\nwait 30");
   EXPECT_LT((*Object(scrolled, "Canvas/Panel/Swatches/Content"))["rect"][0].get<float>(), xBefore - 100);
+}
+
+TEST(DemoScene, TheUiKitPageOpensAPopUpByNameAndSwitchesLanguage) {
+  engine::Engine engine(engine::EngineOptions{540, 960, true, true});
+  engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "bus", [] { game::EventBus::PollPendingRaises(); });
+  BuildDemoScene(engine, DOLLSALON_CONTENT_DIR);
+  engine.PlaceCanvases();
+  auto dump = PlayScript(engine, "wait 2\ntap-object Canvas/UiKit\nwait 5\ntap-object FoundationShowcase/Language\n"
+                                 "wait 5\ntap-object FoundationShowcase/OpenPopUp\nwait 40");
+  bool popUpShown = false;
+  std::string title;
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.find("FoundationShowcase/PopUpHolder/") == 0 && o["active"].get<bool>()) popUpShown = true;
+    if (path.find("FoundationShowcase/Title") == 0 && o.contains("text")) title = o["text"];
+  }
+  EXPECT_TRUE(popUpShown);
+  EXPECT_EQ(title, "Hallo, Puppensalon!");
 }
 
 }  // namespace

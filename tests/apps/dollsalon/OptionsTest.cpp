@@ -9,7 +9,7 @@ TEST(Options, ParsesEveryFlag) {
   std::string error;
   auto o = ParseOptions({"--data", "/tmp/d", "--config-url", "http://c/main.json", "--content-url", "http://b/",
                          "--api-url", "http://api", "--headless", "--frames", "12", "--seconds", "2.5", "--script",
-                         "s.txt", "--screenshot", "out.png", "--size", "540x960", "--log", "l.txt", "--demo"},
+                         "s.txt", "--screenshot", "out.png", "--size", "540x960", "--log", "l.txt", "--game"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->dataDir, "/tmp/d");
@@ -24,7 +24,7 @@ TEST(Options, ParsesEveryFlag) {
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->logFile, "l.txt");
-  EXPECT_TRUE(o->demo);
+  EXPECT_FALSE(o->demo);
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
@@ -51,7 +51,7 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
 TEST(Options, HelpMentionsEveryFlag) {
   const std::string help = HelpText();
   for (const char* flag : {"--data", "--config-url", "--content-url", "--api-url", "--headless", "--frames",
-                           "--seconds", "--script", "--screenshot", "--size", "--log", "--demo", "--help"}) {
+                           "--seconds", "--script", "--screenshot", "--size", "--log", "--demo", "--game", "--help"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

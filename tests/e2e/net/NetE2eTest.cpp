@@ -17,7 +17,7 @@
 #include "engine/render/Texture.h"
 #include "net/APIWrapper.h"
 #include "net/ContestUploadToken.h"
-#include "net/DownloadCachePaths.h"
+#include "net/SafeLocalPathStorage.h"
 #include "net/GameDataManagerRemote.h"
 #include "net/WebAssetLoader.h"
 #include "tests/net/NetTestSupport.h"
@@ -28,7 +28,8 @@ namespace {
 
 class NetE2eTest : public ::testing::Test {
  protected:
-  NetE2eTest() : root_(testing::MakeTempRoot("net-e2e")), paths_(engine::AppPaths::FromDataRoot(root_)) {
+  NetE2eTest() : root_(testing::MakeTempRoot("net-e2e")) {
+    SafeLocalPathStorage::Init(engine::AppPaths::FromDataRoot(root_), PlatformEnum::PlayMarket, "");
     std::filesystem::create_directories(root_ + "/content/configs");
     gameserver::GameServerOptions options;
     options.contentDir = root_ + "/content";
@@ -37,7 +38,7 @@ class NetE2eTest : public ::testing::Test {
     EXPECT_TRUE(server_->Start());
     driver_.GetHooks().update = [this] { transport_.Pump(); };
     WebAssetLoader::ResetForTests();
-    WebAssetLoader::Configure({&transport_, root_ + "/cache", nullptr});
+    WebAssetLoader::Configure({&transport_, root_ + "/cache"});
     APIWrapper::ResetForTests();
     APIWrapper::Configure({&transport_, server_->BaseUrl(), "com.test.salon", "1.0.0"});
     NewRun();
@@ -72,7 +73,6 @@ class NetE2eTest : public ::testing::Test {
   std::string Id() { return GameDataManagerRemote::GetAndSaveRemoteUserID(); }
 
   std::string root_;
-  DownloadCachePaths paths_;
   std::atomic<std::int64_t> nowMs_{1'800'000'000'000};
   std::unique_ptr<gameserver::GameServerDouble> server_;
   engine::CurlTransport transport_;
@@ -187,7 +187,7 @@ TEST_F(NetE2eTest, NewerFirstConfigRefreshesOnlyWhenTheServerCopyChanged) {
     std::string text;
     auto request = WebAssetLoader::Get(url);
     request->Timeout(4)
-        .Caching(CachingStrategy::NewerFirst, paths_.PersistentProvider())
+        .Caching(CachingStrategy::NewerFirst, SafeLocalPathStorage::PersistentProvider())
         .OnTextReceived([&](const std::string& t) { text = t; });
     auto task = request->Routine();
     EXPECT_TRUE(Finish(task));
@@ -209,7 +209,7 @@ TEST_F(NetE2eTest, NewerFirstConfigRefreshesOnlyWhenTheServerCopyChanged) {
       file, *engine::DateTime::FromParts(2099, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc)));
   EXPECT_EQ(load(), R"({"version":2})");
   EXPECT_EQ(count("GET"), 2);
-  EXPECT_EQ(engine::Files::ReadAllText(paths_.GetPersistentLocationFromUrl(url)).value_or(""), R"({"version":2})");
+  EXPECT_EQ(engine::Files::ReadAllText(SafeLocalPathStorage::GetPersistentLocationFromUrl(url)).value_or(""), R"({"version":2})");
 }
 
 TEST_F(NetE2eTest, ASlowServerEndsTheCallAsATimeOut) {

@@ -46,5 +46,15 @@ TEST(PixelPainter, LineAndGradient) {
   EXPECT_NE(t->GetPixel32(10, 15), (Color32{255, 0, 0, 255}));
 }
 
+TEST(PixelPainter, ErasingCutsShapesOutOfWhatIsThere) {
+  auto t = Texture::Create(32, 32, {0, 0, 0, 0});
+  PixelPainter p(*t);
+  p.Circle({16, 16}, 14, Color::White());
+  p.SetErasing(true);
+  p.Circle({16, 16}, 8, Color::White());
+  EXPECT_EQ(t->GetPixel32(16, 16).a, 0);      // the hole
+  EXPECT_EQ(t->GetPixel32(16, 27).a, 255);    // the ring stays
+}
+
 }  // namespace
 }  // namespace engine

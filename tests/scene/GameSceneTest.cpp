@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/root/GManager.h"
+#include "app/saves/SaveManager.h"
+#include "engine/net/FakeHttpTransport.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/EventBus.h"
+#include "foundation/GameScreen.h"
+#include "foundation/Platform.h"
+#include "foundation/PopUpManager.h"
+#include "foundation/ScreenController.h"
+#include "net/GameDataManagerRemote.h"
+#include "scene/GameScene.h"
+
+namespace game {
+namespace {
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameSceneTest() {
+    static std::atomic<int> counter{0};
+    root_ = (std::filesystem::temp_directory_path() /
+             ("gamescene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
+    std::filesystem::remove_all(root_);
+    options.paths = engine::AppPaths::FromDataRoot(root_);
+    options.apiUrl = "http://127.0.0.1:9";
+    options.edition = ApplicationName::Dastel;
+  }
+  ~GameSceneTest() override {
+    EventBus::ResetForTests();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // One run of the game on this device: a fresh engine and scene on the same folders.
+  struct Run {
+    explicit Run(const GameSceneOptions& options) {
+      EventBus::ResetForTests();
+      GManager::ResetForTests();
+      Saves::SaveManager::ResetForTests();
+      MarketSettings::ResetForTests();
+      GameDataManagerRemote::ResetRunState();
+      auto fake = std::make_unique<engine::FakeHttpTransport>();
+      http = fake.get();
+      engine.SetTransport(std::move(fake));
+      scene = BuildGameScene(engine, options);
+    }
+    engine::Engine engine{engine::EngineOptions{.width = 270, .height = 480, .render = true, .silentAudio = true}};
+    engine::FakeHttpTransport* http = nullptr;
+    std::unique_ptr<GameScene> scene;
+  };
+
+  std::string root_;
+  GameSceneOptions options;
+};
+
+TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
+  engine::ScopedLogCapture log;
+  Run run(options);
+  GameScene& g = *run.scene;
+  ASSERT_NE(g.root, nullptr);
+  EXPECT_EQ(GManager::Instance(), g.root);
+  EXPECT_EQ(g.root->fields.screenController, g.screens);
+  EXPECT_EQ(g.root->fields.popUpManager, g.popUps);
+  EXPECT_EQ(g.root->fields.audioManager, g.audio);
+  EXPECT_EQ(g.root->fields.companyLogo, g.logo);
+  EXPECT_EQ(g.root->fields.gameController, g.gameController);
+  EXPECT_EQ(g.root->GetApplicationName(), ApplicationName::Dastel);
+  EXPECT_EQ(g.screens->GetCamera(ScreenNames::MainMenu), g.mainMenuCamera);
+  EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
+  // What is not in the game yet is said, not faked.
+  EXPECT_FALSE(g.EmptySlots().empty());
+  EXPECT_TRUE(log.Contains("pop-up templates"));
+  run.engine.Tick(1.0 / 60);
+  EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
+}
+
+TEST_F(GameSceneTest, AFirstLaunchStopsAtThePrivacyCheckWhileNoPrivacyPopUpIsInTheScene) {
+  Run run(options);
+  engine::ScopedLogCapture log;
+  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 120));
+  EXPECT_NE(run.scene->root->RunStartupState().error.find("PrivacyPolicyPopUp"), std::string::npos);
+  EXPECT_FALSE(run.scene->root->AllWasLoaded());
+  EXPECT_TRUE(run.http->Sent().empty());
+}
+
+TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndRegisters) {
+  {
+    Run first(options);
+    first.scene->GameData().SaveUserAge(15);
+    first.scene->GameData().OnAcceptPrivacyPolicyClick();
+  }
+  Run run(options);
+  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 600));
+  EXPECT_EQ(run.scene->root->RunStartupState().error, "");
+  EXPECT_TRUE(run.scene->root->AllWasLoaded());
+  bool registered = false;
+  for (const auto& sent : run.http->Sent()) registered = registered || sent.request.url == options.apiUrl + "/get_user.php";
+  EXPECT_TRUE(registered);
+  EXPECT_TRUE(std::filesystem::exists(options.paths.preferencesFile));
+  EXPECT_EQ(run.scene->screens->CurrentScreen(), run.scene->mainMenuScreen);
+}
+
+}  // namespace
+}  // namespace game

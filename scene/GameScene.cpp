@@ -168,6 +168,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
+  PlatformServices platformServices;
+  platformServices.clock = &g.clock_;
+  market.SetServices(std::move(platformServices));
 
   // The main menu: its camera, its canvas and the holder its pop-ups open under.
   engine::GameObject& menuObject = scene.CreateGameObject("MainMenu");
@@ -225,15 +228,21 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
-  g.progress_ = &scene.CreateGameObject("DownloadProgress").AddComponent<GroupProgress>();
-  DownloadManagerSettings downloads;
-  downloads.paths.MainConfigURL = g.mainConfigUrl;
-  downloads.paths.AssetBundleURL = g.bundleBaseUrl;
-  downloads.paths.ApiUrl = options.apiUrl;
-  downloads.paths.packageNameCrossPlatform = options.packageId;
-  downloads.platform = &market.GetPlatform();
-  downloads.progress = g.progress_;
-  g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(std::move(downloads));
+  if (g.mainConfigUrl.empty()) {
+    // Without a config there is nothing to download; the root goes on without waiting for it.
+    g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");
+  } else {
+    g.progress_ = &scene.CreateGameObject("DownloadProgress").AddComponent<GroupProgress>();
+    DownloadManagerSettings downloads;
+    downloads.paths.MainConfigURL = g.mainConfigUrl;
+    downloads.paths.AssetBundleURL = g.bundleBaseUrl;
+    downloads.paths.ApiUrl = options.apiUrl;
+    downloads.paths.packageNameCrossPlatform = options.packageId;
+    downloads.platform = &market.GetPlatform();
+    downloads.progress = g.progress_;
+    g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
+    g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
+  }
 
   // The root comes last and wakes with every reference in place.
   engine::GameObject& rootObject = scene.CreateGameObject("GManager");

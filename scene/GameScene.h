@@ -37,6 +37,7 @@ class CompanyLogo;
 class GameController;
 class GameScreen;
 class GManager;
+class DownloadManager;
 class GroupProgress;
 class IMainMenuDollLoader;
 class LocalizationManager;
@@ -119,6 +120,7 @@ class GameScene {
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;
   WebAssetContentWeb contentWeb_;
   std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
+  std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;

@@ -5,6 +5,7 @@
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
+#include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 
 namespace game {
@@ -75,9 +76,6 @@ void MainMenuStartupAdapter::HideLoading() {
   if (MainMenuController* menu = Menu()) menu->HideLoading();
 }
 
-StartupDownloadsComponent::StartupDownloadsComponent(DownloadManagerSettings settings)
-    : manager_(std::make_unique<DownloadManager>(std::move(settings))) {}
-
 StartupDownloadsComponent::~StartupDownloadsComponent() {
   if (subscribed_) EventBus::Unsubscribe(static_cast<IStartupDownloads*>(this));
 }
@@ -94,6 +92,8 @@ void StartupDownloadsComponent::OnDisable() {
   subscribed_ = false;
 }
 
-void StartupDownloadsComponent::Start() { manager_->StartStartupDownloads(); }
+void StartupDownloadsComponent::Start() {
+  if (startsChain_) manager_->StartStartupDownloads();
+}
 
 }  // namespace game

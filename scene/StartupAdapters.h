@@ -47,13 +47,15 @@ class MainMenuStartupAdapter final : public IMainMenuStartup {
   MainMenuServices services_;
 };
 
-/// Owns the download manager for the scene's life, answers the root's "configs in?" question and sets
-/// the download chain going when it starts.
+/// Answers the root's "configs in?" question for the scene's download manager (borrowed; the game scene
+/// owns it) and sets the download chain going when it starts. A copy answers the same question and
+/// leaves the chain to the original.
 class StartupDownloadsComponent final : public engine::ComponentT<StartupDownloadsComponent, EntityBehaviour>,
                                         public IStartupDownloads {
  public:
-  explicit StartupDownloadsComponent(DownloadManagerSettings settings);
-  StartupDownloadsComponent(const StartupDownloadsComponent&) = delete;
+  explicit StartupDownloadsComponent(DownloadManager& manager) : manager_(&manager), startsChain_(true) {}
+  StartupDownloadsComponent(const StartupDownloadsComponent& other)
+      : ComponentT(other), manager_(other.manager_), startsChain_(false) {}
   ~StartupDownloadsComponent() override;
 
   bool IsInitialDownload() const override { return DownloadManager::IsInitialDownload(); }
@@ -65,7 +67,8 @@ class StartupDownloadsComponent final : public engine::ComponentT<StartupDownloa
   void Start() override;
 
  private:
-  std::unique_ptr<DownloadManager> manager_;
+  DownloadManager* manager_;
+  bool startsChain_;
   bool subscribed_ = false;
 };
 

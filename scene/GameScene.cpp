@@ -2,6 +2,9 @@
 
 #include "engine/assets/EngineComponents.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "app/root/CompanyLogo.h"
 #include "app/root/GManager.h"
 #include "app/root/GameController.h"
@@ -21,7 +24,21 @@
 #include "foundation/ScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
+#include "net/SafeLocalPathStorage.h"
 #include "net/WebAssetLoader.h"
+#include "content/bundles/AssetLoaderHelper.h"
+#include "content/configs/AbstractTextLoader.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "foundation/EventBus.h"
+#include "foundation/GroupProgress.h"
+#include "foundation/LocalizationManager.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/MainMenuController.h"
+#include "menu/PointerClickHandler.h"
+#include "scene/GameFiles.h"
+#include "scene/MainMenuAssembly.h"
+#include "scene/StartupAdapters.h"
 
 namespace game {
 namespace {
@@ -60,6 +77,32 @@ const char* EditionName(ApplicationName edition) {
   return "Pomeli";
 }
 
+std::string FileUrl(const std::string& path) {
+  return "file://" + std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// The dolls whose main-menu bundle is built into the application where the content loader looks for
+// it, in the order the content lists them.
+std::vector<std::string> BuiltInDolls(const std::string& sampleContentDir) {
+  std::vector<std::string> names;
+  if (sampleContentDir.empty()) return names;
+  std::optional<std::string> text = engine::Files::ReadAllText(engine::Files::Combine(sampleContentDir, "content.json"));
+  std::optional<engine::Json> index = text ? engine::ParseJson(*text) : std::nullopt;
+  if (!index || !index->is_object() || !index->contains("dolls") || !(*index)["dolls"].is_array()) {
+    engine::PlatformLog::Warning("scene: the sample content has no doll index; the menu starts without built-in dolls");
+    return names;
+  }
+  for (const engine::Json& name : (*index)["dolls"]) {
+    if (!name.is_string()) continue;
+    const std::string file = std::string(name.get<std::string>()) + "mainmenu" +
+                             std::string(AssetLoaderHelper::kBundleExtension);
+    if (engine::Files::Exists(LocalPathStorage::GetStreamingAssetFolderLocation(file, "dollsmainmenu"))) {
+      names.push_back(name.get<std::string>());
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 GameScene::GameScene(const GameSceneOptions& options)
@@ -67,7 +110,10 @@ GameScene::GameScene(const GameSceneOptions& options)
       prefsReader_(prefs_),
       gameData_(prefs_, options.paths.persistentData, backup_, clock_) {}
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+  if (engine_ != nullptr && busPollSystem_ >= 0) engine_->loop().RemoveSystem(busPollSystem_);
+  AbstractTextLoader::SetWeb(nullptr);
+}
 
 void GameScene::NoteEmpty(std::string slot) {
   engine::PlatformLog::Warning("scene: " + slot + " is not in the game yet; its place stays empty");
@@ -88,11 +134,33 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   APIWrapper::Configure({.transport = transport, .apiUrl = options.apiUrl, .packageId = options.packageId,
                          .version = options.version});
   engine::RegisterEngineComponents(g.components_);
+  // The game's own components that downloaded doll templates carry.
+  g.components_.Register<DollInMainMenu>("DollInMainMenu");
+  g.components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
   g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
   WebAssetLoader::Configure({.transport = transport,
                              .temporaryCacheFolder = options.paths.temporaryCache,
                              .bundleContext = {&scene, &g.components_, nullptr},
                              .bundleCache = g.bundleCache_.get()});
+  engine::AppPaths contentPaths = options.paths;
+  if (!options.sampleContentDir.empty()) contentPaths.streaming = engine::Files::Combine(options.sampleContentDir, "streaming");
+  g.mainConfigUrl = options.configUrl;
+  g.bundleBaseUrl = options.contentUrl;
+  if (!options.sampleContentDir.empty()) {
+    if (g.mainConfigUrl.empty()) g.mainConfigUrl = FileUrl(options.sampleContentDir + "/host/config/main_all.json");
+    if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
+  }
+  SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  AssetLoaderHelper::Configure({.web = &g.contentWeb_,
+                                .downloadCache = g.bundleCache_.get(),
+                                .assetContext = {&scene, &g.components_, nullptr},
+                                .applicationExit = {}});
+  AbstractTextLoader::SetWeb(&g.contentWeb_);
+  g.engine_ = &engine;
+  // Raises that wait for a first subscriber are delivered at the update point of every frame.
+  g.busPollSystem_ = engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus",
+                                             [] { EventBus::PollPendingRaises(); });
+
   const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
   GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),
@@ -100,6 +168,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
+  PlatformServices platformServices;
+  platformServices.clock = &g.clock_;
+  market.SetServices(std::move(platformServices));
 
   // The main menu: its camera, its canvas and the holder its pop-ups open under.
   engine::GameObject& menuObject = scene.CreateGameObject("MainMenu");
@@ -118,7 +189,16 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   holderObject.AddComponent<engine::RectTransform>();
   g.mainMenuPopUps = &holderObject.AddComponent<PopUpHolder>();
   g.mainMenuPopUps->sceneName = ScreenNames::MainMenu;
-  g.NoteEmpty("the main menu's carousel, buttons and loading circle");
+  const std::string gameFolder = engine::Files::Combine(
+      options.sampleContentDir.empty() ? options.paths.streaming : options.sampleContentDir, "game");
+  g.startDolls = BuiltInDolls(options.sampleContentDir);
+  MainMenuParts menu = BuildMainMenu(menuObject, *g.mainMenuCamera, canvasObject, g.startDolls);
+  g.mainMenu = menu.controller;
+  g.dollNameTitle = menu.title;
+  g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
+  g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(*menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get()});
+  g.NoteEmpty("the main menu's buttons (the groups are placed, empty)");
+  g.NoteEmpty("the game opening from the menu (no game opener: a picked doll is logged)");
   g.NoteEmpty("the care, dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
@@ -131,8 +211,13 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
               "loading progress)");
 
   g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
-  g.NoteEmpty("the sounds and the music (they come with the content)");
-  g.NoteEmpty("the localization and its translations");
+  const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);
+  if (clips == 0) g.NoteEmpty("the sounds and the music (no sound lists in " + gameFolder + ")");
+
+  Languages languages = GameFiles::ReadLanguages(gameFolder);
+  if (languages.languages.empty()) g.NoteEmpty("the translations (no languages in " + gameFolder + ")");
+  g.localization =
+      &scene.CreateGameObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
 
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
   g.NoteEmpty("the logo's animation (it comes with the content)");
@@ -143,7 +228,21 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
-  g.NoteEmpty("the start-up downloads and the doll content");
+  if (g.mainConfigUrl.empty()) {
+    // Without a config there is nothing to download; the root goes on without waiting for it.
+    g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");
+  } else {
+    g.progress_ = &scene.CreateGameObject("DownloadProgress").AddComponent<GroupProgress>();
+    DownloadManagerSettings downloads;
+    downloads.paths.MainConfigURL = g.mainConfigUrl;
+    downloads.paths.AssetBundleURL = g.bundleBaseUrl;
+    downloads.paths.ApiUrl = options.apiUrl;
+    downloads.paths.packageNameCrossPlatform = options.packageId;
+    downloads.platform = &market.GetPlatform();
+    downloads.progress = g.progress_;
+    g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
+    g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
+  }
 
   // The root comes last and wakes with every reference in place.
   engine::GameObject& rootObject = scene.CreateGameObject("GManager");

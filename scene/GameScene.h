@@ -1,17 +1,19 @@
 #pragma once
-// The game's one scene: the main-menu screen with its camera, canvas and pop-up holder, the screen
-// switcher, the pop-up manager with its templates, the logo, and the long-lived managers the
-// application root holds, all wired to the device's folders and the server addresses.
+// The game's one scene: the main-menu screen with its camera, canvas, pop-up holder and the main menu
+// with its doll carousel, the screen switcher, the pop-up manager, the logo, the localization and the
+// audio with the game's files, the start-up downloads, and the long-lived managers the application root
+// holds, all wired to the device's folders and the server and content addresses.
 //
 // Parts of the game that are not written yet leave their place in the scene empty; the assembly says
 // which in the log, and the start-up goes on without them.
 
 #include <memory>
-
-#include "engine/assets/BundleDownloadCache.h"
-#include "engine/assets/ComponentRegistry.h"
 #include <string>
 #include <vector>
+
+#include "content/web/WebAssetContentWeb.h"
+#include "engine/assets/BundleDownloadCache.h"
+#include "engine/assets/ComponentRegistry.h"
 
 #include "app/prefs/GameDataManager.h"
 #include "app/root/ApplicationName.h"
@@ -35,6 +37,14 @@ class CompanyLogo;
 class GameController;
 class GameScreen;
 class GManager;
+class DownloadManager;
+class GroupProgress;
+class IMainMenuDollLoader;
+class LocalizationManager;
+class MainMenuController;
+class MainMenuDollName;
+class MainMenuStartupAdapter;
+class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
 class ScreenController;
@@ -45,10 +55,15 @@ class SaveManager;
 struct GameSceneOptions {
   /// The device's folders (persistent data, cache, built-in content, preferences file).
   engine::AppPaths paths;
-  /// Main config address; empty: no remote config.
+  /// Main config address; empty: the sample content's config file (see sampleContentDir).
   std::string configUrl;
-  /// Base address of the content bundles.
+  /// Base address of the content bundles; empty: the sample content's bundle folder.
   std::string contentUrl;
+  /// The generated sample content (the content generator's output folder). Its host/ folder stands in
+  /// for the content host when the addresses above are empty, its streaming/ folder is the built-in
+  /// bundles and its game/ folder the translations, fonts and sounds. Empty: the built-in folder of
+  /// `paths` holds the built-in bundles and the game's files (game/), and the addresses must be given.
+  std::string sampleContentDir;
   /// Game server base address; empty: no game server (its calls fail at once and the game goes on).
   std::string apiUrl;
   ApplicationName edition = ApplicationName::Pomeli;
@@ -83,6 +98,15 @@ class GameScene {
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
   Saves::SaveManager* saves = nullptr;
+  LocalizationManager* localization = nullptr;
+  MainMenuController* mainMenu = nullptr;
+  MainMenuDollName* dollNameTitle = nullptr;
+  StartupDownloadsComponent* downloads = nullptr;
+  /// The addresses the download chain starts from.
+  std::string mainConfigUrl;
+  std::string bundleBaseUrl;
+  /// The dolls built into the application that the menu shows first.
+  std::vector<std::string> startDolls;
 
  private:
   engine::SystemClock clock_;
@@ -94,13 +118,22 @@ class GameScene {
   /// Component types downloaded templates may use, and the versions of downloaded bundles on disk.
   engine::ComponentRegistry components_;
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;
+  WebAssetContentWeb contentWeb_;
+  std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
+  std::unique_ptr<DownloadManager> downloadManager_;
+  std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
+  GroupProgress* progress_ = nullptr;
+  int busPollSystem_ = -1;
+  engine::Engine* engine_ = nullptr;
   std::vector<std::string> emptySlots_;
 
   friend std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 };
 
 /// Builds the game's scene into the engine's scene and configures the server client, the download
-/// client and the remote identity. Uses the engine's HTTP transport, or makes one when it has none.
+/// client, the content loaders and the remote identity. Uses the engine's HTTP transport, or makes one
+/// when it has none. Registers the frame system that delivers the bus's waiting raises (removed when
+/// the returned object goes).
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 
 }  // namespace game

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/root/GManager.h"
+#include "app/saves/SaveManager.h"
+#include "content/bundles/AssetLoaderHelper.h"
+#include "content/loaders/DownloadManager.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/EventBus.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/Platform.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/LoadedDoll.h"
+#include "menu/MainMenuController.h"
+#include "menu/MainMenuDollName.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "net/GameDataManagerRemote.h"
+#include "scene/GameScene.h"
+
+namespace game {
+namespace {
+
+const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
+
+std::string Joined(const engine::ScopedLogCapture& log) {
+  std::string out;
+  for (const auto& line : log.Lines()) out += line.text + "\n";
+  return out;
+}
+
+std::vector<std::string> SampleDolls() {
+  auto text = engine::Files::ReadAllText(kContent + "/content.json");
+  auto index = text ? engine::ParseJson(*text) : std::nullopt;
+  std::vector<std::string> names;
+  if (index) {
+    for (const auto& n : (*index)["dolls"]) names.push_back(n.get<std::string>());
+  }
+  return names;
+}
+
+class MainMenuSceneTest : public ::testing::Test {
+ protected:
+  MainMenuSceneTest() {
+    static std::atomic<int> counter{0};
+    root_ = (std::filesystem::temp_directory_path() /
+             ("mainmenuscene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
+    std::filesystem::remove_all(root_);
+    options.paths = engine::AppPaths::FromDataRoot(root_);
+    options.apiUrl = "http://127.0.0.1:9";  // nothing listens: the registration fails at once
+    options.sampleContentDir = kContent;
+    LocalizationManager::SetSystemLanguage(SystemLanguage::English);
+    Reset();
+    {
+      // An earlier launch answered the privacy pop-up.
+      engine::Preferences prefs(options.paths.preferencesFile, clock_);
+      RemoteItemsBackup backup;
+      GameDataManager data(prefs, options.paths.persistentData, backup, clock_);
+      data.SaveUserAge(15);
+      data.OnAcceptPrivacyPolicyClick();
+    }
+  }
+  ~MainMenuSceneTest() override {
+    scene.reset();
+    Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  static void Reset() {
+    EventBus::ResetForTests();
+    GManager::ResetForTests();
+    Saves::SaveManager::ResetForTests();
+    MarketSettings::ResetForTests();
+    GameDataManagerRemote::ResetRunState();
+    DownloadManager::ResetForTests();
+    AssetLoaderHelper::ResetForTests();
+  }
+
+  DollsStateController& Dolls() { return *scene->mainMenu->dollsStateController(); }
+  std::vector<IDollInMainMenu*> Carousel() {
+    return {Dolls().dollsList().DollsLinkedList().begin(), Dolls().dollsList().DollsLinkedList().end()};
+  }
+  bool Gliding() { return scene->mainMenu->moveMoveCoroutineController->isStartNow(); }
+
+  std::string root_;
+  engine::SystemClock clock_;
+  GameSceneOptions options;
+  engine::Engine engine{engine::EngineOptions{.width = 540, .height = 960, .render = true, .silentAudio = true}};
+  std::unique_ptr<GameScene> scene;
+};
+
+TEST_F(MainMenuSceneTest, ASecondLaunchGivesEveryDownloadedSampleDollAPlaceInTheCarouselAndASwipeTurnsIt) {
+  const std::vector<std::string> dolls = SampleDolls();
+  ASSERT_GE(dolls.size(), 4u) << "no sample content in " << kContent;
+  engine::ScopedLogCapture log;
+  scene = BuildGameScene(engine, options);
+  ASSERT_NE(scene->mainMenu, nullptr);
+  EXPECT_EQ(scene->mainConfigUrl, "file://" + kContent + "/host/config/main_all.json");
+  EXPECT_EQ(scene->bundleBaseUrl, "file://" + kContent + "/host/bundles");
+  // The built-in dolls are the ones whose main-menu bundle ships in the streaming folder.
+  ASSERT_FALSE(scene->startDolls.empty());
+  EXPECT_EQ(scene->startDolls.front(), dolls.front());
+
+  // The doll list comes in from the config files; every doll not built in gets a placeholder, in the
+  // content's order.
+  std::vector<std::string> downloaded(dolls.begin() + static_cast<long>(scene->startDolls.size()), dolls.end());
+  ASSERT_TRUE(engine.RunUntil(
+      [&] { return scene->mainMenu->dollsStateController() != nullptr && Carousel().size() >= downloaded.size(); },
+      60 * 30))
+      << Joined(log);
+  std::vector<std::string> names;
+  for (auto* d : Carousel()) {
+    if (IsLoadingPlaceholder(d)) names.push_back(d->uniqueName());
+  }
+  EXPECT_EQ(names, downloaded);
+  EXPECT_TRUE(DownloadManager::IsInitialDownload());
+
+  ASSERT_TRUE(engine.RunUntil([&] { return scene->root->RunStartupState().finished && !Gliding(); }, 60 * 30));
+  EXPECT_EQ(scene->root->RunStartupState().error, "");
+  EXPECT_TRUE(scene->root->AllWasLoaded());
+  IDollInMainMenu* front = Dolls().createdDollsController().MainDoll();
+  ASSERT_NE(front, nullptr);
+
+  // A quick swipe to the left across the carousel, through the engine's pointer events, glides the
+  // next entry to the front.
+  const float y = 960 * 0.4f;
+  engine.events().PointerDown({400, y});
+  engine.Tick(1.0 / 60);
+  for (int i = 1; i <= 4; ++i) {
+    engine.events().PointerMove({400.0f - 60 * i, y});
+    engine.Tick(1.0 / 60);
+  }
+  engine.events().PointerUp({160, y});
+  engine.Tick(1.0 / 60);
+  ASSERT_TRUE(engine.RunUntil([&] { return !Gliding(); }, 60 * 10));
+  IDollInMainMenu* after = Dolls().createdDollsController().MainDoll();
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, front);
+  EXPECT_EQ(after, Dolls().createdDollsController().FindNewMainDoll(0));
+
+  if (const char* shot = std::getenv("DOLLSALON_SCENE_SHOT")) {
+    for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60);
+    auto pixels = engine.device()->ReadPixels();
+    ASSERT_TRUE(engine::Files::WriteAllBytes(shot, pixels->EncodeToPNG()));
+  }
+}
+
+}  // namespace
+}  // namespace game

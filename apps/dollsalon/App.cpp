@@ -37,9 +37,10 @@ App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
   // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
-  // The game's bus raises waiting for a first subscriber at the update point of every frame.
-  engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus", [] { game::EventBus::PollPendingRaises(); });
   if (options_.demo) {
+    // The game's bus raises waiting for a first subscriber at the update point of every frame (the
+    // game's scene registers this itself).
+    engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus", [] { game::EventBus::PollPendingRaises(); });
     BuildDemoScene(engine, paths_.streaming);
   } else {
     game::GameSceneOptions scene;
@@ -47,6 +48,7 @@ App::Pointer App::BuildScene(engine::Engine& engine) {
     scene.configUrl = options_.configUrl;
     scene.contentUrl = options_.contentUrl;
     scene.apiUrl = options_.apiUrl;
+    scene.sampleContentDir = DOLLSALON_SAMPLE_CONTENT_DIR;
     gameScene_ = game::BuildGameScene(engine, scene);
   }
   engine.PlaceCanvases();

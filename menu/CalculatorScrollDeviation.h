@@ -3,7 +3,7 @@
 // else glides back to the nearest doll.
 
 #include "menu/CarouselBusInterfaces.h"
-#include "menu/MainMenuLayoutSettings.h"
+#include "foundation/PositionsSetting.h"
 
 namespace game {
 

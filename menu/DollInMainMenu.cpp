@@ -11,7 +11,7 @@ namespace game {
 
 void DollInMainMenu::Start() {
   if (auto* settings = gameObject().scene().FindFirstObjectOfType<Settings::MainMenuSettings>(true)) {
-    _screenWight = settings->positionsSettings.screenWight;
+    _screenWight = settings->Layout().screenWight;
   }
 }
 

@@ -2,7 +2,7 @@
 // The carousel's distance scaling: dolls near the centre are drawn larger.
 
 #include "menu/CarouselBusInterfaces.h"
-#include "menu/MainMenuLayoutSettings.h"
+#include "foundation/PositionsSetting.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ struct DollScaleSwapperData {
   float NormalScale = 1;
   float MaxScale = 1;
   float ScreenWight = 1;
-  explicit DollScaleSwapperData(const MainMenuLayoutSettings& layout)
+  explicit DollScaleSwapperData(const MainMenuSettings& layout)
       : NormalScale(layout.normalScale), MaxScale(layout.maxScale), ScreenWight(layout.screenWight) {}
 };
 

@@ -10,11 +10,11 @@ namespace game {
 
 DollsStateController::DollsStateController(Settings::MainMenuSettings& settings, const MainMenuServices& services)
     : _dollsList(std::make_unique<CreatedDollsList>(services.dollLoader)),
-      _scaleSwapper(std::make_unique<DollScaleSwapper>(DollScaleSwapperData(settings.positionsSettings))),
+      _scaleSwapper(std::make_unique<DollScaleSwapper>(DollScaleSwapperData(settings.Layout()))),
       _createdDollsListData(std::make_unique<CreatedDollsController>(*_dollsList, services.tracker)),
       CalculatorScrollDeviation_(std::make_unique<CalculatorScrollDeviation>(
-          CalculatorScrollDeviationData{settings.positionsSettings.screenWight, settings.countSecondForSwipe})),
-      PositionSwapper_(std::make_unique<PositionSwapperX>(PositionSwapperXData(settings.positionsSettings), *_dollsList)),
+          CalculatorScrollDeviationData{settings.Layout().screenWight, settings.countSecondForSwipe})),
+      PositionSwapper_(std::make_unique<PositionSwapperX>(PositionSwapperXData(settings.Layout()), *_dollsList)),
       _mainMenuSettings(&settings),
       services_(services) {
   _dollsList->SetData(_createdDollsListData.get());

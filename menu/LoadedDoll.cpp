@@ -14,7 +14,7 @@ LoadedDoll::LoadedDoll(const LoadedDoll& other)
 
 void LoadedDoll::Start() {
   if (auto* settings = gameObject().scene().FindFirstObjectOfType<Settings::MainMenuSettings>(true)) {
-    _screenWight = settings->positionsSettings.screenWight;
+    _screenWight = settings->Layout().screenWight;
   }
 }
 

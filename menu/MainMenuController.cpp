@@ -46,7 +46,7 @@ void MainMenuController::InitializeComponents() {
   if (settings == nullptr) throw std::invalid_argument("MainMenuController: no main menu settings");
   _uiControllerMainMenu = std::make_unique<UIControllerMainMenu>(settings->uiSettingsMainMenu);
   if (MoveMoveCoroutineController* glide = moveMoveCoroutineController.Get()) {
-    glide->Init(settings->moveCoroutineControllerData, settings->positionsSettings);
+    glide->Init(settings->moveCoroutineControllerData, settings->Layout());
   }
   _dollsStateController = std::make_unique<DollsStateController>(*settings, services_);
   _senderEvents = std::make_unique<MainMenu::SenderEventsDragHandler>(_dollsStateController->calculatorScrollDeviation(),

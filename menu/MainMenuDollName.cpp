@@ -19,7 +19,10 @@ void MainMenuDollName::OnChangeLanguage() {
   // A front doll without a name for the language failed inside the raise (and was logged there): the
   // title keeps its text.
   if (raised && !title) return;
-  if (TMPProWithFont* label = nameText.Get()) label->SetText(title.value_or(std::string()));
+  if (TMPProWithFont* label = nameText.Get()) {
+    label->SetText(title.value_or(std::string()));
+    label->SetGlowColor(glowColor);
+  }
 }
 
 void MainMenuDollName::OnEnable() {

@@ -16,11 +16,11 @@ class MainMenuDollName : public engine::ComponentT<MainMenuDollName, EntityBehav
   MainMenuDollName(const MainMenuDollName& other) : ComponentT(other), nameText(other.nameText), glowColor(other.glowColor) {}
 
   void OnMainDollSwap(const std::string& name) override;
-  /// Re-reads the front doll's name; no front doll clears the title.
+  /// Re-reads the front doll's name (no front doll clears the title) and applies the glow colour.
   void OnChangeLanguage() override;
 
   engine::Ref<TMPProWithFont> nameText;
-  /// The title's glow colour (designer data; the text label has no glow to take it yet).
+  /// The title's glow colour (designer data), applied with every language's text.
   engine::Color glowColor{1, 1, 1, 1};
 
   void Reflect(engine::FieldVisitor& v) override {

@@ -1,6 +1,18 @@
 #include "menu/MainMenuSettings.h"
 
+#include <string>
+#include <utility>
+
+#include "foundation/ScaleAndPosOnStartSetter.h"
+#include "foundation/Screen.h"
+
 namespace game::Settings {
+
+const ::game::MainMenuSettings& MainMenuSettings::Layout() const {
+  return ScaleAndPosOnStartSetter::ChooseDataAccordingResolution(positionsSettings, static_cast<float>(Screen::width()),
+                                                                 static_cast<float>(Screen::height()))
+      .mainMenuSettings;
+}
 
 void MainMenuSettings::Reflect(engine::FieldVisitor& v) {
   v.Field("dollsLoadedOnStart", dollsLoadedOnStart);
@@ -12,10 +24,18 @@ void MainMenuSettings::Reflect(engine::FieldVisitor& v) {
   v.Reference("uiSettingsMainMenu.instaContestMainMenuViewRoot", uiSettingsMainMenu.instaContestMainMenuViewRoot);
   v.Reference("uiSettingsMainMenu.nameText", uiSettingsMainMenu.nameText);
   v.Reference("uiSettingsMainMenu.nameBackground", uiSettingsMainMenu.nameBackground);
-  v.Field("positionsSettings.distanceBetweenDollsX", positionsSettings.distanceBetweenDollsX);
-  v.Field("positionsSettings.normalScale", positionsSettings.normalScale);
-  v.Field("positionsSettings.maxScale", positionsSettings.maxScale);
-  v.Field("positionsSettings.screenWight", positionsSettings.screenWight);
+  const std::pair<const char*, PositionsSetting*> ratios[] = {
+      {"ratio3X4", &positionsSettings.ratio3X4},   {"ratio9X16", &positionsSettings.ratio9X16},
+      {"ratio9X18", &positionsSettings.ratio9X18}, {"ratio9X20", &positionsSettings.ratio9X20},
+      {"ratio10X16", &positionsSettings.ratio10X16}};
+  for (const auto& [name, ratio] : ratios) {
+    const std::string prefix = std::string("positionsSettings.") + name + ".mainMenuSettings.";
+    ::game::MainMenuSettings& layout = ratio->mainMenuSettings;
+    v.Field(prefix + "distanceBetweenDollsX", layout.distanceBetweenDollsX);
+    v.Field(prefix + "normalScale", layout.normalScale);
+    v.Field(prefix + "maxScale", layout.maxScale);
+    v.Field(prefix + "screenWight", layout.screenWight);
+  }
   v.Field("moveCoroutineControllerData.FirstLaunchMaxSpeed", moveCoroutineControllerData.FirstLaunchMaxSpeed);
   v.Field("moveCoroutineControllerData.MaxSpeed", moveCoroutineControllerData.MaxSpeed);
   v.Field("moveCoroutineControllerData.MinSpeed", moveCoroutineControllerData.MinSpeed);

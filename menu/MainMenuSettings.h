@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "foundation/EntityBehaviour.h"
+#include "foundation/PositionsSetting.h"
 #include "menu/LoadedDoll.h"
 #include "menu/LoadingCircle.h"
-#include "menu/MainMenuLayoutSettings.h"
 #include "menu/MainMenuViewRoot.h"
 #include "menu/MoveCoroutineControllerData.h"
 
@@ -37,10 +37,13 @@ class MainMenuSettings : public engine::ComponentT<MainMenuSettings, EntityBehav
   /// Where every carousel doll is placed.
   engine::Ref<engine::GameObject> parentDollsInInspector;
   UISettingsMainMenu uiSettingsMainMenu;
-  /// The main-menu layout of the current screen ratio.
-  MainMenuLayoutSettings positionsSettings;
+  /// The layout of each screen shape (designer data); the carousel reads the main-menu part.
+  PositionsSettings positionsSettings;
   MoveCoroutineControllerData moveCoroutineControllerData;
   engine::Ref<LoadingCircle> loadingCircle;
+
+  /// The main-menu layout of the current screen's shape, chosen as for every component laid out per ratio.
+  const ::game::MainMenuSettings& Layout() const;
 
   void Reflect(engine::FieldVisitor& v) override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The glide settings of the carousel (serialised with the menu settings; these are the fallbacks).
 
-#include "menu/MainMenuLayoutSettings.h"
+#include "foundation/PositionsSetting.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ struct MoveCoroutineControllerData {
   int RandomRangeMin = 10;
   int RandomRangeMax = 16;
 
-  void TakeLayout(const MainMenuLayoutSettings& layout) { distanceBetweenDolls = layout.distanceBetweenDollsX; }
+  void TakeLayout(const MainMenuSettings& layout) { distanceBetweenDolls = layout.distanceBetweenDollsX; }
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 
 namespace game {
 
-void MoveMoveCoroutineController::Init(const MoveCoroutineControllerData& data, const MainMenuLayoutSettings& layout) {
+void MoveMoveCoroutineController::Init(const MoveCoroutineControllerData& data, const MainMenuSettings& layout) {
   _data = data;
   _data.TakeLayout(layout);
 }

@@ -27,7 +27,7 @@ class MoveMoveCoroutineController : public engine::ComponentT<MoveMoveCoroutineC
       : ComponentT(other), _rollDoll(other._rollDoll), _data(other._data) {}
 
   /// Takes the glide settings and the layout's doll spacing.
-  void Init(const MoveCoroutineControllerData& data, const MainMenuLayoutSettings& layout);
+  void Init(const MoveCoroutineControllerData& data, const MainMenuSettings& layout);
   void SetRollDollName(std::string dollName) { _rollDoll = std::move(dollName); }
   /// A uniform whole number in [min, max).
   using RandomRange = std::function<int(int min, int max)>;

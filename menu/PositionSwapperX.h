@@ -6,14 +6,14 @@
 
 #include "menu/CarouselBusInterfaces.h"
 #include "menu/CreatedDollsList.h"
-#include "menu/MainMenuLayoutSettings.h"
+#include "foundation/PositionsSetting.h"
 
 namespace game {
 
 struct PositionSwapperXData {
   /// The spacing d, copied from the layout.
   float DistanceBetween = 0;
-  explicit PositionSwapperXData(const MainMenuLayoutSettings& layout) : DistanceBetween(layout.distanceBetweenDollsX) {}
+  explicit PositionSwapperXData(const MainMenuSettings& layout) : DistanceBetween(layout.distanceBetweenDollsX) {}
 };
 
 class PositionSwapperX final : public IPositionSwapperX {

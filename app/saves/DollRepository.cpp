@@ -5,11 +5,23 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
 #include "app/state/RecordJson.h"
+#include "app/state/RecordTextReader.h"
+#include "app/state/RecordTextWriter.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "foundation/CsFormat.h"
 
 namespace game::Saves {
+namespace {
+
+// A full gallery's file is read straight into the records; text the direct reader does not take (damaged,
+// hand-edited, unusual) goes through the tree reader, which also words the error.
+engine::Status ReadSavesText(std::string_view text, DollsSave& state) {
+  if (record_text::TryReadRecordText(text, state)) return engine::Status::Ok();
+  return ReadRecordJson(text, state);
+}
+
+}  // namespace
 
 DollRepository::DollRepository(const std::string& folder, std::shared_ptr<ISavesFileIo> io,
                                std::shared_ptr<const engine::IClock> clock)
@@ -18,10 +30,18 @@ DollRepository::DollRepository(const std::string& folder, std::shared_ptr<ISaves
 engine::Task<void> DollRepository::LoadAsync() {
   if (!engine::Files::Exists(saveFilePath)) {
     state = DollsSave();
-    co_await SaveAsync();
+    // A first file that cannot be written (a folder in its place, a full disk) must not stop start-up;
+    // the saves that follow report the same failure to their callers.
+    std::string failure;
+    try {
+      co_await SaveAsync();
+    } catch (const SavesFileError& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) engine::PlatformLog::Error("Saved dolls file could not be created: " + failure);
   } else {
     SavesFileReadResult read = co_await io_->ReadAllTextAsync(saveFilePath);
-    engine::Status parsed = read.text ? ReadRecordJson(*read.text, state) : engine::Status::Error(read.error);
+    engine::Status parsed = read.text ? ReadSavesText(*read.text, state) : engine::Status::Error(read.error);
     if (parsed) {
       // Old records kept a full path; from the next write on only the file name is stored.
       for (auto& [id, record] : state.Dolls()) record.SetPreviewPath(record.PreviewFilename());
@@ -64,7 +84,7 @@ engine::Task<void> DollRepository::SaveAsync() {
     throw SavesFileError("the saves file is damaged and could not be moved aside; it is not written over");
   }
   // Serialised only once the gate is ours, so a queued write carries every change made meanwhile.
-  std::string text = engine::ToJson(state, true);
+  std::string text = record_text::WriteRecordText(state, true);
   co_await io_->WriteAllTextAsync(saveFilePath, std::move(text));
 }
 

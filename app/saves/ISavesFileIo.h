@@ -31,6 +31,15 @@ class ISavesFileIo {
   virtual engine::Task<void> WriteAllTextAsync(std::string path, std::string text) = 0;
 };
 
+/// The game's own: the disk work runs on a worker thread and the task finishes on the main thread at the
+/// next update point after it, so a save never holds up a frame. Needs a running frame loop (a current
+/// scheduler) to finish.
+class BackgroundSavesFileIo final : public ISavesFileIo {
+ public:
+  engine::Task<SavesFileReadResult> ReadAllTextAsync(std::string path) override;
+  engine::Task<void> WriteAllTextAsync(std::string path, std::string text) override;
+};
+
 /// Reads and writes at once through the platform's file operations; the tasks are complete on return.
 class DirectSavesFileIo final : public ISavesFileIo {
  public:

@@ -12,7 +12,7 @@ void SaveManager::Initialize(SaveManagerSetup setup) {
   saveDirectory = engine::Files::Combine(setup.persistentDataPath, "saves");
   engine::Status created = engine::Files::CreateDirectory(saveDirectory);
   if (!created) engine::PlatformLog::Error("Saves folder could not be created: " + created.Message());
-  if (!setup.io) setup.io = std::make_shared<DirectSavesFileIo>();
+  if (!setup.io) setup.io = std::make_shared<BackgroundSavesFileIo>();
   if (!setup.clock) setup.clock = std::make_shared<engine::SystemClock>();
   dollRepo = std::make_shared<DollRepository>(saveDirectory, std::move(setup.io), std::move(setup.clock));
   previewService = std::make_shared<Preview::DollPreviewService>(saveDirectory, std::move(setup.previewNames));

@@ -21,7 +21,7 @@ namespace game::Saves {
 struct SaveManagerSetup {
   /// The persistent-data folder; "saves" is made inside it.
   std::string persistentDataPath;
-  /// Defaults to direct file operations.
+  /// Defaults to file work on a worker thread that finishes at the frame loop's update points.
   std::shared_ptr<ISavesFileIo> io;
   /// For the names of damaged files kept aside; defaults to the system clock.
   std::shared_ptr<const engine::IClock> clock;

@@ -40,6 +40,11 @@ struct StoredForm<engine::Color> {
 template <class TKey, class TValue>
 class SerializableDictionary {
  public:
+  using KeyType = TKey;
+  using ValueType = TValue;
+  /// Lets the direct record text reader and writer recognise the pair-list form.
+  using StoredDictionaryTag = void;
+
   /// One stored entry.
   struct KeyValuePair {
     ENGINE_JSON_FIELDS(Key, Value)
@@ -82,5 +87,9 @@ class SerializableDictionary {
   std::map<TKey, TValue> dictionary;
   std::vector<KeyValuePair> pairs;
 };
+
+/// True for SerializableDictionary and the dictionaries derived from it.
+template <class T>
+constexpr bool kIsStoredDictionary = requires { typename T::StoredDictionaryTag; };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "app/saves/DollPreviewService.h"
 #include "app/saves/SaveManager.h"
 #include "app/state/ColorInHVS.h"
+#include "app/state/RecordTextWriter.h"
+#include "engine/async/testing/FrameDriver.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Texture.h"
@@ -110,7 +112,7 @@ void BM_LoadSavesFile26(benchmark::State& state) {
   const std::string path = Write26(root, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     game::Saves::SaveManager manager;
-    manager.Initialize({root, nullptr, nullptr, {}});
+    manager.Initialize({root, std::make_shared<game::Saves::DirectSavesFileIo>(), nullptr, {}});
     auto load = manager.LoadAsync();
     load.GetResult();
     if (manager.GetAllDolls().size() != 26) state.SkipWithError("load lost dolls");
@@ -124,7 +126,7 @@ void BM_SaveSavesFile26(benchmark::State& state) {
   const std::string root = TempRoot("bench-save");
   Write26(root, static_cast<int>(state.range(0)));
   game::Saves::SaveManager manager;
-  manager.Initialize({root, nullptr, nullptr, {}});
+  manager.Initialize({root, std::make_shared<game::Saves::DirectSavesFileIo>(), nullptr, {}});
   manager.LoadAsync().GetResult();
   for (auto _ : state) {
     auto save = manager.Repository().SaveAsync();
@@ -133,5 +135,33 @@ void BM_SaveSavesFile26(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_SaveSavesFile26)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The game's own file work: the text is made on the main thread, the disk write (with its flush) runs
+// on a worker, and frames are stepped until the save is done. Wall time is what the caller waits; the
+// CPU time also counts the frames stepped meanwhile, so it is no measure of the main thread's share.
+void BM_SaveSavesFile26Background(benchmark::State& state) {
+  const std::string root = TempRoot("bench-save-bg");
+  Write26(root, static_cast<int>(state.range(0)));
+  engine::testing::FrameDriver driver;
+  game::Saves::SaveManager manager;
+  manager.Initialize({root, nullptr, nullptr, {}});
+  auto load = manager.LoadAsync();
+  while (!load.IsCompleted()) driver.Step();
+  for (auto _ : state) {
+    auto save = manager.Repository().SaveAsync();
+    while (!save.IsCompleted()) driver.Step();
+    save.GetResult();
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_SaveSavesFile26Background)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Making the saves file's text alone, the part of a save that runs on the main thread.
+void BM_SavesFileText26(benchmark::State& state) {
+  game::DollsSave save;
+  for (int id = 1; id <= 26; ++id) save.AddOrUpdateDoll(id, DressedDoll(id, static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(game::record_text::WriteRecordText(save, true));
+}
+BENCHMARK(BM_SavesFileText26)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/saves/ISavesFileIo.h"
 // A headless scene with the application root and what it stands on (pop-ups, screens, audio, the
 // preference store, the saves, the server client on a scripted transport), and one recording double
 // that answers every service the root asks of the rest of the game.
@@ -237,6 +239,9 @@ class RootScene {
     Saves::SaveManagerSetup setup;
     setup.persistentDataPath = dataFolderOf();
     setup.clock = std::make_shared<engine::ManualClock>(clock.UtcNow());
+    // The root's tests follow the start-up step by step: the saves file is read and written in the call
+    // (the background file work has tests of its own).
+    setup.io = std::make_shared<Saves::DirectSavesFileIo>();
     saves->Initialize(std::move(setup));
 
     engine::GameObject& rootObject = scene.CreateGameObject("root");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
+#include <thread>
 
 #include "app/png/LibTextPng.h"
 #include "app/png/iTXtChunk.h"
@@ -11,6 +14,7 @@
 #include "app/saves/DollPreviewDataHelper.h"
 #include "app/saves/SaveManager.h"
 #include "engine/async/CompletionSource.h"
+#include "engine/async/testing/FrameDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
@@ -26,21 +30,29 @@ namespace {
 namespace fs = std::filesystem;
 using Preview::DollPreviewService;
 
-template <class T>
-T Await(engine::Task<T> task) {
-  EXPECT_TRUE(task.IsCompleted());
-  return task.GetResult();
-}
-void Await(engine::Task<void> task) {
-  EXPECT_TRUE(task.IsCompleted());
-  task.GetResult();
-}
-
 std::string ReadText(const std::string& path) { return engine::Files::ReadAllText(path).value_or("<missing>"); }
 
 class SaveManagerTest : public ::testing::Test {
  protected:
   SaveManagerTest() { Make(); }
+
+  // The default file work runs on a worker thread and finishes at an update point, so frames are
+  // stepped until the task is done, for a bounded wall-clock time. Answers whether it finished.
+  template <class T>
+  bool Pump(const engine::Task<T>& task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.IsCompleted()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      driver.Step();
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  template <class T>
+  T Await(engine::Task<T> task) {
+    if (!Pump(task)) throw std::runtime_error("a saves task did not finish within ten seconds");
+    return task.GetResult();
+  }
 
   void Make() {
     manager = std::make_unique<SaveManager>();
@@ -70,6 +82,8 @@ class SaveManagerTest : public ::testing::Test {
   std::string SavesFile() const { return folder / "saves/dollsSave.json"; }
   std::string PreviewFile(const std::string& name) const { return folder / ("saves/dollPreviews/" + name); }
 
+  // First in, last out: the scheduler stays current while the manager and its tasks live.
+  engine::testing::FrameDriver driver;
   game::testing::TempFolder folder;
   std::shared_ptr<engine::ManualClock> clock =
       std::make_shared<engine::ManualClock>(engine::DateTime(2026, 3, 4, 5, 6, 7, 0, engine::DateTimeKind::Utc));
@@ -319,13 +333,74 @@ TEST_F(SaveManagerTest, SavesAndDeletesWaitForTheWriteBeforeThem) {
   EXPECT_EQ(ReadText(SavesFile()), io->written.back());
 }
 
+TEST_F(SaveManagerTest, DefaultFileWorkFinishesAtAFrameAndQueuedWritesLandInOrder) {
+  const uint64_t startFrame = driver.Frame();
+  engine::Task<void> load = manager->LoadAsync();
+  EXPECT_FALSE(load.IsCompleted());  // the empty file is written off the main thread
+  ASSERT_TRUE(Pump(load));
+  load.GetResult();
+  EXPECT_GT(driver.Frame(), startFrame);
+  EXPECT_EQ(ReadText(SavesFile()), "{\n    \"dollDictionary\": {\n        \"pairs\": []\n    }\n}");
+
+  // Three changes at once: each write waits for the one before, so the last state is what stays on disk.
+  engine::Task<int> first = manager->SaveDollAsync(std::make_shared<DollData>("A"));
+  engine::Task<int> second = manager->SaveDollAsync(std::make_shared<DollData>("B"));
+  engine::Task<bool> removal = manager->DeleteDollAsync(1);
+  EXPECT_FALSE(first.IsCompleted());
+  ASSERT_TRUE(Pump(removal));
+  ASSERT_TRUE(first.IsCompleted());
+  ASSERT_TRUE(second.IsCompleted());
+  EXPECT_EQ(first.GetResult(), 1);
+  EXPECT_EQ(second.GetResult(), 2);
+  EXPECT_TRUE(removal.GetResult());
+  DollsSave onDisk;
+  ASSERT_TRUE(engine::FromJson(ReadText(SavesFile()), onDisk));
+  ASSERT_EQ(onDisk.Dolls().size(), 1u);
+  EXPECT_EQ(onDisk.Dolls().begin()->second.DollName(), "B");
+
+  Restart();  // and the background read brings it back
+  ASSERT_EQ(manager->GetAllDolls().size(), 1u);
+  EXPECT_EQ(manager->GetAllDolls().at(2).DollName(), "B");
+}
+
+TEST_F(SaveManagerTest, BackgroundFileWorkReportsItsFailures) {
+  BackgroundSavesFileIo io;
+  engine::Task<SavesFileReadResult> missing = io.ReadAllTextAsync(folder / "saves/none.json");
+  const SavesFileReadResult none = Await(std::move(missing));
+  EXPECT_FALSE(none.text.has_value());
+  EXPECT_NE(none.error.find("none.json"), std::string::npos) << none.error;
+
+  const std::string bytes("line\n\0\xff end", 12);
+  Await(io.WriteAllTextAsync(folder / "saves/any.json", bytes));
+  const SavesFileReadResult back = Await(io.ReadAllTextAsync(folder / "saves/any.json"));
+  ASSERT_TRUE(back.text.has_value());
+  EXPECT_EQ(*back.text, bytes);
+
+  ASSERT_TRUE(engine::Files::WriteAllText(folder / "blocker", "a file where a folder should be"));
+  engine::Task<void> blocked = io.WriteAllTextAsync(folder / "blocker/dollsSave.json", "{}");
+  ASSERT_TRUE(Pump(blocked));
+  EXPECT_THROW(blocked.GetResult(), SavesFileError);
+}
+
+TEST_F(SaveManagerTest, SavesFileThatCannotBeCreatedDoesNotStopStartUp) {
+  ASSERT_TRUE(engine::Files::CreateDirectory(SavesFile()));  // a folder where the file should be
+  engine::ScopedLogCapture log;
+  Await(manager->LoadAsync());
+  EXPECT_TRUE(manager->GetAllDolls().empty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Saved dolls file could not be created: "));
+  engine::Task<int> save = manager->SaveDollAsync(std::make_shared<DollData>("A"));
+  ASSERT_TRUE(Pump(save));
+  EXPECT_THROW(save.GetResult(), SavesFileError);
+  EXPECT_TRUE(engine::Files::DirectoryExists(SavesFile()));
+}
+
 TEST_F(SaveManagerTest, FailedSaveReachesTheCallerAndMemoryKeepsTheChange) {
   Await(manager->LoadAsync());
   fs::remove_all(folder / "saves");
   ASSERT_TRUE(engine::Files::WriteAllText(folder / "saves", "a file where the folder was"));
   auto doll = std::make_shared<DollData>("A");
   engine::Task<int> save = manager->SaveDollAsync(doll);
-  ASSERT_TRUE(save.IsCompleted());
+  ASSERT_TRUE(Pump(save));
   EXPECT_THROW(save.GetResult(), SavesFileError);
   EXPECT_EQ(manager->GetAllDolls().count(1), 1u);
 }

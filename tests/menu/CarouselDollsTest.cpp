@@ -36,7 +36,7 @@ class CarouselDollsTest : public MenuTest {
 };
 
 TEST_F(CarouselDollsTest, IdlePlaysOnlyStrictlyInsideHalfTheWidthPlusTwo) {
-  MainMenuLayoutSettings layout;
+  MainMenuSettings layout = TestLayout();
   layout.screenWight = 10;
   Build({"A"}, layout);
   DollInMainMenu& a = Real(0);

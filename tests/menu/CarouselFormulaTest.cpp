@@ -5,12 +5,15 @@
 #include "menu/CalculatorScrollDeviation.h"
 #include "menu/DollScaleSwapper.h"
 #include "menu/MoveMoveCoroutineController.h"
+#include "foundation/Screen.h"
+#include "menu/MainMenuSettings.h"
+#include "tests/menu/TestLayout.h"
 
 namespace game {
 namespace {
 
 TEST(CarouselScaleTest, GrowsTowardTheCentreBeyondMaxScaleInsideHalfTheWidth) {
-  MainMenuLayoutSettings layout;
+  MainMenuSettings layout = testing::TestLayout();
   layout.normalScale = 1;
   layout.maxScale = 2;
   layout.screenWight = 10;
@@ -88,6 +91,22 @@ TEST(CarouselGlideTest, SpeedRisesLinearlyFromMinAtTheTargetToMaxAtTwoAndAHalfSp
     EXPECT_NEAR(MoveMoveCoroutineController::SpeedAt(c.distance, tolerance, 10, 3), c.speed, 1e-4)
         << "|x| = " << c.distance;
   }
+}
+
+TEST(CarouselLayoutTest, TheMenuTakesTheLayoutOfTheScreensShape) {
+  Settings::MainMenuSettings settings;
+  settings.positionsSettings.ratio3X4.mainMenuSettings.distanceBetweenDollsX = 7;
+  settings.positionsSettings.ratio9X16.mainMenuSettings.distanceBetweenDollsX = 4;
+  settings.positionsSettings.ratio9X20.mainMenuSettings.distanceBetweenDollsX = 3;
+  struct Case {
+    int width, height;
+    float distance;
+  };
+  for (const Case& c : {Case{1080, 1920, 4}, Case{1536, 2048, 7}, Case{1080, 2400, 3}}) {
+    Screen::Set(c.width, c.height, 0);
+    EXPECT_EQ(settings.Layout().distanceBetweenDollsX, c.distance) << c.width << "x" << c.height;
+  }
+  Screen::Set(1080, 1920, 0);
 }
 
 }  // namespace

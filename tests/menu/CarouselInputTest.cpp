@@ -62,7 +62,7 @@ TEST_F(CarouselInputTest, AGlideEndsAtOnceOnATargetInTheCentreAndLandsExactlyIns
   MoveCoroutineControllerData fast;
   fast.MinSpeed = 30;
   fast.MaxSpeed = 30;  // 0.6 a physics tick
-  glide->Init(fast, settings->positionsSettings);
+  glide->Init(fast, settings->Layout());
   dolls().PositionSwapper().OnDragged({0.25f, 0, 0});  // D2 at 0.3
   glide->StartMoveCoroutine(Doll(2), SidesEnum::RightSide);
   EXPECT_FLOAT_EQ(X(Doll(2)), 0) << "the first step would cross the centre: it stops on it";

@@ -1,6 +1,8 @@
-#include "engine/ui/UiFont.h"
 #include <gmock/gmock.h>
 
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFont.h"
+#include "foundation/TMPExtensions.h"
 #include "foundation/TMPProText.h"
 #include "menu/MainMenuDollName.h"
 #include "tests/menu/MenuFixture.h"
@@ -170,6 +172,15 @@ TEST_F(TitleTest, ALanguageChangeRetitlesWithTheFrontDollOrClearsWithoutOne) {
   EXPECT_EQ(label->Text->text, "Name of A");
   dolls().PositionSwapper().OnDragged({-4, 0, 0});
   EXPECT_EQ(label->Text->text, "Name of B");
+
+  // The title's glow is applied with the language's text, at the end of the frame.
+  title->glowColor = {1, 0.5f, 0, 1};
+  title->OnChangeLanguage();
+  Frames(1);
+  auto* glow = label->gameObject().GetComponent<TextMaterialValues>();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->glowColor, (engine::Color{1, 0.5f, 0, 0.6f}));
+  EXPECT_EQ(glow->underlayColor, (engine::Color{1, 0.5f, 0, 1}));
 }
 
 }  // namespace

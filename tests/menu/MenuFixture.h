@@ -22,6 +22,7 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "tests/menu/TestLayout.h"
 
 namespace game::testing {
 
@@ -121,7 +122,7 @@ class MenuTest : public ::testing::Test {
   void TearDown() override { EventBus::ResetForTests(); }
 
   /// Builds the menu with these start dolls and runs until they are in place.
-  void Build(std::vector<std::string> startDolls, MainMenuLayoutSettings layout = {}) {
+  void Build(std::vector<std::string> startDolls, MainMenuSettings layout = TestLayout()) {
     engine::Scene& scene = engine.scene();
     engine::GameObject& cameraObject = scene.CreateGameObject("Camera");
     cameraObject.AddComponent<FlatCamera>();
@@ -130,7 +131,7 @@ class MenuTest : public ::testing::Test {
     engine::GameObject& settingsObject = scene.CreateGameObject("MainMenu");
     settings = &settingsObject.AddComponent<Settings::MainMenuSettings>();
     settings->dollsLoadedOnStart = std::move(startDolls);
-    settings->positionsSettings = layout;
+    settings->positionsSettings = AllShapes(layout);
     settings->parentDollsInInspector = &scene.CreateGameObject("Dolls", &settingsObject.transform());
 
     engine::GameObject& placeholder = scene.CreateTemplate("LoadedDoll");

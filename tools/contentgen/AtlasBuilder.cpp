@@ -46,20 +46,19 @@ void AtlasBuilder::AddTo(BundleContent& bundle, const std::string& name, int pag
     shelfHeight = std::max(shelfHeight, p.Height());
   }
   int pageHeight = shelfTop + shelfHeight + kPadding;
-  auto page = engine::Texture::Create(std::max(widest, 1), std::max(pageHeight, 1));
+  auto page = engine::Texture::Create(std::max(widest, 1), std::max(pageHeight, 1), {0, 0, 0, 0}, name + "_page");
 
-  engine::Json sprites = engine::Json::array();
+  auto atlas = std::make_shared<engine::SpriteAtlas>(name);
   for (size_t i = 0; i < entries_.size(); ++i) {
     const auto& p = *entries_[i].picture;
     int w = std::min(p.Width(), pageWidth - 2 * kPadding);
     int h = p.Height();
     int y = pageHeight - placed[i].y - h;
     page->SetPixels32(placed[i].x, y, w, h, p.GetPixels32(0, 0, w, h));
-    sprites.push_back({{"name", entries_[i].name}, {"x", placed[i].x}, {"y", y}, {"width", w}, {"height", h}});
+    engine::Rect rect{static_cast<float>(placed[i].x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    atlas->Add(engine::Sprite::Create(page, rect, {0.5f, 0.5f}, 100.0f, entries_[i].name));
   }
-  const std::string pageName = name + "_page";
-  bundle.AddTexture(pageName, *page);
-  bundle.AddJson(name, "atlas", {{"texture", pageName}, {"sprites", sprites}});
+  bundle.AddAtlas(name, atlas);
 }
 
 }  // namespace contentgen

@@ -1,12 +1,11 @@
 #pragma once
 // Packs named pictures into one atlas page: the skeleton art of a doll, her item previews, the
-// category buttons. The page is a texture asset and the atlas a JSON list of sprite rectangles.
+// category buttons. The atlas asset carries its page and one sprite per picture.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/Json.h"
 #include "engine/render/Texture.h"
 
 namespace contentgen {
@@ -19,8 +18,8 @@ class AtlasBuilder {
   void Add(std::string name, std::shared_ptr<engine::Texture> picture);
   size_t Count() const { return entries_.size(); }
 
-  /// Packs the pictures (shelves, tallest first) and adds the page texture `name` + "_page" and the
-  /// atlas `name` to the bundle. Sprite rectangles are in page pixels, origin bottom-left.
+  /// Packs the pictures (shelves, tallest first) onto one page (a texture named `name` + "_page") and adds
+  /// the atlas `name` to the bundle. Sprite rectangles are in page pixels, origin bottom-left.
   void AddTo(BundleContent& bundle, const std::string& name, int pageWidth = 1024) const;
 
  private:

@@ -1,58 +1,87 @@
 #pragma once
-// One content bundle as the generator builds it in memory: named, typed assets with their bytes.
-// Where it goes on disk is BundleOutput's business.
+// One content bundle as the generator builds it: typed assets handed to the packer's BundleBuilder, so
+// the bytes written are exactly what engine::AssetBundle reads. Templates are authored as object trees
+// in the bundle's own scene, with components whose asset fields hold the very sprites, atlases and
+// skeletons added before them (the packer names them by identity).
+//
+// Adding content the packer refuses (a duplicate name, a template naming an asset it does not have) is
+// a fault of the generator and throws std::logic_error.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
-
-namespace engine {
-class Texture;
-}
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "tools/packer/BundleBuilder.h"
 
 namespace contentgen {
 
-/// One asset of a bundle. `type` is one of: texture, sprite, atlas, skeleton, template, settings,
-/// audio, text. `file` is its file name inside the bundle.
-struct BundleAsset {
-  std::string name;
-  std::string type;
-  std::string file;
-  std::vector<std::uint8_t> bytes;
-};
-
 class BundleContent {
  public:
-  explicit BundleContent(std::string name) : name_(std::move(name)) {}
+  explicit BundleContent(std::string name);
 
   const std::string& Name() const { return name_; }
-  const std::vector<BundleAsset>& Assets() const { return assets_; }
+  /// Asset names in the order they were added (the manifest's order).
+  const std::vector<std::string>& AssetNames() const { return names_; }
   bool Has(const std::string& assetName) const;
 
   /// A sprite the size of the whole picture (backgrounds, previews, icons).
-  void AddSprite(const std::string& name, const engine::Texture& picture);
-  /// A texture without sprite data (atlas pages).
-  void AddTexture(const std::string& name, const engine::Texture& picture);
-  /// JSON assets: atlas, skeleton, template, settings, text.
-  void AddJson(const std::string& name, const std::string& type, const engine::Json& value);
-  void AddText(const std::string& name, const std::string& type, const std::string& text);
-  void AddBytes(const std::string& name, const std::string& type, const std::string& extension,
-                std::vector<std::uint8_t> bytes);
+  void AddSprite(const std::string& name, std::shared_ptr<engine::Texture> picture);
+  void AddAtlas(const std::string& name, std::shared_ptr<engine::SpriteAtlas> atlas);
+  /// Skeleton data drawn from the atlas `atlasName`, which must have been added before.
+  void AddSkeleton(const std::string& name, std::shared_ptr<const engine::SkeletonData> data,
+                   const std::string& atlasName);
+  /// A settings record: raw JSON any loader can read, and the record type a loader may register to take
+  /// it as a typed record.
+  void AddSettings(const std::string& name, const engine::Json& json, const std::string& recordType);
+  /// A text asset; also opaque bytes that a loader reads back as they are (a PNG with a text chunk).
+  void AddText(const std::string& name, const std::string& text);
+  /// A WAV clip.
+  void AddAudio(const std::string& name, std::vector<std::uint8_t> wav);
 
-  /// The manifest: bundle name and the asset list in the order they were added.
-  engine::Json Manifest() const;
-  /// 32 hex digits over the manifest and every asset's bytes: the bundle's version. Changes whenever
-  /// any content changes, stays the same for the same content.
+  /// A new template root in this bundle's authoring scene (it never runs); fill it, then AddTemplate.
+  engine::GameObject& NewTemplate(const std::string& name);
+  void AddTemplate(const std::string& name, const engine::GameObject& root);
+  /// The component types templates may hold: the engine's own.
+  const engine::ComponentRegistry& Components() const { return *components_; }
+
+  /// The sprite, atlas or skeleton added under `name`, for template fields; throws when there is none.
+  std::shared_ptr<engine::Sprite> SpriteNamed(const std::string& name) const;
+  std::shared_ptr<engine::SpriteAtlas> AtlasNamed(const std::string& name) const;
+  std::shared_ptr<const engine::SkeletonData> SkeletonNamed(const std::string& name) const;
+  /// The atlas a skeleton draws from.
+  std::shared_ptr<engine::SpriteAtlas> SkeletonAtlas(const std::string& skeletonName) const;
+
+  /// The bundle file's bytes. Built on first call; nothing can be added after that.
+  const std::vector<std::uint8_t>& Bytes() const;
+  /// 32 lower-case hex digits over the bundle file's bytes: the version the configs carry. Changes
+  /// whenever any content changes, stays the same for the same content.
   std::string Hash128() const;
 
  private:
-  std::string FileNameFor(const std::string& assetName, const std::string& extension) const;
+  void Check(const engine::Status& status) const;
+  void Added(const std::string& name);
 
   std::string name_;
-  std::vector<BundleAsset> assets_;
+  std::unique_ptr<engine::BundleBuilder> builder_;
+  std::vector<std::string> names_;
+  // What the builder was handed stays alive here: the builder tells assets apart by address.
+  std::map<std::string, std::shared_ptr<engine::Sprite>> sprites_;
+  std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases_;
+  std::map<std::string, std::pair<std::shared_ptr<const engine::SkeletonData>, std::string>> skeletons_;
+  std::unique_ptr<engine::Scene> authoring_;
+  std::unique_ptr<engine::ComponentRegistry> components_;
+  mutable std::optional<std::vector<std::uint8_t>> bytes_;
 };
 
 }  // namespace contentgen

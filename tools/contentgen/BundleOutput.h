@@ -1,7 +1,6 @@
 #pragma once
-// Writes a bundle to disk. Today a bundle is written as a folder (manifest.json plus one file per
-// asset) that the packer turns into the bundle file; this is the one place that changes when the
-// generator writes bundle files itself.
+// Where a bundle file goes: "<folder>/<name>" plus the engine's bundle-file extension, the same name
+// the game's loaders build from a descriptor on the server and in the built-in folder.
 
 #include <string>
 
@@ -12,12 +11,11 @@ namespace contentgen {
 
 class BundleOutput {
  public:
-  /// Name of the manifest inside a bundle folder.
-  static constexpr const char* kManifest = "manifest.json";
-
-  /// Path of the bundle `name` in `folder` (what a config's descriptor points at).
+  /// File name of the bundle `name`: the name plus the bundle-file extension.
+  static std::string FileName(const std::string& name);
+  /// Path of the bundle `name` in `folder`.
   static std::string PathFor(const std::string& folder, const std::string& name);
-  /// Writes the bundle into `folder` (created when missing), replacing an older copy.
+  /// Writes the bundle file into `folder` (created when missing), replacing an older copy.
   static engine::Status Write(const BundleContent& bundle, const std::string& folder);
 };
 

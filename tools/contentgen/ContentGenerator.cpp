@@ -1,5 +1,7 @@
 #include "tools/contentgen/ContentGenerator.h"
 
+#include <stdexcept>
+
 #include "engine/platform/Files.h"
 #include "tools/contentgen/BundleOutput.h"
 #include "tools/contentgen/DollBuilder.h"
@@ -27,12 +29,12 @@ class Writer {
  public:
   Writer(std::string root, GeneratorReport& report) : root_(std::move(root)), report_(report) {}
 
-  Status Bundle(const std::string& relativeFolder, const BundleContent& b) {
-    ++report_.bundles;
-    Json entry = {{"name", b.Name()}, {"folder", relativeFolder}, {"hash128", b.Hash128()}};
-    index_["bundles"].push_back(entry);
-    return BundleOutput::Write(b, Files::Combine(root_, relativeFolder));
-  }
+  /// A bundle the static host serves under `relativeFolder` (below OUT/host/bundles).
+  Status Hosted(const std::string& relativeFolder, const BundleContent& b) { return Bundle("host/bundles/" + relativeFolder, relativeFolder, b); }
+  /// A bundle built into the application. Its file lies in the built-in root, where the desktop and
+  /// Android builds look; `group` is the sub-folder an iOS build keeps it in.
+  Status BuiltIn(const std::string& group, const BundleContent& b) { return Bundle("streaming", group, b); }
+
   Status Bytes(const std::string& relative, std::span<const std::uint8_t> bytes) {
     ++report_.files;
     index_["files"].push_back(relative);
@@ -45,6 +47,17 @@ class Writer {
   Json& Index() { return index_; }
 
  private:
+  Status Bundle(const std::string& folder, const std::string& group, const BundleContent& b) {
+    ++report_.bundles;
+    report_.bundleBytes += b.Bytes().size();
+    index_["bundles"].push_back({{"name", b.Name()},
+                                 {"file", folder + "/" + BundleOutput::FileName(b.Name())},
+                                 {"group", group},
+                                 {"hash128", b.Hash128()},
+                                 {"size", b.Bytes().size()}});
+    return BundleOutput::Write(b, Files::Combine(root_, folder));
+  }
+
   std::string root_;
   GeneratorReport& report_;
   Json index_ = {{"bundles", Json::array()}, {"files", Json::array()}};
@@ -64,7 +77,24 @@ const std::vector<std::string>& ContentGenerator::NamedConfigs() {
 }
 
 Status ContentGenerator::Run(GeneratorReport* reportOut) {
+  // Content the packer refuses is a mistake of this generator; it ends the run with its reason.
+  try {
+    return Generate(reportOut);
+  } catch (const std::logic_error& e) {
+    return Status::Error(std::string("sample content: ") + e.what());
+  }
+}
+
+Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   GeneratorReport report;
+  // The fonts are the one outside input: read them before seconds go into drawing.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> fontFiles;
+  for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::string error;
+    auto bytes = Files::ReadAllBytes(Files::Combine(options_.fontDir, font), &error);
+    if (!bytes) return Status::Error(std::string("font ") + font + ": " + error);
+    fontFiles.emplace_back(font, std::move(*bytes));
+  }
   CG_TRY(Files::DeleteDirectory(options_.outDir));
   Writer out(options_.outDir, report);
   const auto looks = SampleDolls(options_.seed);
@@ -80,8 +110,8 @@ Status ContentGenerator::Run(GeneratorReport* reportOut) {
     Json descriptors = Json::array();
     for (const BundleContent* bundle : {&b.mainMenu, &b.care, &b.dressUp}) {
       std::string screen = bundle->Name().substr(look.name.size());
-      CG_TRY(out.Bundle("host/bundles/dolls" + screen, *bundle));
-      if (i < 2) CG_TRY(out.Bundle("streaming/dolls" + screen, *bundle));
+      CG_TRY(out.Hosted("dolls" + screen, *bundle));
+      if (i < 2) CG_TRY(out.BuiltIn("dolls" + screen, *bundle));
       descriptors.push_back(Descriptor(*bundle));
     }
     Json backgrounds = Json::array(), extras = Json::array();
@@ -100,10 +130,10 @@ Status ContentGenerator::Run(GeneratorReport* reportOut) {
   auto animations = MakeCategoryAnimations();
   auto textures = MakeTextures(looks);
   auto particles = MakeParticles(looks);
-  for (const auto& b : pets) CG_TRY(out.Bundle("host/bundles/pets", b));
-  for (const auto& b : animations) CG_TRY(out.Bundle("host/bundles/categoryanimations", b));
-  for (const auto& b : textures) CG_TRY(out.Bundle("host/bundles/textures", b));
-  for (const auto& b : particles) CG_TRY(out.Bundle("host/bundles/particle", b));
+  for (const auto& b : pets) CG_TRY(out.Hosted("pets", b));
+  for (const auto& b : animations) CG_TRY(out.Hosted("categoryanimations", b));
+  for (const auto& b : textures) CG_TRY(out.Hosted("textures", b));
+  for (const auto& b : particles) CG_TRY(out.Hosted("particle", b));
   Json additionalItems = {{"additionalParticles", Group("particle", particles)},
                           {"additionalTextures", Group("textures", textures)},
                           {"pets", Group("pets", pets)},
@@ -113,7 +143,7 @@ Status ContentGenerator::Run(GeneratorReport* reportOut) {
   auto sets = MakeDollSets(setDolls);
   Json setList = Json::array();
   for (size_t i = 0; i < sets.size(); ++i) {
-    CG_TRY(out.Bundle("host/bundles/dollset", sets[i]));
+    CG_TRY(out.Hosted("dollset", sets[i]));
     std::string setName = setDolls[i]->Look().name + "_sticker";
     setList.push_back({{"dollName", setName}, {"order", i + 1}, {"bundleInfo", Descriptor(sets[i])}, {"Order", i + 1}});
   }
@@ -122,12 +152,12 @@ Status ContentGenerator::Run(GeneratorReport* reportOut) {
   auto dates = MakeDatingChallenges();
   Json dateList = Json::array();
   for (size_t i = 0; i < dates.size(); ++i) {
-    CG_TRY(out.Bundle("host/bundles/datingdailychallenge", dates[i]));
+    CG_TRY(out.Hosted("datingdailychallenge", dates[i]));
     dateList.push_back({{"datingId", DatingIds()[i]}, {"releaseDate", "2024-03-0" + std::to_string(1 + i)}, {"mainBundleInfo", Descriptor(dates[i])}});
   }
   Json datingConfig = {{"datingCoolDown", "20:00:00"}, {"datingChallenges", dateList}};
 
-  for (const auto& fb : MakeBuiltInBundles()) CG_TRY(out.Bundle("streaming/" + fb.folder, fb.bundle));
+  for (const auto& fb : MakeBuiltInBundles()) CG_TRY(out.BuiltIn(fb.folder, fb.bundle));
 
   Json contestConfig = {{"contestRewards", Json::array({{{"contestId", 1}, {"rewardId", 1}}, {{"contestId", 2}, {"rewardId", 2}},
                                                          {{"contestId", 3}, {"rewardId", 3}}, {{"contestId", 4}, {"rewardId", 4}}})}};
@@ -156,28 +186,36 @@ Status ContentGenerator::Run(GeneratorReport* reportOut) {
   std::vector<std::string> dollNames;
   for (const auto& l : looks) dollNames.push_back(l.name);
   const std::vector<std::pair<int, std::string>> fonts = {{0, "DejaVuSans-Bold.ttf"}, {1, "DejaVuSans.ttf"}, {2, "DejaVuSans-Bold.ttf"}};
-  for (const auto& font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-    std::string error;
-    auto bytes = Files::ReadAllBytes(Files::Combine(options_.fontDir, font), &error);
-    if (!bytes) return Status::Error(std::string("font ") + font + ": " + error);
-    CG_TRY(out.Bytes(std::string("game/fonts/") + font, *bytes));
-  }
+  for (const auto& [font, bytes] : fontFiles) CG_TRY(out.Bytes("game/fonts/" + font, bytes));
   Json languages = Json::array();
+  BundleContent translationBundle("translations");
   for (const auto& language : ShippedTranslations(dollNames)) {
     CG_TRY(out.JsonFile("game/translations/" + language.name + ".json", TranslationAsset(language)));
+    translationBundle.AddText(language.name, engine::DumpJson(TranslationAsset(language), true));
     Json fontList = Json::array();
     for (const auto& [type, file] : fonts) fontList.push_back({{"textType", type}, {"font", "fonts/" + file}});
     languages.push_back({{"name", language.name}, {"fonts", fontList}, {"translate", "translations/" + language.name + ".json"}});
   }
-  CG_TRY(out.JsonFile("game/settings/languages.json", {{"type", "Languages"}, {"languages", languages}, {"flags", "flags"}}));
+  const Json languageSettings = {{"type", "Languages"}, {"languages", languages}, {"flags", "flags"}};
+  CG_TRY(out.JsonFile("game/settings/languages.json", languageSettings));
+  translationBundle.AddSettings("Languages", languageSettings, "Languages");
+  CG_TRY(out.BuiltIn("translations", translationBundle));
 
+  // The same clips and texts also come as built-in bundles, for a game that reads its own content
+  // the way it reads the downloaded kind.
   Json audio = {{"type", "AudioLists"}};
+  Json audioClips = {{"type", "AudioLists"}};
+  BundleContent soundBundle("sounds");
   for (const auto& sound : MakeSounds(options_.seed)) {
     std::string file = sound.group + "/" + sound.name + ".wav";
     CG_TRY(out.Bytes("game/sounds/" + file, sound.wav));
     audio[sound.group].push_back({{"name", sound.name}, {"file", "sounds/" + file}});
+    audioClips[sound.group].push_back(sound.name);
+    soundBundle.AddAudio(sound.name, sound.wav);
   }
   CG_TRY(out.JsonFile("game/settings/audio.json", audio));
+  soundBundle.AddSettings("AudioLists", audioClips, "AudioLists");
+  CG_TRY(out.BuiltIn("sounds", soundBundle));
 
   Json& index = out.Index();
   index["format"] = "dollsalon-content";

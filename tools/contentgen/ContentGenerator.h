@@ -5,9 +5,10 @@
 //   OUT/host/config/main.json          main config listing every named config by URL
 //   OUT/host/config/main_all.json      the same content in one file (no named config listed)
 //   OUT/host/config/<name>.json        the named configs
-//   OUT/host/bundles/<folder>/<name>/  bundles under the bundle base URL
+//   OUT/host/bundles/<folder>/<name>.dsb  bundle files under the bundle base URL
 //   OUT/host/notifications/*.png       pictures of scheduled notifications
-//   OUT/streaming/<folder>/<name>/     bundles built into the application
+//   OUT/streaming/<name>.dsb           bundle files built into the application (content.json gives
+//                                      each one's group, the sub-folder an iOS build keeps it in)
 //   OUT/game/...                       translations, languages, sounds, audio lists, fonts
 //   OUT/content.json                   index of everything above
 
@@ -31,18 +32,23 @@ struct GeneratorOptions {
 struct GeneratorReport {
   int bundles = 0;
   int files = 0;
+  /// Bytes of all bundle files written.
+  unsigned long long bundleBytes = 0;
 };
 
 class ContentGenerator {
  public:
   explicit ContentGenerator(GeneratorOptions options) : options_(std::move(options)) {}
-  /// Writes everything; stops at the first file that cannot be written or read (fonts).
+  /// Writes everything; stops at the first file that cannot be written or read (fonts), or at content
+  /// the packer refuses.
   engine::Status Run(GeneratorReport* report = nullptr);
 
   /// Names of the named configs written beside the main config.
   static const std::vector<std::string>& NamedConfigs();
 
  private:
+  engine::Status Generate(GeneratorReport* report);
+
   GeneratorOptions options_;
 };
 

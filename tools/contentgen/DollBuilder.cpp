@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/skeleton/SkeletonBuilder.h"
-#include "engine/skeleton/SkeletonJson.h"
 #include "tools/contentgen/AtlasBuilder.h"
 
 namespace contentgen {
@@ -103,7 +102,7 @@ bool DollBuilder::IsWorn(const ItemSpec& item) const {
   return it != look_.worn.end() && it->second == item.id;
 }
 
-std::string DollBuilder::Skeleton(Dressing dressing, BundleContent& bundle, const std::string& atlasName) const {
+void DollBuilder::AddSkeleton(Dressing dressing, BundleContent& bundle) const {
   std::vector<PlacedSlot> slots;
   for (const auto& body : BodySlots(look_)) {
     ArtCanvas canvas(body.box, kArtScale);
@@ -145,8 +144,8 @@ std::string DollBuilder::Skeleton(Dressing dressing, BundleContent& bundle, cons
   AddAnimations(b);
   auto built = b.Build();
   if (!built) throw std::logic_error("doll skeleton of " + look_.name + ": " + built.error);
-  atlas.AddTo(bundle, atlasName, 2048);
-  return engine::SkeletonJson::Write(*built.data);
+  atlas.AddTo(bundle, look_.name + "_art", 2048);
+  bundle.AddSkeleton(look_.name + "_skeleton", built.data, look_.name + "_art");
 }
 
 std::shared_ptr<engine::Texture> DollBuilder::Portrait(float pixelsPerUnit) const {

@@ -37,8 +37,8 @@ class DollBuilder {
  private:
   enum class Dressing { Everything, WornOnly, Care };
 
-  /// Skeleton JSON of the doll with the chosen items; their art goes into `atlasName` in `bundle`.
-  std::string Skeleton(Dressing dressing, BundleContent& bundle, const std::string& atlasName) const;
+  /// Adds the skeleton `<doll>_skeleton` with the chosen items to `bundle`, its art in the atlas `<doll>_art`.
+  void AddSkeleton(Dressing dressing, BundleContent& bundle) const;
   bool IsWorn(const ItemSpec& item) const;
   void AddPreviews(BundleContent& bundle) const;
   void AddDressUpSettings(BundleContent& bundle) const;

@@ -6,6 +6,7 @@
 
 #include "tools/contentgen/Categories.h"
 #include "tools/contentgen/DollBuilder.h"
+#include "tools/contentgen/Templates.h"
 
 namespace contentgen {
 
@@ -71,18 +72,6 @@ const std::vector<MenuEntry>& Menu() {
   return kMenu;
 }
 
-Json Component(std::string type, Json fields) { return {{"type", std::move(type)}, {"fields", std::move(fields)}}; }
-
-Json Template(const std::string& name, Json components) {
-  return {{"format", "dollsalon-template"}, {"version", 1},
-          {"root", {{"name", name}, {"active", true}, {"components", std::move(components)}, {"children", Json::array()}}}};
-}
-
-Json SkeletonComponent(const std::string& doll, const std::string& animation) {
-  return Component("SkeletonAnimation", {{"skeletonData", doll + "_skeleton"}, {"atlas", doll + "_art"},
-                                         {"animation", animation}, {"loop", true}, {"scale", 1.0}});
-}
-
 }  // namespace
 
 void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
@@ -100,7 +89,7 @@ void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
   }
   Json colourList = Json::array();
   for (auto& [category, list] : byCategory) colourList.push_back({{"category", category}, {"indexWithHvsColors", list}});
-  bundle.AddJson(n + "ColorsForItems", "settings", {{"type", "ColorsForItems"}, {"itemColorsList", colourList}});
+  bundle.AddSettings(n + "ColorsForItems", {{"type", "ColorsForItems"}, {"itemColorsList", colourList}}, "ColorsForItems");
 
   Json conflicts = Json::array();
   for (const auto& [category, with] : Conflicts()) {
@@ -108,12 +97,14 @@ void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
     for (auto w : with) list.push_back(CategoryValue(w));
     conflicts.push_back({{"category", CategoryValue(category)}, {"conflictWith", list}});
   }
-  bundle.AddJson(n + "ConflictingCategoryList", "settings", {{"type", "ConflictingCategoryList"}, {"conflictsList", conflicts}});
+  bundle.AddSettings(n + "ConflictingCategoryList", {{"type", "ConflictingCategoryList"}, {"conflictsList", conflicts}},
+                     "ConflictingCategoryList");
 
-  bundle.AddJson(n + "UnderwearTakeOffCategories", "settings",
-                 {{"type", "UnderwearTakeOffCategories"},
-                  {"Bra", {{"categoryWithout", Categories({"dress", "top", "jumpsuit", "negligee", "bust"})}}},
-                  {"UnderPants", {{"categoryWithout", Categories({"dress", "skirt", "shorts", "pants", "jumpsuit", "negligee", "mermaid"})}}}});
+  bundle.AddSettings(n + "UnderwearTakeOffCategories",
+                     {{"type", "UnderwearTakeOffCategories"},
+                      {"Bra", {{"categoryWithout", Categories({"dress", "top", "jumpsuit", "negligee", "bust"})}}},
+                      {"UnderPants", {{"categoryWithout", Categories({"dress", "skirt", "shorts", "pants", "jumpsuit", "negligee", "mermaid"})}}}},
+                     "UnderwearTakeOffCategories");
 
   std::set<std::string> present;
   for (const auto& item : items_) present.insert(item.category);
@@ -124,20 +115,26 @@ void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
     menu.push_back({{"DefaultBtnSprite", name}, {"ChoosenBtnSprite", name + "_chosen"}, {"category", CategoryValue(e.category)},
                     {"categoryString", name}, {"isZoomed", e.zoomed}, {"isNotRemovable", e.notRemovable}, {"onWhichScreen", e.page}});
   }
-  bundle.AddJson(n + "DollItemCategories", "settings", {{"type", "DollItemCategories"}, {"categories", menu}});
+  bundle.AddSettings(n + "DollItemCategories", {{"type", "DollItemCategories"}, {"categories", menu}}, "DollItemCategories");
 
-  bundle.AddJson(n + "CategoryForPlayAnimation", "settings",
-                 {{"type", "CategoryForPlayAnimation"},
-                  {"categoriesForHappyUpAnim", Categories({"crown", "wings", "dress", "glow"})},
-                  {"categoriesForHappyAnim", Categories({"hair", "shoes", "hat", "bag", "toy", "bouquet"})}});
+  bundle.AddSettings(n + "CategoryForPlayAnimation",
+                     {{"type", "CategoryForPlayAnimation"},
+                      {"categoriesForHappyUpAnim", Categories({"crown", "wings", "dress", "glow"})},
+                      {"categoriesForHappyAnim", Categories({"hair", "shoes", "hat", "bag", "toy", "bouquet"})}},
+                     "CategoryForPlayAnimation");
 }
 
 DollBundles DollBuilder::Build() const {
   const std::string& n = look_.name;
   DollBundles out{BundleContent(n + "mainmenu"), BundleContent(n + "skinningcare"), BundleContent(n + "dressup")};
-  Json collider = Component("BoxCollider2D", {{"size", {180, 640}}, {"offset", {0, 320}}});
+  // Every screen's doll is touched through the same box around her.
+  auto dollTemplate = [&n](BundleContent& bundle, const std::string& name) -> engine::GameObject& {
+    engine::GameObject& root = SkeletonTemplate(bundle, name, n + "_skeleton", "idle");
+    AddBoxCollider(root, {180, 640}, {0, 320});
+    return root;
+  };
 
-  out.dressUp.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::Everything, out.dressUp, n + "_art"));
+  AddSkeleton(Dressing::Everything, out.dressUp);
   AddPreviews(out.dressUp);
   AddDressUpSettings(out.dressUp);
   Json backgrounds = Json::array();
@@ -151,24 +148,21 @@ DollBundles DollBuilder::Build() const {
                        {"conflictingList", n + "ConflictingCategoryList"},
                        {"dollItemCategories", n + "DollItemCategories"},
                        {"takeOffCategories", n + "UnderwearTakeOffCategories"}};
-  out.dressUp.AddJson(n + "DressUp", "template",
-                      Template(n + "DressUp", {SkeletonComponent(n, "idle"), collider,
-                                               Component("DollDressUp", {{"dependencies", dependencies},
-                                                                         {"isHaveUnderPants", true},
-                                                                         {"isHaveBra", true},
-                                                                         {"isHaveTouchAnimation", true},
-                                                                         {"_zoomedSize", {140, 200}},
-                                                                         {"_zoomedOffset", {0, 500}}})}));
+  FinishTemplate(out.dressUp, dollTemplate(out.dressUp, n + "DressUp"),
+                 Json::array({GameComponent("DollDressUp", {{"dependencies", dependencies},
+                                                            {"isHaveUnderPants", true},
+                                                            {"isHaveBra", true},
+                                                            {"isHaveTouchAnimation", true},
+                                                            {"_zoomedSize", {140, 200}},
+                                                            {"_zoomedOffset", {0, 500}}})}));
 
-  out.mainMenu.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::WornOnly, out.mainMenu, n + "_art"));
-  out.mainMenu.AddJson(n + "MainMenu", "template",
-                       Template(n + "MainMenu", {SkeletonComponent(n, "idle"), collider,
-                                                 Component("DollInMainMenu", {{"dollName", n}, {"touchAnimation", "touch"}})}));
+  AddSkeleton(Dressing::WornOnly, out.mainMenu);
+  FinishTemplate(out.mainMenu, dollTemplate(out.mainMenu, n + "MainMenu"),
+                 Json::array({GameComponent("DollInMainMenu", {{"dollName", n}, {"touchAnimation", "touch"}})}));
 
-  out.care.AddText(n + "_skeleton", "skeleton", Skeleton(Dressing::Care, out.care, n + "_art"));
-  out.care.AddJson(n + "SkinningCare", "template",
-                   Template(n + "SkinningCare", {SkeletonComponent(n, "idle"), collider,
-                                                 Component("DollSkinningCare", {{"dollName", n}, {"faceCentre", {0, 500}}, {"faceRadius", 58}})}));
+  AddSkeleton(Dressing::Care, out.care);
+  FinishTemplate(out.care, dollTemplate(out.care, n + "SkinningCare"),
+                 Json::array({GameComponent("DollSkinningCare", {{"dollName", n}, {"faceCentre", {0, 500}}, {"faceRadius", 58}})}));
   return out;
 }
 

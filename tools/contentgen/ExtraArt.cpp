@@ -5,6 +5,7 @@
 
 #include "tools/contentgen/ArtCanvas.h"
 #include "tools/contentgen/Categories.h"
+#include "tools/contentgen/Templates.h"
 
 namespace contentgen {
 
@@ -252,13 +253,23 @@ std::shared_ptr<engine::Texture> DrawParticleSprite(const std::string& name) {
   return a.Picture();
 }
 
-engine::Json ParticleSettings(const std::string& name, const std::string& sprite) {
+void ConfigureParticles(engine::ParticleSystem& system, const std::string& name) {
   bool falling = name.find("snow") != std::string::npos;
   bool rising = name.find("bubble") != std::string::npos || name.find("heart") != std::string::npos;
-  return {{"sprite", sprite}, {"duration", 5.0}, {"looping", true}, {"maxParticles", 40}, {"emissionRate", 6.0},
-          {"startLifetime", {3.0, 5.0}}, {"startSpeed", {20.0, 60.0}}, {"startSize", {12.0, 28.0}},
-          {"gravity", falling ? -10.0 : (rising ? 8.0 : 0.0)}, {"shape", {{"type", "box"}, {"size", {1080, 1920}}}},
-          {"startColor", {{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 0.9}}}, {"fadeOut", true}};
+  // Sizes are thought out on the 1080 x 1920 screen in pixels and stored in object units.
+  constexpr float u = kObjectUnitsPerArtUnit;
+  system.duration = 5;
+  system.looping = true;
+  system.maxParticles = 40;
+  system.emission.rateOverTime = 6;
+  system.startLifetime = {3, 5};
+  system.startSpeed = {20 * u, 60 * u};
+  system.startSize = {12 * u, 28 * u};
+  system.gravity = (falling ? -10.0f : (rising ? 8.0f : 0.0f)) * u;
+  system.shape.size = engine::Vec2{1080, 1920} * u;
+  system.startColor = Color(1, 1, 1, 0.9f);
+  // Each particle fades out over its life.
+  system.colorOverLifetime.keys = {{0, Color::White()}, {1, Color(1, 1, 1, 0)}};
 }
 
 std::shared_ptr<engine::Texture> DrawToolIcon(const std::string& tool) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/Animation.h"
@@ -61,8 +62,8 @@ std::shared_ptr<engine::Texture> DrawBackground(const std::string& name);
 /// A round category button with the category's symbol; `chosen` is the highlighted one.
 std::shared_ptr<engine::Texture> DrawCategoryButton(const std::string& category, bool chosen);
 std::shared_ptr<engine::Texture> DrawParticleSprite(const std::string& name);
-/// The particle system's settings for an effect of that name.
-engine::Json ParticleSettings(const std::string& name, const std::string& sprite);
+/// Sets up a particle system for the effect of that name (its sprite is the caller's).
+void ConfigureParticles(engine::ParticleSystem& system, const std::string& name);
 std::shared_ptr<engine::Texture> DrawToolIcon(const std::string& tool);
 /// Default textures of the care doll (skin, mask, nails) by sprite name.
 std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> DrawCareDollTextures();

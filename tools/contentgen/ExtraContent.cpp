@@ -4,14 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonBuilder.h"
-#include "engine/skeleton/SkeletonJson.h"
 #include "tools/contentgen/ArtCanvas.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/Categories.h"
 #include "tools/contentgen/ContentRandom.h"
 #include "tools/contentgen/ExtraArt.h"
 #include "tools/contentgen/PngText.h"
+#include "tools/contentgen/Templates.h"
 
 namespace contentgen {
 
@@ -22,22 +24,17 @@ namespace {
 
 Json ColourJson(Color c) { return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
 
-Json Template(const std::string& name, Json components) {
-  return {{"format", "dollsalon-template"}, {"version", 1},
-          {"root", {{"name", name}, {"active", true}, {"components", std::move(components)}, {"children", Json::array()}}}};
-}
-
-Json Component(std::string type, Json fields) { return {{"type", std::move(type)}, {"fields", std::move(fields)}}; }
-
 std::string Padded(int value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*d", digits, value);
   return text;
 }
 
-/// Skeleton JSON of loose parts on one bone each, with a looping animation of those bones.
-std::string PartsSkeleton(const std::vector<ArtPart>& parts, BundleContent& bundle, const std::string& atlasName,
-                          const std::vector<ArtMotion>& motions, float duration) {
+/// Adds the skeleton `<base>_skeleton` of loose parts on one bone each, with a looping animation of those
+/// bones, and its atlas `<base>_art`.
+void AddPartsSkeleton(const std::vector<ArtPart>& parts, BundleContent& bundle, const std::string& base,
+                      const std::vector<ArtMotion>& motions, float duration) {
+  const std::string atlasName = base + "_art";
   engine::SkeletonBuilder b;
   b.AddBone("root");
   AtlasBuilder atlas;
@@ -69,7 +66,17 @@ std::string PartsSkeleton(const std::vector<ArtPart>& parts, BundleContent& bund
   auto built = b.Build();
   if (!built) throw std::logic_error(atlasName + ": " + built.error);
   atlas.AddTo(bundle, atlasName);
-  return engine::SkeletonJson::Write(*built.data);
+  bundle.AddSkeleton(base + "_skeleton", built.data, atlasName);
+}
+
+/// A template of one particle system drawing the sprite `sprite`, set up for the effect `effect`.
+engine::GameObject& ParticleTemplate(BundleContent& bundle, const std::string& name, const std::string& sprite,
+                                     const std::string& effect) {
+  engine::GameObject& root = bundle.NewTemplate(name);
+  auto& particles = root.AddComponent<engine::ParticleSystem>();
+  ConfigureParticles(particles, effect);
+  particles.sprite = bundle.SpriteNamed(sprite);
+  return root;
 }
 
 }  // namespace
@@ -93,15 +100,15 @@ std::vector<BundleContent> MakePets(unsigned long long seed) {
     std::string name = "pet_" + Padded(kind + 1, 3);
     BundleContent b(name);
     PetArt art = DrawPet(kind, rnd.Range(-0.03f, 0.03f));
-    b.AddText(name + "_skeleton", "skeleton", PartsSkeleton(art.parts, b, name + "_art", art.motions, 1.6f));
+    AddPartsSkeleton(art.parts, b, name, art.motions, 1.6f);
     Json colours = Json::array();
     for (auto c : art.colours) colours.push_back(ColourJson(c));
-    b.AddJson("PetColor", "settings", {{"type", "PetsColors"}, {"colors", colours}});
-    b.AddSprite(name + "_preview.png", *art.preview);
-    Json skeleton = Component("SkeletonAnimation", {{"skeletonData", name + "_skeleton"}, {"atlas", name + "_art"},
-                                                    {"animation", "idle"}, {"loop", true}, {"scale", 1.0}});
-    b.AddJson(name, "template", Template(name, {skeleton, Component("Pet", {{"petName", name}})}));
-    b.AddJson(name + "_ui", "template", Template(name + "_ui", {skeleton, Component("PetInUI", {{"petName", name}})}));
+    b.AddSettings("PetColor", {{"type", "PetsColors"}, {"colors", colours}}, "PetsColors");
+    b.AddSprite(name + "_preview.png", art.preview);
+    FinishTemplate(b, SkeletonTemplate(b, name, name + "_skeleton", "idle"),
+                   Json::array({GameComponent("Pet", {{"petName", name}})}));
+    FinishTemplate(b, SkeletonTemplate(b, name + "_ui", name + "_skeleton", "idle"),
+                   Json::array({GameComponent("PetInUI", {{"petName", name}})}));
     pets.push_back(std::move(b));
   }
   return pets;
@@ -113,12 +120,10 @@ std::vector<BundleContent> MakeCategoryAnimations() {
     std::string nn = Padded(id, 2), name = "catanim_" + nn;
     BundleContent b(name);
     AnimationArt art = DrawCategoryAnimation(id);
-    b.AddText(name + "_skeleton", "skeleton", PartsSkeleton(art.parts, b, name + "_art", art.motions, 2.0f));
-    b.AddSprite("prev_animation_" + nn + ".png", *art.preview);
-    b.AddJson("Animation_" + nn, "template",
-              Template("Animation_" + nn, {Component("SkeletonAnimation", {{"skeletonData", name + "_skeleton"}, {"atlas", name + "_art"},
-                                                                           {"animation", "idle"}, {"loop", true}, {"scale", 1.0}}),
-                                           Component("CategoryAnimationSpine", {{"id", id}})}));
+    AddPartsSkeleton(art.parts, b, name, art.motions, 2.0f);
+    b.AddSprite("prev_animation_" + nn + ".png", art.preview);
+    FinishTemplate(b, SkeletonTemplate(b, "Animation_" + nn, name + "_skeleton", "idle"),
+                   Json::array({GameComponent("CategoryAnimationSpine", {{"id", id}})}));
     out.push_back(std::move(b));
   }
   return out;
@@ -138,7 +143,7 @@ std::vector<BundleContent> MakeTextures(const std::vector<DollLook>& dolls) {
   std::vector<BundleContent> out;
   for (const auto& n : names) {
     BundleContent b(n);
-    b.AddSprite(n, *DrawBackground(n));
+    b.AddSprite(n, DrawBackground(n));
     out.push_back(std::move(b));
   }
   std::vector<std::string> atlases;
@@ -167,8 +172,8 @@ std::vector<BundleContent> MakeParticles(const std::vector<DollLook>& dolls) {
   std::vector<BundleContent> out;
   for (const auto& n : names) {
     BundleContent b(n);
-    b.AddSprite(n + "_sprite", *DrawParticleSprite(n));
-    b.AddJson(n, "template", Template(n, {Component("ParticleSystem", ParticleSettings(n, n + "_sprite"))}));
+    b.AddSprite(n + "_sprite", DrawParticleSprite(n));
+    FinishTemplate(b, ParticleTemplate(b, n, n + "_sprite", n), Json::array());
     out.push_back(std::move(b));
   }
   return out;
@@ -180,15 +185,19 @@ std::vector<BundleContent> MakeDollSets(const std::vector<const DollBuilder*>& d
     const std::string set = doll->Look().name + "_sticker";
     BundleContent b(set + "_dollset");
     auto portrait = doll->Portrait(0.75f);
-    b.AddSprite(set + "_white", *StickerLayer(*portrait, true));
-    b.AddSprite(set + "_color", *StickerLayer(*portrait, false));
-    b.AddSprite(set + "_button", *DrawRoundIcon(*portrait, false));
-    b.AddSprite(set + "_halo", *DrawRoundIcon(*portrait, true));
-    b.AddBytes(set + "_example", "bytes", ".png",
-               AddPngTextChunk(portrait->EncodeToPNG(), "dolldata", engine::DumpJson(ExampleDollData(*doll))));
-    b.AddJson(set + "_stickerset", "settings",
-              {{"type", "StickerDollSetAsset"}, {"whiteBackgroundSticker", set + "_white"}, {"colorSticker", set + "_color"},
-               {"dollPreviewButton", set + "_button"}, {"dollPreviewButtonHalo", set + "_halo"}, {"dollPngBytes", set + "_example"}});
+    b.AddSprite(set + "_white", StickerLayer(*portrait, true));
+    b.AddSprite(set + "_color", StickerLayer(*portrait, false));
+    b.AddSprite(set + "_button", DrawRoundIcon(*portrait, false));
+    b.AddSprite(set + "_halo", DrawRoundIcon(*portrait, true));
+    // The example doll is read back byte for byte (her record rides in a PNG text chunk), so it is a
+    // text asset and not a decoded picture.
+    std::vector<std::uint8_t> example =
+        AddPngTextChunk(portrait->EncodeToPNG(), "dolldata", engine::DumpJson(ExampleDollData(*doll)));
+    b.AddText(set + "_example", std::string(example.begin(), example.end()));
+    b.AddSettings(set + "_stickerset",
+                  {{"type", "StickerDollSetAsset"}, {"whiteBackgroundSticker", set + "_white"}, {"colorSticker", set + "_color"},
+                   {"dollPreviewButton", set + "_button"}, {"dollPreviewButtonHalo", set + "_halo"}, {"dollPngBytes", set + "_example"}},
+                  "StickerDollSetAsset");
     out.push_back(std::move(b));
   }
   return out;
@@ -201,11 +210,12 @@ std::vector<BundleContent> MakeDatingChallenges() {
     const std::string asset = id + "_datingdailychallenge";
     BundleContent b(asset);
     BoyArt art = DrawBoy(index++);
-    b.AddText(id + "_skeleton", "skeleton", PartsSkeleton(art.parts, b, id + "_art", art.motions, 2.0f));
-    b.AddSprite(id + "_boy", *art.picture);
-    b.AddSprite(id + "_background", *DrawBackground(index % 2 ? "bg_cafe" : "bg_sunset"));
-    b.AddJson(asset, "settings", {{"type", "DatingChallengeInfo"}, {"boySprite", id + "_boy"},
-                                  {"boyBackground", id + "_background"}, {"boySpine", id + "_skeleton"}});
+    AddPartsSkeleton(art.parts, b, id, art.motions, 2.0f);
+    b.AddSprite(id + "_boy", art.picture);
+    b.AddSprite(id + "_background", DrawBackground(index % 2 ? "bg_cafe" : "bg_sunset"));
+    b.AddSettings(asset, {{"type", "DatingChallengeInfo"}, {"boySprite", id + "_boy"},
+                          {"boyBackground", id + "_background"}, {"boySpine", id + "_skeleton"}},
+                  "DatingChallengeInfo");
     out.push_back(std::move(b));
   }
   return out;
@@ -215,10 +225,10 @@ std::vector<FolderBundle> MakeBuiltInBundles() {
   std::vector<FolderBundle> out;
   for (const auto& tool : CareToolNames()) {
     BundleContent b(tool + "slot");
-    b.AddSprite(tool + "_icon", *DrawToolIcon(tool));
-    b.AddJson(tool + "Slot", "template",
-              Template(tool + "Slot", {Component("SpriteRenderer", {{"sprite", tool + "_icon"}}),
-                                       Component("SlotOnTable", {{"tool", tool}, {"icon", tool + "_icon"}})}));
+    b.AddSprite(tool + "_icon", DrawToolIcon(tool));
+    engine::GameObject& slot = b.NewTemplate(tool + "Slot");
+    slot.AddComponent<engine::SpriteRenderer>().sprite = b.SpriteNamed(tool + "_icon");
+    FinishTemplate(b, slot, Json::array({GameComponent("SlotOnTable", {{"tool", tool}, {"icon", tool + "_icon"}})}));
     out.push_back({"tools", std::move(b)});
   }
   BundleContent category("category");
@@ -238,9 +248,8 @@ std::vector<FolderBundle> MakeBuiltInBundles() {
   out.push_back({"textures", std::move(care)});
 
   BundleContent shine("shineskinningcaredoll");
-  shine.AddSprite("shine_sprite", *DrawParticleSprite("particle_sparkles"));
-  shine.AddJson("shineSkinningCareDoll", "template",
-                Template("shineSkinningCareDoll", {Component("ParticleSystem", ParticleSettings("shine", "shine_sprite"))}));
+  shine.AddSprite("shine_sprite", DrawParticleSprite("particle_sparkles"));
+  FinishTemplate(shine, ParticleTemplate(shine, "shineSkinningCareDoll", "shine_sprite", "shine"), Json::array());
   out.push_back({"particle", std::move(shine)});
   return out;
 }

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "content_generator: " << report.bundles << " bundles and " << report.files << " files in " << options.outDir
+  std::cout << "content_generator: " << report.bundles << " bundles (" << report.bundleBytes << " bytes) and " << report.files
+            << " files in " << options.outDir
             << " (" << ms << " ms)\n";
   return 0;
 }

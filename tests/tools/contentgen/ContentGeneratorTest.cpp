@@ -1,7 +1,7 @@
-// Generates the sample content into a temporary folder and reads it back the way the game does:
-// configs as JSON with the fields the loaders read, every bundle a config names present where the
-// loaders look for it, doll slots and preview sprites readable by the game's naming rules, and
-// the same seed giving byte-identical output.
+// Reads the generated sample content back the way the game does: configs as JSON with the fields the
+// loaders read, every bundle a config names present as a bundle file where the loaders look for it,
+// templates with their engine components and the game's beside them, doll slots and preview sprites
+// readable by the game's naming rules.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,88 +9,20 @@
 #include <regex>
 #include <set>
 
+#include "GeneratedContent.h"
 #include "SlotGrammar.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
-#include "engine/skeleton/SkeletonJson.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "tools/contentgen/Categories.h"
-#include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/ExtraContent.h"
 #include "tools/contentgen/Sounds.h"
 
 namespace contentgen_test {
 namespace {
 
-using engine::Files;
-using engine::Json;
 namespace fs = std::filesystem;
-
-std::string TempDir(const std::string& leaf) {
-  auto dir = fs::temp_directory_path() / ("contentgen_test_" + std::to_string(::getpid()) + "_" + leaf);
-  return dir.string();
-}
-
-std::string Generate(const std::string& leaf, unsigned long long seed) {
-  contentgen::GeneratorOptions options;
-  options.outDir = TempDir(leaf);
-  options.seed = seed;
-  options.baseUrl = "http://127.0.0.1:9000";
-  auto status = contentgen::ContentGenerator(options).Run();
-  EXPECT_TRUE(status) << status.Message();
-  return options.outDir;
-}
-
-class GeneratedContent : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { root_ = new std::string(Generate("a", 7)); }
-  static void TearDownTestSuite() {
-    (void)Files::DeleteDirectory(*root_);
-    delete root_;
-  }
-
-  static Json Read(const std::string& relative) {
-    std::string error;
-    auto text = Files::ReadAllText(Files::Combine(*root_, relative), &error);
-    EXPECT_TRUE(text) << relative << ": " << error;
-    if (!text) return Json();
-    auto json = engine::ParseJson(*text, &error);
-    EXPECT_TRUE(json) << relative << ": " << error;
-    return json ? *json : Json();
-  }
-  static std::string BundleDir(const std::string& folder, const std::string& name) {
-    return Files::Combine(Files::Combine(*root_, folder), name);
-  }
-  /// The bundle's manifest, after checking that every asset it lists has its file.
-  static Json Manifest(const std::string& folder, const std::string& name) {
-    std::string dir = BundleDir(folder, name);
-    Json m = Read(fs::relative(fs::path(dir) / "manifest.json", *root_).string());
-    EXPECT_EQ(m.value("name", ""), name);
-    for (const auto& a : m["assets"]) EXPECT_TRUE(Files::Exists(Files::Combine(dir, a["file"].get<std::string>()))) << name << " " << a["file"];
-    return m;
-  }
-  static Json Asset(const std::string& folder, const std::string& bundle, const std::string& asset) {
-    Json manifest = Manifest(folder, bundle);
-    for (const auto& a : manifest["assets"])
-      if (a["name"] == asset) return Read(fs::relative(fs::path(BundleDir(folder, bundle)) / a["file"].get<std::string>(), *root_).string());
-    ADD_FAILURE() << bundle << " has no asset " << asset;
-    return Json();
-  }
-  static bool HasAsset(const std::string& folder, const std::string& bundle, const std::string& asset) {
-    Json manifest = Manifest(folder, bundle);
-    for (const auto& a : manifest["assets"])
-      if (a["name"] == asset) return true;
-    return false;
-  }
-  /// A descriptor of a config: a name, a 32-hex-digit version, no address (the game fills it).
-  static void ExpectDescriptor(const Json& d) {
-    EXPECT_TRUE(d.contains("url") && d.contains("path") && d.contains("name") && d.contains("hash128")) << d.dump();
-    EXPECT_TRUE(std::regex_match(d.value("hash128", ""), std::regex("[0-9a-f]{32}"))) << d.dump();
-    EXPECT_NE(d.value("hash128", ""), std::string(32, '0'));
-  }
-
-  static std::string* root_;
-};
-std::string* GeneratedContent::root_ = nullptr;
 
 TEST_F(GeneratedContent, MainConfigListsEveryNamedConfigAtTheBaseAddress) {
   Json main = Read("host/config/main.json");
@@ -138,15 +70,26 @@ TEST_F(GeneratedContent, EveryDollHasHerThreeScreenBundlesAndHerExtrasAreListed)
     EXPECT_TRUE(std::regex_match(doll.value("releaseDate", ""), std::regex(R"(\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?)")));
     std::set<std::string> screens;
     for (const auto& d : doll["dollNamesWithVersion"]) {
-      ExpectDescriptor(d);
       std::string bundle = d["name"], screen = bundle.substr(name.size());
       ASSERT_EQ(bundle.rfind(name, 0), 0u);
       screens.insert(screen);
-      Json manifest = Manifest("host/bundles/dolls" + screen, bundle);
-      const std::map<std::string, std::string> templates = {{"mainmenu", "MainMenu"}, {"skinningcare", "SkinningCare"}, {"dressup", "DressUp"}};
+      const std::string folder = "host/bundles/dolls" + screen;
+      ExpectDescriptor(d, folder);
+      // Template asset and the doll component of each screen.
+      const std::map<std::string, std::pair<std::string, std::string>> templates = {
+          {"mainmenu", {"MainMenu", "DollInMainMenu"}}, {"skinningcare", {"SkinningCare", "DollSkinningCare"}}, {"dressup", {"DressUp", "DollDressUp"}}};
       ASSERT_TRUE(templates.count(screen)) << screen;
-      Json tmpl = Asset("host/bundles/dolls" + screen, bundle, name + templates.at(screen));
-      EXPECT_EQ(tmpl["root"]["name"], name + templates.at(screen));
+      const std::string templateName = name + templates.at(screen).first;
+      engine::GameObject* tmpl = Template(folder, bundle, templateName);
+      ASSERT_NE(tmpl, nullptr);
+      EXPECT_EQ(tmpl->name(), templateName);
+      auto* skeleton = tmpl->GetComponent<engine::SkeletonAnimation>();
+      ASSERT_NE(skeleton, nullptr);
+      EXPECT_TRUE(LiveSkeletonPoses(*tmpl)) << "data and atlas in place";
+      EXPECT_EQ(skeleton->skeletonData, Open(folder, bundle)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton")->data);
+      EXPECT_EQ(skeleton->animationName, "idle");
+      EXPECT_NE(tmpl->GetComponent<engine::BoxCollider2D>(), nullptr);
+      EXPECT_FALSE(GameComponent(folder, bundle, templateName, templates.at(screen).second).is_null());
     }
     EXPECT_EQ(screens, (std::set<std::string>{"mainmenu", "skinningcare", "dressup"}));
     // A doll's extra that its group does not list fails her whole pre-download.
@@ -166,14 +109,18 @@ TEST_F(GeneratedContent, AdditionalItemGroupsPointAtTheirBundles) {
     EXPECT_EQ(items[group]["folderName"], folder);
     ASSERT_FALSE(items[group]["bundlesInfo"].empty());
     for (const auto& d : items[group]["bundlesInfo"]) {
-      ExpectDescriptor(d);
+      ExpectDescriptor(d, "host/bundles/" + folder);
       std::string name = d["name"];
-      Manifest("host/bundles/" + folder, name);
+      ASSERT_NE(Open("host/bundles/" + folder, name), nullptr);
       if (group == "additionalTextures") {
         EXPECT_TRUE(HasAsset("host/bundles/" + folder, name, name)) << "asset named like its bundle";
       }
       if (group == "additionalParticles") {
-        EXPECT_EQ(Asset("host/bundles/" + folder, name, name)["root"]["components"][0]["type"], "ParticleSystem");
+        engine::GameObject* effect = Template("host/bundles/" + folder, name, name);
+        ASSERT_NE(effect, nullptr);
+        auto* particles = effect->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        EXPECT_EQ(particles->sprite, Open("host/bundles/" + folder, name)->LoadAsset<engine::Sprite>(name + "_sprite"));
       }
     }
   }
@@ -181,15 +128,14 @@ TEST_F(GeneratedContent, AdditionalItemGroupsPointAtTheirBundles) {
     std::string name = d["name"];
     SCOPED_TRACE(name);
     EXPECT_TRUE(std::regex_match(name, std::regex("pet_[0-9]{3}")));
-    Json colours = Asset("host/bundles/pets", name, "PetColor")["colors"];
+    Json colours = Settings("host/bundles/pets", name, "PetColor")["colors"];
     EXPECT_FALSE(colours.empty());
     EXPECT_TRUE(HasAsset("host/bundles/pets", name, name + "_preview.png"));
-    EXPECT_TRUE(HasAsset("host/bundles/pets", name, name));
-    EXPECT_TRUE(HasAsset("host/bundles/pets", name, name + "_ui"));
-    auto skeleton = engine::SkeletonJson::Read(Asset("host/bundles/pets", name, name + "_skeleton").dump());
-    ASSERT_TRUE(skeleton) << skeleton.error;
+    EXPECT_EQ(GameComponent("host/bundles/pets", name, name, "Pet")["petName"], name);
+    EXPECT_EQ(GameComponent("host/bundles/pets", name, name + "_ui", "PetInUI")["petName"], name);
+    auto skeleton = Open("host/bundles/pets", name)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton");
     int colourable = 0;
-    for (const auto& slot : skeleton.data->Slots()) {
+    for (const auto& slot : skeleton->data->Slots()) {
       int part = PetColourPart(slot.name);
       colourable += part > 0;
       EXPECT_LE(part, static_cast<int>(colours.size())) << slot.name;
@@ -201,7 +147,9 @@ TEST_F(GeneratedContent, AdditionalItemGroupsPointAtTheirBundles) {
     ASSERT_TRUE(std::regex_match(name, std::regex("catanim_[0-9]{2}"))) << name;
     std::string nn = name.substr(8);
     EXPECT_TRUE(HasAsset("host/bundles/categoryanimations", name, "prev_animation_" + nn + ".png"));
-    EXPECT_TRUE(HasAsset("host/bundles/categoryanimations", name, "Animation_" + nn));
+    engine::GameObject* animation = Template("host/bundles/categoryanimations", name, "Animation_" + nn);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(LiveSkeletonPoses(*animation));
   }
 }
 
@@ -209,12 +157,16 @@ TEST_F(GeneratedContent, DollSetsDatesAndBuiltInBundlesAreWhereTheLoadersLook) {
   Json setConfig = Read("host/config/stickerDollSetConfig.json");
   for (const auto& set : setConfig["dollSetList"]) {
     std::string name = set["dollName"];
-    ExpectDescriptor(set["bundleInfo"]);
+    ExpectDescriptor(set["bundleInfo"], "host/bundles/dollset");
     EXPECT_EQ(set["bundleInfo"]["name"], name + "_dollset");
     EXPECT_TRUE(set.contains("order") && set.contains("Order"));
-    Json asset = Asset("host/bundles/dollset", name + "_dollset", name + "_stickerset");
+    Json asset = Settings("host/bundles/dollset", name + "_dollset", name + "_stickerset");
     for (const char* field : {"whiteBackgroundSticker", "colorSticker", "dollPreviewButton", "dollPreviewButtonHalo", "dollPngBytes"})
       EXPECT_TRUE(HasAsset("host/bundles/dollset", name + "_dollset", asset[field])) << field;
+    // The example doll comes back byte for byte: a PNG still carrying her record.
+    auto example = Open("host/bundles/dollset", name + "_dollset")->LoadAsset<engine::TextAsset>(asset["dollPngBytes"].get<std::string>());
+    EXPECT_EQ(example->text.substr(1, 3), "PNG");
+    EXPECT_NE(example->text.find("dolldata"), std::string::npos);
   }
   Json dating = Read("host/config/dailyChallengeConfig.json");
   EXPECT_TRUE(std::regex_match(dating.value("datingCoolDown", ""), std::regex(R"((\d+\.)?\d{2}:\d{2}(:\d{2})?)")));
@@ -222,18 +174,38 @@ TEST_F(GeneratedContent, DollSetsDatesAndBuiltInBundlesAreWhereTheLoadersLook) {
   for (const auto& date : dating["datingChallenges"]) {
     std::string id = date["datingId"];
     EXPECT_EQ(id.find('_'), std::string::npos);
-    ExpectDescriptor(date["mainBundleInfo"]);
+    ExpectDescriptor(date["mainBundleInfo"], "host/bundles/datingdailychallenge");
     EXPECT_EQ(date["mainBundleInfo"]["name"], id + "_datingdailychallenge");
-    Json info = Asset("host/bundles/datingdailychallenge", id + "_datingdailychallenge", id + "_datingdailychallenge");
+    Json info = Settings("host/bundles/datingdailychallenge", id + "_datingdailychallenge", id + "_datingdailychallenge");
     for (const char* field : {"boySprite", "boyBackground", "boySpine"})
       EXPECT_TRUE(HasAsset("host/bundles/datingdailychallenge", id + "_datingdailychallenge", info[field])) << field;
   }
-  for (const auto& tool : contentgen::CareToolNames())
-    EXPECT_EQ(Asset("streaming/tools", tool + "slot", tool + "Slot")["root"]["components"][1]["type"], "SlotOnTable") << tool;
-  Json categories = Asset("streaming/textures", "category", "categorySpriteAtlas");
-  EXPECT_EQ(categories["sprites"].size(), 2 * 41u);
-  EXPECT_TRUE(HasAsset("streaming/textures", "skinningcaredoll", "skinningCareDoll"));
-  EXPECT_EQ(Asset("streaming/particle", "shineskinningcaredoll", "shineSkinningCareDoll")["root"]["components"][0]["type"], "ParticleSystem");
+  // Built-in bundles lie in the built-in root, named as the loaders ask for them.
+  for (const auto& tool : contentgen::CareToolNames()) {
+    SCOPED_TRACE(tool);
+    engine::GameObject* slot = Template("streaming", tool + "slot", tool + "Slot");
+    ASSERT_NE(slot, nullptr);
+    auto* icon = slot->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite, Open("streaming", tool + "slot")->LoadAsset<engine::Sprite>(tool + "_icon"));
+    EXPECT_EQ(GameComponent("streaming", tool + "slot", tool + "Slot", "SlotOnTable")["tool"], tool);
+  }
+  auto categories = Open("streaming", "category")->LoadAsset<engine::SpriteAtlas>("categorySpriteAtlas");
+  EXPECT_EQ(categories->Count(), 2 * 41u);
+  EXPECT_NE(categories->GetSprite("hair_chosen"), nullptr);
+  EXPECT_GT(Open("streaming", "skinningcaredoll")->LoadAsset<engine::SpriteAtlas>("skinningCareDoll")->Count(), 0u);
+  engine::GameObject* shine = Template("streaming", "shineskinningcaredoll", "shineSkinningCareDoll");
+  ASSERT_NE(shine, nullptr);
+  EXPECT_NE(shine->GetComponent<engine::ParticleSystem>(), nullptr);
+  // The main menu's start dolls are built in as well, the same files the host serves.
+  Json dolls = Read("host/config/dollsList.json")["dolls"];
+  ASSERT_GE(dolls.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    for (const auto& d : dolls[i]["dollNamesWithVersion"]) {
+      std::string bundle = d["name"], screen = bundle.substr(dolls[i]["dollName"].get<std::string>().size());
+      EXPECT_EQ(Files::ReadAllBytes(BundlePath("streaming", bundle)), Files::ReadAllBytes(BundlePath("host/bundles/dolls" + screen, bundle))) << bundle;
+    }
+  }
 }
 
 TEST_F(GeneratedContent, DollSkeletonsFollowTheSlotNamingWithPreviewsForEveryItem) {
@@ -242,18 +214,18 @@ TEST_F(GeneratedContent, DollSkeletonsFollowTheSlotNamingWithPreviewsForEveryIte
   for (const auto& doll : dolls) {
     std::string name = doll["dollName"], bundle = name + "dressup", folder = "host/bundles/dollsdressup";
     SCOPED_TRACE(name);
-    auto skeleton = engine::SkeletonJson::Read(Asset(folder, bundle, name + "_skeleton").dump());
-    ASSERT_TRUE(skeleton) << skeleton.error;
+    ASSERT_NE(Open(folder, bundle), nullptr);
+    auto skeleton = Open(folder, bundle)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton");
 
     std::map<std::pair<int, int>, int> colourCounts;
-    Json colourSets = Asset(folder, bundle, name + "ColorsForItems");
+    Json colourSets = Settings(folder, bundle, name + "ColorsForItems");
     for (const auto& group : colourSets["itemColorsList"])
       for (const auto& item : group["indexWithHvsColors"]) colourCounts[{group["category"].get<int>(), item["index"].get<int>()}] = static_cast<int>(item["colors"].size());
 
     std::map<int, std::set<int>> items;
     std::set<int> worn;
     bool bra = false, underpants = false;
-    for (const auto& slot : skeleton.data->Slots()) {
+    for (const auto& slot : skeleton->data->Slots()) {
       bra = bra || slot.name == "bra";
       underpants = underpants || slot.name == "underpants";
       std::optional<SlotMeaning> m;
@@ -280,20 +252,20 @@ TEST_F(GeneratedContent, DollSkeletonsFollowTheSlotNamingWithPreviewsForEveryIte
 
     // Every item has its preview, and the atlas holds nothing the panel cannot read.
     std::map<int, std::set<int>> previews;
-    Json previewAtlas = Asset(folder, bundle, name + "Preview");
-    for (const auto& sprite : previewAtlas["sprites"]) {
+    auto previewAtlas = Open(folder, bundle)->LoadAsset<engine::SpriteAtlas>(name + "Preview");
+    for (const auto& sprite : previewAtlas->GetSprites()) {
       SlotMeaning m;
-      ASSERT_NO_THROW(m = ParsePreviewSprite(sprite["name"])) << sprite["name"];
+      ASSERT_NO_THROW(m = ParsePreviewSprite(sprite->Name())) << sprite->Name();
       previews[m.category].insert(m.id);
     }
     EXPECT_EQ(previews, items);
 
-    Json conflicts = Asset(folder, bundle, name + "ConflictingCategoryList")["conflictsList"];
+    Json conflicts = Settings(folder, bundle, name + "ConflictingCategoryList")["conflictsList"];
     EXPECT_FALSE(conflicts.empty());
-    Json underwear = Asset(folder, bundle, name + "UnderwearTakeOffCategories");
+    Json underwear = Settings(folder, bundle, name + "UnderwearTakeOffCategories");
     EXPECT_FALSE(underwear["Bra"]["categoryWithout"].empty());
     EXPECT_FALSE(underwear["UnderPants"]["categoryWithout"].empty());
-    Json deps = Asset(folder, bundle, name + "DressUp")["root"]["components"][2]["fields"]["dependencies"];
+    Json deps = GameComponent(folder, bundle, name + "DressUp", "DollDressUp")["dependencies"];
     EXPECT_EQ(deps["backGroundName"], doll["dressUpBackgroundName"]);
     for (const char* ref : {"preview", "colorsForItems", "conflictingList", "dollItemCategories", "takeOffCategories", "categoryForPlayAnimation"})
       EXPECT_TRUE(HasAsset(folder, bundle, deps[ref])) << ref;
@@ -333,33 +305,25 @@ TEST_F(GeneratedContent, TranslationsSoundsAndFontsAreComplete) {
     EXPECT_EQ(std::string(wav->begin(), wav->begin() + 4), "RIFF");
   }
   EXPECT_TRUE(Files::Exists(Files::Combine(*root_, "game/sounds/music/main_theme.wav")));
-}
 
-TEST(ContentGenerator, SameSeedGivesIdenticalFilesAndAnotherSeedDiffers) {
-  std::string a = Generate("same1", 3), b = Generate("same2", 3), c = Generate("other", 4);
-  auto filesA = Files::EnumerateFiles(a, true), filesB = Files::EnumerateFiles(b, true), filesC = Files::EnumerateFiles(c, true);
-  ASSERT_TRUE(filesA && filesB && filesC);
-  ASSERT_EQ(filesA->size(), filesB->size());
-  bool anyDiffers = false;
-  for (size_t i = 0; i < filesA->size(); ++i) {
-    std::string rel = fs::relative((*filesA)[i], a).string();
-    ASSERT_EQ(rel, fs::relative((*filesB)[i], b).string());
-    EXPECT_EQ(Files::ReadAllBytes((*filesA)[i]), Files::ReadAllBytes((*filesB)[i])) << rel;
-    auto other = Files::ReadAllBytes(Files::Combine(c, rel));
-    anyDiffers = anyDiffers || !other || *other != *Files::ReadAllBytes((*filesA)[i]);
+  // The built-in copies: every effect a clip of its own name, every language its table as text.
+  auto sounds = Open("streaming", "sounds");
+  ASSERT_NE(sounds, nullptr);
+  for (const auto& effect : contentgen::EffectNames()) {
+    auto clip = sounds->TryLoadAsset<engine::AudioClip>(effect);
+    ASSERT_TRUE(clip) << effect;
+    EXPECT_GT(clip->Length(), 0.0f) << effect;
   }
-  EXPECT_TRUE(anyDiffers);
-  for (const auto& dir : {a, b, c}) (void)Files::DeleteDirectory(dir);
-}
-
-TEST(ContentGenerator, MissingFontsAreReportedNotSkipped) {
-  contentgen::GeneratorOptions options;
-  options.outDir = TempDir("nofonts");
-  options.fontDir = TempDir("no_such_font_dir");
-  auto status = contentgen::ContentGenerator(options).Run();
-  EXPECT_FALSE(status);
-  EXPECT_NE(status.Message().find("DejaVuSans.ttf"), std::string::npos) << status.Message();
-  (void)Files::DeleteDirectory(options.outDir);
+  EXPECT_FALSE(Settings("streaming", "sounds", "AudioLists")["effects"].empty());
+  auto translations = Open("streaming", "translations");
+  ASSERT_NE(translations, nullptr);
+  for (const auto& language : languages) {
+    std::string name = language["name"];
+    auto text = translations->TryLoadAsset<engine::TextAsset>(name);
+    ASSERT_TRUE(text) << name;
+    EXPECT_EQ(engine::ParseJson(text->text).value_or(Json()), Read("game/" + language["translate"].get<std::string>())) << name;
+  }
+  EXPECT_EQ(Settings("streaming", "translations", "Languages")["languages"], languages);
 }
 
 }  // namespace

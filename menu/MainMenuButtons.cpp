@@ -1,0 +1,12 @@
+#include "menu/MainMenuButtons.h"
+
+#include "foundation/EventBus.h"
+
+namespace game {
+
+void PopUpOpenButton::OnClick() {
+  const PopUpName name = PopUpToOpen();
+  EventBus::RaiseEvent<IPopUpManager>([name](IPopUpManager* manager) { manager->OnCallPopUp(name); });
+}
+
+}  // namespace game

@@ -1,19 +1,15 @@
 #include "tests/e2e/content/SampleContentHost.h"
 
-#include <filesystem>
 #include <set>
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "tools/contentgen/ContentGenerator.h"
-#include "tools/packer/FolderPacker.h"
 
 namespace game::e2e {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 engine::Json ReadConfig(const std::string& hostDir, const std::string& name) {
   auto text = engine::Files::ReadAllText(hostDir + "/config/" + name + ".json");
@@ -42,38 +38,17 @@ std::pair<std::string, std::vector<std::string>> Group(const engine::Json& items
 
 }  // namespace
 
-engine::Status SampleContentHost::PackBundleFolders(const std::string& root) {
-  std::vector<fs::path> folders;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-       it.increment(error)) {
-    if (it->is_directory() && fs::exists(it->path() / "manifest.json")) {
-      folders.push_back(it->path());
-      it.disable_recursion_pending();
-    }
-  }
-  if (error) return engine::Status::Error("cannot walk '" + root + "': " + error.message());
-  for (const fs::path& folder : folders) {
-    const std::string file = folder.string() + std::string(engine::kBundleExtension);
-    if (auto status = engine::FolderPacker::PackToFile(folder.string(), file); !status) {
-      return engine::Status::Error("packing '" + folder.string() + "': " + status.Message());
-    }
-  }
-  return engine::Status::Ok();
-}
-
 engine::Status SampleContentHost::Make(const std::string& outDir, const std::string& baseUrl) {
   contentgen::GeneratorOptions options;
   options.outDir = outDir;
   options.baseUrl = baseUrl;
-  if (auto status = contentgen::ContentGenerator(options).Run(); !status) return status;
-  if (auto status = PackBundleFolders(outDir + "/host"); !status) return status;
-  return PackBundleFolders(outDir + "/streaming");
+  return contentgen::ContentGenerator(options).Run();
 }
 
 std::vector<std::string> SampleContentHost::DollNames(const std::string& hostDir) {
   std::vector<std::string> names;
-  for (const auto& doll : ReadConfig(hostDir, "dollsList")["dolls"]) names.push_back(Text(doll, "dollName"));
+  const engine::Json list = ReadConfig(hostDir, "dollsList");
+  for (const auto& doll : list["dolls"]) names.push_back(Text(doll, "dollName"));
   return names;
 }
 
@@ -92,7 +67,8 @@ SampleContentHost::ExpectedRequests SampleContentHost::Expected(const std::strin
   const auto textures = Group(items, "additionalTextures");
   const auto particles = Group(items, "additionalParticles");
   std::set<std::string> taken;
-  for (const auto& doll : ReadConfig(hostDir, "dollsList")["dolls"]) {
+  const engine::Json dollsList = ReadConfig(hostDir, "dollsList");
+  for (const auto& doll : dollsList["dolls"]) {
     const std::string dollName = Text(doll, "dollName");
     std::vector<std::string> work;
     for (const auto& info : doll["dollNamesWithVersion"]) {
@@ -113,17 +89,20 @@ SampleContentHost::ExpectedRequests SampleContentHost::Expected(const std::strin
       if (failing) break;
     }
   }
-  for (const auto& date : ReadConfig(hostDir, "dailyChallengeConfig")["datingChallenges"]) {
+  const engine::Json dates = ReadConfig(hostDir, "dailyChallengeConfig");
+  for (const auto& date : dates["datingChallenges"]) {
     after.push_back(BundlePath("datingdailychallenge", Text(date["mainBundleInfo"], "name")));
   }
   for (const char* key : {"pets", "animations"}) {
     const auto group = Group(items, key);
     for (const auto& name : group.second) after.push_back(BundlePath(group.first, name));
   }
-  for (const auto& set : ReadConfig(hostDir, "stickerDollSetConfig")["dollSetList"]) {
+  const engine::Json sets = ReadConfig(hostDir, "stickerDollSetConfig");
+  for (const auto& set : sets["dollSetList"]) {
     after.push_back(BundlePath("dollset", Text(set["bundleInfo"], "name")));
   }
-  for (const auto& notification : ReadConfig(hostDir, "notificationConfig")["scheduledNotification"]) {
+  const engine::Json notifications = ReadConfig(hostDir, "notificationConfig");
+  for (const auto& notification : notifications["scheduledNotification"]) {
     const std::string image = Text(notification, "imagePath");
     const auto at = image.find("/notifications/");
     if (at != std::string::npos) after.push_back(image.substr(at));

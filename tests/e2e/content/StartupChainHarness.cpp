@@ -8,31 +8,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalPathStorage.h"
-#include "menu/DollInMainMenu.h"
 #include "net/WebAssetLoader.h"
 
 namespace game::e2e {
-
-namespace {
-
-// The sample content's templates also name components of parts of the game that are still to come
-// (care, dress-up, pets, category animations). A bundle validates every component type it names when
-// it loads, so those names get a bare component each until their own types exist.
-template <int N>
-class AwaitedComponent final : public engine::ComponentT<AwaitedComponent<N>, engine::Component> {};
-
-void RegisterContentComponents(engine::ComponentRegistry& registry) {
-  engine::RegisterEngineComponents(registry);
-  registry.Register<DollInMainMenu>("DollInMainMenu");
-  registry.Register<AwaitedComponent<0>>("DollSkinningCare");
-  registry.Register<AwaitedComponent<1>>("DollDressUp");
-  registry.Register<AwaitedComponent<2>>("SlotOnTable");
-  registry.Register<AwaitedComponent<3>>("Pet");
-  registry.Register<AwaitedComponent<4>>("PetInUI");
-  registry.Register<AwaitedComponent<5>>("CategoryAnimationSpine");
-}
-
-}  // namespace
 
 engine::Task<ContentWebResult> RecordingContentWeb::Get(ContentWebRequest request) {
   urls_.push_back(request.url);
@@ -72,7 +50,7 @@ StartupChainHarness::StartupChainHarness(const std::string& deviceRoot, const st
   driver_.GetHooks().update = [this] { transport_.Pump(); };
   WebAssetLoader::ResetForTests();
   WebAssetLoader::Configure({&transport_, deviceRoot + "/tmp"});
-  RegisterContentComponents(components_);
+  engine::RegisterEngineComponents(components_);
   cache_ = std::make_unique<engine::BundleDownloadCache>(deviceRoot + "/bundles");
   AssetLoaderHelper::ResetForTests();
   AssetLoaderSettings loaderSettings;

@@ -78,7 +78,9 @@ class StartupDownloadsE2eTest : public ::testing::Test {
   void ExpectDollCached(const std::string& dollName, bool cached) {
     auto text = engine::Files::ReadAllText(Host() + "/config/dollsList.json");
     ASSERT_TRUE(text);
-    for (const auto& doll : engine::ParseJson(*text).value()["dolls"]) {
+    const auto list = engine::ParseJson(*text);
+    ASSERT_TRUE(list);
+    for (const auto& doll : (*list)["dolls"]) {
       if (doll["dollName"] != dollName) continue;
       for (const auto& info : doll["dollNamesWithVersion"]) {
         auto hash = engine::Hash128::Parse(info["hash128"].get<std::string>());

@@ -162,10 +162,15 @@ engine::Task<void> DownloadManager::SpawnAndDownloadMissingDollsToMainMenu() {
         readyDollsNames_.push_back(doll.dollName);
       }
       if (menu != nullptr) {
-        if (isStartDoll(doll.dollName)) {
-          co_await menu->ReplaceCreatedDoll(doll.dollName);
-        } else {
-          co_await menu->ReplaceLoadingPlaceholderToDoll(doll.dollName);
+        // A doll that cannot be placed in the carousel costs that doll only; the others still come.
+        try {
+          if (isStartDoll(doll.dollName)) {
+            co_await menu->ReplaceCreatedDoll(doll.dollName);
+          } else {
+            co_await menu->ReplaceLoadingPlaceholderToDoll(doll.dollName);
+          }
+        } catch (const std::exception& e) {
+          engine::PlatformLog::Error("doll '" + doll.dollName + "' could not be placed in the main menu: " + e.what());
         }
       }
       settings_.progress->IncrementCompletedSubGroupProgress(DollGroupName);

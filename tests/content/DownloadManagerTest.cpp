@@ -35,8 +35,10 @@ class MenuProbe : public IMainMenuController {
   }
   engine::Task<void> ReplaceLoadingPlaceholderToDoll(std::string name) override {
     calls.push_back("replace placeholder " + name);
+    if (name == failPlacing) throw std::runtime_error("'" + name + "MainMenu' has no main-menu doll");
     co_return;
   }
+  std::string failPlacing;
   engine::Task<void> AddDoll(std::string) override { co_return; }
   void AddLoadingPlaceholderDoll(const std::string& name) override { calls.push_back("placeholder " + name); }
   void ShowLoading() override {}
@@ -153,6 +155,20 @@ TEST_F(DownloadManagerTest, TheChainRunsItsStepsInOrderAndABadDollCostsOnlyThatD
   EXPECT_EQ(progress_.completed["DollAssetsLoader"], 2);
   EXPECT_EQ(switches_.initDates, 1u);
   EXPECT_EQ(switches_.rewards, 1u);
+  EXPECT_TRUE(manager->Notifications()->IsImagesLoaded());
+}
+
+TEST_F(DownloadManagerTest, ADollTheMenuCannotPlaceCostsOnlyThatDoll) {
+  ServeContent();
+  menu_.failPlacing = "nora";
+  auto manager = Make();
+  engine::ScopedLogCapture log;
+  auto chain = manager->RunStartupDownloads();
+  Finish(chain, 400);
+  ASSERT_TRUE(chain.IsSucceeded());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "doll 'nora' could not be placed in the main menu"));
+  // The steps after the dolls still ran.
+  EXPECT_EQ(switches_.initDates, 1u);
   EXPECT_TRUE(manager->Notifications()->IsImagesLoaded());
 }
 

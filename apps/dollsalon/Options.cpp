@@ -44,8 +44,8 @@ Usage: dollsalon [options]
                       in a window)
   --log FILE          also append every log line to FILE
   --demo              show the engine's demonstration scene (the default for now)
-  --game              run the game's own scene (still being assembled: the main menu's
-                      carousel, the game screens and the pop-ups are not in it yet)
+  --game              run the game's own scene (still being assembled: the carousel shows
+                      placeholders, and the game screens are not in it yet)
   --help              this text
 )";
 }

@@ -11,4 +11,4 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " ${args[*]} " != *" --headle
   echo "run: no display found, running headless"
   args=(--headless "${args[@]}")
 fi
-exec ./build/apps/dollsalon "${args[@]}"
+exec ./build/apps/dollsalon/dollsalon "${args[@]}"

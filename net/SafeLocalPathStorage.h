@@ -1,9 +1,7 @@
 #pragma once
-// The download cache's side of LocalPathStorage: the same paths, but only for URLs that are safe to map.
-// A URL is a stranger's text, so a path made from it must never leave its folder and never land on the
-// game's own files (the saves folder, the unlocked-items file, the preferences). A URL that would gets
-// no path at all (an empty text), and its download is simply not cached. Nothing of the URL is
-// percent-decoded on the way: "%2e%2e" stays a name and is refused as the ".." it spells.
+// The download cache's side of LocalPathStorage: its paths as cache-path providers. LocalPathStorage
+// refuses a URL that would leave its folder or land on the game's own files (an empty path), and such a
+// download is simply not cached.
 
 #include <functional>
 #include <string>
@@ -17,9 +15,6 @@ namespace game {
 
 class SafeLocalPathStorage {
  public:
-  static constexpr const char* kSavesFolder = "saves";
-  static constexpr const char* kUnlockedItemsFile = "UnlockedItems.json";
-
   using PathProvider = std::function<std::string(const std::string&)>;
 
   /// Sets LocalPathStorage up and takes note of the game's own files; call once at start.
@@ -37,12 +32,8 @@ class SafeLocalPathStorage {
   static PathProvider CacheProvider();
   static PathProvider ContestImageProvider();
 
-  /// True for an http(s)-like URL whose path, as written, has a last segment and no segment that climbs
-  /// ("." or "..", also with escaped dots), no back slash (also escaped) and no escaped NUL.
+  /// True when LocalPathStorage maps the URL's path at all.
   static bool IsSafeUrlPath(std::string_view url);
-
- private:
-  static std::string Checked(std::string path, const std::string& folder);
 };
 
 }  // namespace game

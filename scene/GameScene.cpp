@@ -38,6 +38,7 @@
 #include "menu/PointerClickHandler.h"
 #include "scene/GameFiles.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PopUpTemplates.h"
 #include "scene/StartupAdapters.h"
 
 namespace game {
@@ -207,8 +208,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
-  g.NoteEmpty("the pop-up templates (privacy and age, settings, language, confirmations, connection failure, "
-              "loading progress)");
+  g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
+                                     {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
+                                      .urlOpener = nullptr,
+                                      .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
+                                      .consent = nullptr},
+                                     options.version);
 
   g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
   const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);

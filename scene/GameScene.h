@@ -24,6 +24,7 @@
 #include "engine/platform/Preferences.h"
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
+#include "scene/PopUpTemplates.h"
 
 namespace engine {
 class Engine;
@@ -102,6 +103,8 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
+  /// The pop-up templates the pop-up manager copies from.
+  PopUpTemplateSet popUpTemplates;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;

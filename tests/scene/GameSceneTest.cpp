@@ -77,16 +77,19 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
   // What is not in the game yet is said, not faked.
   EXPECT_FALSE(g.EmptySlots().empty());
-  EXPECT_TRUE(log.Contains("pop-up templates"));
+  EXPECT_TRUE(log.Contains("the settings assets"));
+  EXPECT_FALSE(log.Contains("pop-up templates"));
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
 }
 
-TEST_F(GameSceneTest, AFirstLaunchStopsAtThePrivacyCheckWhileNoPrivacyPopUpIsInTheScene) {
+TEST_F(GameSceneTest, AFirstLaunchHoldsAtThePrivacyPopUpAndSendsNothing) {
   Run run(options);
-  engine::ScopedLogCapture log;
-  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 120));
-  EXPECT_NE(run.scene->root->RunStartupState().error.find("PrivacyPolicyPopUp"), std::string::npos);
+  ASSERT_TRUE(run.engine.RunUntil(
+      [&] { return run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp); }, 120));
+  for (int i = 0; i < 120; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_TRUE(run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp));
+  EXPECT_FALSE(run.scene->root->RunStartupState().finished);
   EXPECT_FALSE(run.scene->root->AllWasLoaded());
   EXPECT_TRUE(run.http->Sent().empty());
 }

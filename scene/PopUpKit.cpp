@@ -1,5 +1,7 @@
 #include "scene/PopUpKit.h"
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -45,11 +47,15 @@ engine::GameObject& PopUpKit::Ui(const std::string& name, engine::Transform& par
 }
 
 engine::RectTransform& PopUpKit::Place(engine::GameObject& object, const PopUpPlace& place) {
+  // Sizes snap to 4 design units and centres to 2, so the edges and the slices of a sliced image fall
+  // on whole pixels at full and at half scale: the renderer leaves a hairline between slices that meet
+  // inside a pixel.
+  auto snap = [](float v, float step) { return std::round(v / step) * step; };
   engine::RectTransform& rect = object.GetOrAddComponent<engine::RectTransform>();
   rect.SetAnchors(place.anchor, place.anchor);
   rect.SetPivot({0.5f, 0.5f});
-  rect.SetSizeDelta(place.size);
-  rect.SetAnchoredPosition(place.position);
+  rect.SetSizeDelta({snap(place.size.x, 4), snap(place.size.y, 4)});
+  rect.SetAnchoredPosition({snap(place.position.x, 2), snap(place.position.y, 2)});
   return rect;
 }
 

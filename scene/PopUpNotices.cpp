@@ -35,9 +35,17 @@ LoadingProgressPopUp& MakeLoadingProgress(PopUpKit& kit) {
             engine::TextAnchor::MiddleCenter, TextType::Header);
   engine::Image& track = kit.Rounded(panel, "ProgressBar", {{0.5f, 0.5f}, {0, -60}, {640, 56}}, Palette::kSoft);
   track.pixelsPerUnitMultiplier = 1.6f;
-  engine::GameObject& fill = kit.Ui("Fill", track.gameObject());
+  // The fill runs inside an area inset by half the bar's height at each end and reaches that far past
+  // its own ends, so it starts as a round dot and ends flush with the track.
+  constexpr float kBarHeight = 56;
+  engine::GameObject& area = kit.Ui("FillArea", track.gameObject());
+  engine::RectTransform& areaRect = *area.GetComponent<engine::RectTransform>();
+  areaRect.SetAnchors({0, 0}, {1, 1});
+  areaRect.SetSizeDelta({-kBarHeight, 0});
+  engine::GameObject& fill = kit.Ui("Fill", area);
   engine::RectTransform& fillRect = *fill.GetComponent<engine::RectTransform>();
   fillRect.SetAnchors({0, 0}, {0, 1});
+  fillRect.SetSizeDelta({kBarHeight, 0});
   engine::Image& fillImage = fill.AddComponent<engine::Image>();
   fillImage.sprite = kit.Sprites().rounded;
   fillImage.type = engine::ImageType::Sliced;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/EventBus.h"
 #include "foundation/ILocalizationManager.h"
 #include "menu/SettingsPopUp.h"
@@ -42,6 +43,10 @@ void PopUpParking::Apply() {
   g->alpha = parked ? 0.0f : 1.0f;
   g->interactable = !parked;
   g->blocksRaycasts = !parked;
+  if (shownParked_ == parked) return;
+  shownParked_ = parked;
+  // The controls show a change of their group only when asked to.
+  for (engine::Selectable* control : gameObject().GetComponentsInChildren<engine::Selectable>(true)) control->RefreshState();
 }
 
 void SettingsLinks::Reflect(engine::FieldVisitor& v) {

@@ -4,6 +4,7 @@
 // screen, and the bindings of the settings links and of the start-over pop-up's surrounding area. They
 // hold references, not callbacks, so every copy made from a template binds its own controls.
 
+#include <optional>
 #include <string>
 
 #include "engine/input/PointerEvents.h"
@@ -54,6 +55,7 @@ class PopUpParking final : public engine::ComponentT<PopUpParking, EntityBehavio
 
  private:
   void Apply();
+  std::optional<bool> shownParked_;
 };
 
 /// The settings pop-up's privacy, terms and consent buttons.

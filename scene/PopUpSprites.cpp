@@ -239,9 +239,9 @@ PopUpSprites::PopUpSprites() {
   cross = Painting(kIcon, kIcon)
               .Fill(Union(Capsule({38, 38}, {90, 90}, 10), Capsule({38, 90}, {90, 38}, 10)), kWhite)
               .ToSprite("popup cross");
-  // A circling arrow: three quarters of a ring with a head at its end.
+  // A circling arrow: most of a ring, ending in a head that points into the gap.
   retry = Painting(kIcon, kIcon)
-              .Fill(Union(Arc(kMid, 36, 0.35f, 2 * kPi - 0.2f, 9), Convex({{88, 80}, {122, 80}, {105, 50}})), kWhite)
+              .Fill(Union(Arc(kMid, 36, 0.9f, 2 * kPi, 10), Convex({{78, 62}, {122, 62}, {100, 92}})), kWhite)
               .ToSprite("popup retry");
   musicOn = Switch("music on", Note(), true);
   musicOff = Switch("music off", Note(), false);

@@ -37,6 +37,7 @@ TEST_F(PopUpNoticesTest, EveryNamedPopUpOpensAsACopyUnderTheMainMenuHolderAndIsS
     EXPECT_FALSE(popUp->gameObject().isTemplate());
     EXPECT_EQ(popUp->transform().parent(), &g.mainMenuPopUps->transform());
     Frames(2);
+    ShotIfAsked(PopUpNameText(name));
     EXPECT_TRUE(popUp->gameObject().activeInHierarchy());
     engine::Ref<PopUp> live(popUp);
     engine::Ref<engine::CanvasGroup> group(popUp->gameObject().GetComponent<engine::CanvasGroup>());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/saves/SaveManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +128,16 @@ class PopUpSceneTest : public ::testing::Test {
     }
     engine_->events().PointerUp(to);
     Frames(1);
+  }
+
+  /// With DOLLSALON_POPUP_SHOTS naming a folder, writes the last drawn frame there as NAME.png, so the
+  /// pop-ups can be looked at as the tests leave them.
+  void ShotIfAsked(const std::string& name) {
+    const char* folder = std::getenv("DOLLSALON_POPUP_SHOTS");
+    if (folder == nullptr || engine_->device() == nullptr) return;
+    auto pixels = engine_->device()->ReadPixels();
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_TRUE(engine::Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", pixels->EncodeToPNG()));
   }
 
   GameSceneOptions options;

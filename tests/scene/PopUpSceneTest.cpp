@@ -102,6 +102,7 @@ TEST_F(PopUpSceneTest, TheSettingsSwitchesStoreTheAudioChoicesAndTheDropDownChan
   auto* settings = dynamic_cast<SettingsPopUp*>(g.popUps->OnCallPopUp(PopUpName::SettingsPopUp));
   ASSERT_NE(settings, nullptr);
   Frames(2);
+  ShotIfAsked("settings");
   EXPECT_EQ(TextOf(settings->musicText->Text), "Music on");
   EXPECT_EQ(settings->music->gameObject().GetComponent<engine::Image>()->sprite, settings->musicOn);
   // The version text with the player's remote id under it.
@@ -129,6 +130,7 @@ TEST_F(PopUpSceneTest, TheSettingsSwitchesStoreTheAudioChoicesAndTheDropDownChan
   Tap(dropdown.gameObject());
   Frames(2);
   ASSERT_NE(dropdown.list(), nullptr) << "the list opens on a tap";
+  ShotIfAsked("settings-languages");
   engine::GameObject* spanish = nullptr;
   for (engine::Transform* row : dropdown.list()->transform().children()) {
     if (row->gameObject().name().find("Spanish") != std::string::npos) spanish = &row->gameObject();
@@ -139,6 +141,7 @@ TEST_F(PopUpSceneTest, TheSettingsSwitchesStoreTheAudioChoicesAndTheDropDownChan
   EXPECT_EQ(g.localization->CurrLanguage().name, SystemLanguage::Spanish);
   EXPECT_EQ(dropdown.list(), nullptr);
   EXPECT_EQ(TextOf(settings->musicText->Text), "Música no") << "the labels follow the language";
+  ShotIfAsked("settings-spanish");
   int index = -1;
   EXPECT_TRUE(StoredOnDisk()->data.CheckLanguages(index));
   EXPECT_EQ(index, 1);
@@ -164,6 +167,7 @@ TEST_F(PopUpSceneTest, TheConnectionNoticeShowsWhileTheConfigHostIsDownAndGoesWh
   auto* group = notice->gameObject().GetComponent<engine::CanvasGroup>();
   ASSERT_NE(group, nullptr);
   Frames(1);
+  ShotIfAsked("fail-connection");
   EXPECT_EQ(group->alpha, 1.0f);
   EXPECT_TRUE(group->blocksRaycasts);
   // The retry button only bounces: the notice stays until a request succeeds.
@@ -175,6 +179,7 @@ TEST_F(PopUpSceneTest, TheConnectionNoticeShowsWhileTheConfigHostIsDownAndGoesWh
   std::filesystem::copy_file(kSampleContent + "/host/config/main_all.json", host / "main_all.json");
   ASSERT_TRUE(RunUntil([&] { return !Showing(PopUpName::FailConnection); }, 60 * 10));
   Frames(1);
+  ShotIfAsked("fail-connection-closed");
   EXPECT_EQ(notice->transform().localPosition().x, FailConnectionPopUp::kParkedX);
   EXPECT_EQ(group->alpha, 0.0f) << "parked out of sight";
   EXPECT_FALSE(group->blocksRaycasts);

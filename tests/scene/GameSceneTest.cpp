@@ -84,6 +84,7 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
 }
 
 TEST_F(GameSceneTest, AFirstLaunchHoldsAtThePrivacyPopUpAndSendsNothing) {
+  engine::ScopedLogCapture log;
   Run run(options);
   ASSERT_TRUE(run.engine.RunUntil(
       [&] { return run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp); }, 120));
@@ -92,6 +93,8 @@ TEST_F(GameSceneTest, AFirstLaunchHoldsAtThePrivacyPopUpAndSendsNothing) {
   EXPECT_FALSE(run.scene->root->RunStartupState().finished);
   EXPECT_FALSE(run.scene->root->AllWasLoaded());
   EXPECT_TRUE(run.http->Sent().empty());
+  // Without the game's files there are no fonts: the pop-up's labels say so and keep their wording.
+  EXPECT_TRUE(log.Contains("the language has no font"));
 }
 
 TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndRegisters) {

@@ -17,6 +17,7 @@ namespace {
 std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text : "<none>"; }
 
 TEST_F(PopUpSceneTest, AFirstLaunchWaitsAtThePrivacyPopUpUntilAnAgeIsAcceptedAndTheNextLaunchSkipsIt) {
+  engine::ScopedLogCapture log;
   GameScene& g = Launch();
   ASSERT_TRUE(RunUntil([&] { return Showing(PopUpName::PrivacyPolicyPopUp); }, 120));
   PrivacyPolicyPopUp* popUp = Live<PrivacyPolicyPopUp>();
@@ -38,6 +39,9 @@ TEST_F(PopUpSceneTest, AFirstLaunchWaitsAtThePrivacyPopUpUntilAnAgeIsAcceptedAnd
   EXPECT_EQ(TextOf(popUp->ageText), "13");
   EXPECT_TRUE(popUp->privacyButton->gameObject().activeSelf());
   EXPECT_TRUE(popUp->termsButton->gameObject().activeSelf());
+  // A key the translations do not have yet shows our own wording, and is not an error each time.
+  EXPECT_EQ(TextOf(popUp->privacyText), "By tapping OK you agree to our Privacy policy and Terms of use.");
+  EXPECT_FALSE(log.Contains("Localize to 'key.privacy_text'"));
 
   Tap(popUp->acceptButton->gameObject());
   ASSERT_TRUE(RunUntil([&] { return !Showing(PopUpName::PrivacyPolicyPopUp); }, 30));

@@ -73,21 +73,24 @@ engine::Image& PopUpKit::Rounded(engine::GameObject& parent, const std::string& 
 engine::GameObject& PopUpKit::Panel(engine::GameObject& root, engine::Vec2 size, float offsetY) {
   constexpr float kRimWidth = 10;
   engine::Image& rim = Rounded(root, "Panel", {{0.5f, 0.5f}, {0, offsetY}, size}, PopUpPalette::kRim);
-  engine::Image& inner = Rounded(rim.gameObject(), "Inside", {{0.5f, 0.5f}, {0, 0}, {size.x - 2 * kRimWidth, size.y - 2 * kRimWidth}},
-                                 PopUpPalette::kPanel);
+  engine::Image& inner =
+      Rounded(rim.gameObject(), "Inside",
+              {{0.5f, 0.5f}, {0, 0}, {size.x - 2 * kRimWidth, size.y - 2 * kRimWidth}}, PopUpPalette::kPanel);
   return inner.gameObject();
 }
 
-PopUpText& PopUpKit::TitleBand(engine::GameObject& panel, const std::string& key, const std::string& fallback) {
+PopUpText& PopUpKit::TitleBand(engine::GameObject& panel, const std::string& key,
+                               const std::string& fallback) {
   const float width = panel.GetComponent<engine::RectTransform>()->sizeDelta().x;
-  engine::Image& band = Rounded(panel, "Title", {{0.5f, 1}, {0, -90}, {width - 60, 130}}, PopUpPalette::kTitleBand);
+  engine::Image& band =
+      Rounded(panel, "Title", {{0.5f, 1}, {0, -90}, {width - 60, 130}}, PopUpPalette::kTitleBand);
   return Label(band.gameObject(), "TitleText", {{0.5f, 0.5f}, {0, 0}, {width - 100, 120}}, key, fallback, 62,
                PopUpPalette::kWhite, engine::TextAnchor::MiddleCenter, TextType::Header);
 }
 
-PopUpText& PopUpKit::Label(engine::GameObject& parent, const std::string& name, const PopUpPlace& place, const std::string& key,
-                           const std::string& fallback, int fontSize, engine::Color color, engine::TextAnchor alignment,
-                           TextType type) {
+PopUpText& PopUpKit::Label(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
+                           const std::string& key, const std::string& fallback, int fontSize,
+                           engine::Color color, engine::TextAnchor alignment, TextType type) {
   engine::GameObject& go = Ui(name, parent);
   Place(go, place);
   engine::Text& text = go.AddComponent<engine::Text>();
@@ -108,26 +111,30 @@ PopUpText& PopUpKit::Label(engine::GameObject& parent, const std::string& name, 
   return label;
 }
 
-engine::Button& PopUpKit::PillButton(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
-                                     const std::string& key, const std::string& fallback, engine::Color color) {
+engine::Button& PopUpKit::PillButton(engine::GameObject& parent, const std::string& name,
+                                     const PopUpPlace& place, const std::string& key,
+                                     const std::string& fallback, engine::Color color) {
   engine::GameObject& go = Ui(name, parent);
   Place(go, place);
   // The pill's own object only takes the taps; what shows is a darker lip with the face over it, so
   // it reads as something to press.
   go.AddComponent<engine::Image>().color = color.WithAlpha(0);
-  engine::Image& lip = Rounded(go, "Lip", {{0.5f, 0.5f}, {0, -8}, place.size}, color * engine::Color{0.78f, 0.7f, 0.8f, 1});
+  engine::Image& lip =
+      Rounded(go, "Lip", {{0.5f, 0.5f}, {0, -8}, place.size}, color * engine::Color{0.78f, 0.7f, 0.8f, 1});
   lip.raycastTarget = false;
   engine::Image& top = Rounded(go, "Face", {{0.5f, 0.5f}, {0, 0}, place.size}, color);
   top.raycastTarget = false;
-  Label(top.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {place.size.x - 40, place.size.y - 16}}, key, fallback,
-        static_cast<int>(place.size.y * 0.46f), PopUpPalette::kWhite, engine::TextAnchor::MiddleCenter, TextType::Header);
+  Label(top.gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {place.size.x - 40, place.size.y - 16}}, key,
+        fallback, static_cast<int>(place.size.y * 0.46f), PopUpPalette::kWhite,
+        engine::TextAnchor::MiddleCenter, TextType::Header);
   engine::Button& button = go.AddComponent<engine::Button>();
   Tints(button, top);
   return button;
 }
 
-engine::Button& PopUpKit::IconButton(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
-                                     const std::shared_ptr<engine::Sprite>& icon, engine::Color color) {
+engine::Button& PopUpKit::IconButton(engine::GameObject& parent, const std::string& name,
+                                     const PopUpPlace& place, const std::shared_ptr<engine::Sprite>& icon,
+                                     engine::Color color) {
   engine::GameObject& go = Ui(name, parent);
   Place(go, place);
   engine::Image& disc = go.AddComponent<engine::Image>();
@@ -145,7 +152,8 @@ engine::Button& PopUpKit::IconButton(engine::GameObject& parent, const std::stri
   return button;
 }
 
-engine::Button& PopUpKit::PictureButton(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
+engine::Button& PopUpKit::PictureButton(engine::GameObject& parent, const std::string& name,
+                                        const PopUpPlace& place,
                                         const std::shared_ptr<engine::Sprite>& picture) {
   engine::GameObject& go = Ui(name, parent);
   Place(go, place);
@@ -157,8 +165,9 @@ engine::Button& PopUpKit::PictureButton(engine::GameObject& parent, const std::s
   return button;
 }
 
-engine::Button& PopUpKit::LinkButton(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
-                                     const std::string& key, const std::string& fallback) {
+engine::Button& PopUpKit::LinkButton(engine::GameObject& parent, const std::string& name,
+                                     const PopUpPlace& place, const std::string& key,
+                                     const std::string& fallback) {
   engine::GameObject& go = Ui(name, parent);
   Place(go, place);
   engine::Image& pad = go.AddComponent<engine::Image>();

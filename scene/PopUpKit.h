@@ -51,18 +51,22 @@ class PopUpKit {
   engine::GameObject& Root(const std::string& name);
   /// A UI object under `parent`.
   engine::GameObject& Ui(const std::string& name, engine::Transform& parent);
-  engine::GameObject& Ui(const std::string& name, engine::GameObject& parent) { return Ui(name, parent.transform()); }
+  engine::GameObject& Ui(const std::string& name, engine::GameObject& parent) {
+    return Ui(name, parent.transform());
+  }
   static engine::RectTransform& Place(engine::GameObject& object, const PopUpPlace& place);
   /// A rounded panel with its rim, centred `offsetY` above the middle; returns the inner panel.
   engine::GameObject& Panel(engine::GameObject& root, engine::Vec2 size, float offsetY = 0);
   /// The title band across the top of a panel with its label.
   PopUpText& TitleBand(engine::GameObject& panel, const std::string& key, const std::string& fallback);
   /// A rounded image of one colour.
-  engine::Image& Rounded(engine::GameObject& parent, const std::string& name, const PopUpPlace& place, engine::Color color);
+  engine::Image& Rounded(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
+                         engine::Color color);
   /// A label; `key` empty leaves the text to its owner (only the font follows the language).
-  PopUpText& Label(engine::GameObject& parent, const std::string& name, const PopUpPlace& place, const std::string& key,
-                   const std::string& fallback, int fontSize, engine::Color color,
-                   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, TextType type = TextType::DefaultText);
+  PopUpText& Label(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
+                   const std::string& key, const std::string& fallback, int fontSize, engine::Color color,
+                   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                   TextType type = TextType::DefaultText);
   /// A pill with a label, tinted while pressed and greyed while not interactable.
   engine::Button& PillButton(engine::GameObject& parent, const std::string& name, const PopUpPlace& place,
                              const std::string& key, const std::string& fallback, engine::Color color);

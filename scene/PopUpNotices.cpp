@@ -31,9 +31,10 @@ namespace popup_templates {
 LoadingProgressPopUp& MakeLoadingProgress(PopUpKit& kit) {
   engine::GameObject& root = kit.Root("LoadingProgressPopUp");
   engine::GameObject& panel = kit.Panel(root, {820, 420});
-  kit.Label(panel, "Loading", {{0.5f, 0.5f}, {0, 80}, {700, 100}}, "key.loading", "Loading...", 60, Palette::kInk,
-            engine::TextAnchor::MiddleCenter, TextType::Header);
-  engine::Image& track = kit.Rounded(panel, "ProgressBar", {{0.5f, 0.5f}, {0, -60}, {640, 56}}, Palette::kSoft);
+  kit.Label(panel, "Loading", {{0.5f, 0.5f}, {0, 80}, {700, 100}}, "key.loading", "Loading...", 60,
+            Palette::kInk, engine::TextAnchor::MiddleCenter, TextType::Header);
+  engine::Image& track =
+      kit.Rounded(panel, "ProgressBar", {{0.5f, 0.5f}, {0, -60}, {640, 56}}, Palette::kSoft);
   track.pixelsPerUnitMultiplier = 1.6f;
   // The fill runs inside an area inset by half the bar's height at each end and reaches that far past
   // its own ends, so it starts as a round dot and ends flush with the track.
@@ -66,8 +67,8 @@ FailConnectionPopUp& MakeFailConnection(PopUpKit& kit) {
   engine::GameObject& root = kit.Root("FailConnectionPopUp");
   engine::GameObject& panel = kit.Panel(root, {880, 680});
   kit.TitleBand(panel, "key.no_connection_title", "Oops!");
-  engine::Button& retry =
-      kit.IconButton(panel, "RetryButton", {{0.5f, 0.5f}, {0, 60}, {190, 190}}, kit.Sprites().retry, Palette::kViolet);
+  engine::Button& retry = kit.IconButton(panel, "RetryButton", {{0.5f, 0.5f}, {0, 60}, {190, 190}},
+                                         kit.Sprites().retry, Palette::kViolet);
   kit.Label(panel, "Message", {{0.5f, 0.5f}, {0, -170}, {780, 200}}, "key.no_connection",
             "No connection. Check your internet and try again.", 46, Palette::kInk);
   auto& popUp = root.AddComponent<FailConnectionPopUp>();
@@ -79,15 +80,16 @@ FailConnectionPopUp& MakeFailConnection(PopUpKit& kit) {
 StartOverPopUp& MakeStartOver(PopUpKit& kit) {
   engine::GameObject& root = kit.Root("StartOverPopUp");
   engine::GameObject& panel = kit.Panel(root, {880, 640});
-  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 120}, {760, 220}}, "key.start_over", "Go back to the main menu?", 58,
-            Palette::kInk, engine::TextAnchor::MiddleCenter, TextType::Header);
-  engine::Button& yes = kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {-200, -170}, {350, 140}}, "key.yes", "Yes",
-                                       Palette::kPink);
-  engine::Button& no =
-      kit.PillButton(panel, "NoButton", {{0.5f, 0.5f}, {200, -170}, {350, 140}}, "key.no", "No", Palette::kViolet);
+  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 120}, {760, 220}}, "key.start_over",
+            "Go back to the main menu?", 58, Palette::kInk, engine::TextAnchor::MiddleCenter,
+            TextType::Header);
+  engine::Button& yes = kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {-200, -170}, {350, 140}},
+                                       "key.yes", "Yes", Palette::kPink);
+  engine::Button& no = kit.PillButton(panel, "NoButton", {{0.5f, 0.5f}, {200, -170}, {350, 140}}, "key.no",
+                                      "No", Palette::kViolet);
   engine::GameObject& rim = panel.transform().parent()->gameObject();
-  engine::Button& close =
-      kit.IconButton(rim, "CloseButton", {{1, 1}, {-30, -30}, {120, 120}}, kit.Sprites().cross, Palette::kViolet);
+  engine::Button& close = kit.IconButton(rim, "CloseButton", {{1, 1}, {-30, -30}, {120, 120}},
+                                         kit.Sprites().cross, Palette::kViolet);
   auto& popUp = root.AddComponent<StartOverPopUp>();
   popUp.acceptButton = &yes.gameObject().AddComponent<ActionButton>();
   popUp.noButton = &no.gameObject().AddComponent<ActionButton>();

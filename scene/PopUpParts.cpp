@@ -25,16 +25,20 @@ void PopUpText::SubscribeOnLanguageChange() {
   ILocalizationManager* localization = EventBus::GetSubscribers<ILocalizationManager>().FirstOrDefault();
   if (localization != nullptr) {
     const std::vector<TextTypeWithFont>& fonts = localization->CurrLanguage().fonts;
-    const bool hasFont = std::any_of(fonts.begin(), fonts.end(), [this](const TextTypeWithFont& f) { return f.textType == textType; });
+    const bool hasFont = std::any_of(fonts.begin(), fonts.end(),
+                                     [this](const TextTypeWithFont& f) { return f.textType == textType; });
     if (!hasFont) {
-      engine::PlatformLog::Warning("pop-up text " + gameObject().name() + ": the language has no font for it; shown as made");
+      engine::PlatformLog::Warning("pop-up text " + gameObject().name() +
+                                   ": the language has no font for it; shown as made");
       return;
     }
   }
   TMPProWithFont::SubscribeOnLanguageChange();
 }
 
-bool PopUpParking::Parked() const { return transform().localPosition().x != 0; }
+bool PopUpParking::Parked() const {
+  return transform().localPosition().x != 0;
+}
 
 void PopUpParking::Apply() {
   engine::CanvasGroup* g = group.Get();
@@ -46,7 +50,8 @@ void PopUpParking::Apply() {
   if (shownParked_ == parked) return;
   shownParked_ = parked;
   // The controls show a change of their group only when asked to.
-  for (engine::Selectable* control : gameObject().GetComponentsInChildren<engine::Selectable>(true)) control->RefreshState();
+  for (engine::Selectable* control : gameObject().GetComponentsInChildren<engine::Selectable>(true))
+    control->RefreshState();
 }
 
 void SettingsLinks::Reflect(engine::FieldVisitor& v) {

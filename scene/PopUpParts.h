@@ -19,7 +19,8 @@ namespace game {
 
 /// A label with the font of its text type and, with a key, the key's text in the current language.
 /// Without a key only the font follows the language (the owner writes the text).
-class PopUpText final : public engine::ComponentT<PopUpText, TMPProWithFont>, public IGettingEventThenLanguageChanged {
+class PopUpText final : public engine::ComponentT<PopUpText, TMPProWithFont>,
+                        public IGettingEventThenLanguageChanged {
  public:
   PopUpText() = default;
   PopUpText(const PopUpText& other)

@@ -20,7 +20,9 @@ constexpr float kPi = 3.14159265f;
 // Signed distances in pixels, negative inside.
 using Shape = std::function<float(Vec2)>;
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 Shape Disc(Vec2 c, float r) {
   return [=](Vec2 p) { return Length({p.x - c.x, p.y - c.y}) - r; };
@@ -87,7 +89,8 @@ Shape Arc(Vec2 c, float radius, float from, float to, float halfWidth) {
 /// A picture painted layer over layer, straight alpha.
 class Painting {
  public:
-  Painting(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {
+  Painting(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {
     for (Color& c : pixels_) c = {1, 1, 1, 0};
   }
 
@@ -137,7 +140,8 @@ Shape Note() {
 }
 
 Shape Speaker() {
-  Shape body = Union(RoundBox({38, 64}, {12, 15}, 3), Convex({{38, 64 - 15}, {68, 64 - 34}, {68, 64 + 34}, {38, 64 + 15}}));
+  Shape body = Union(RoundBox({38, 64}, {12, 15}, 3),
+                     Convex({{38, 64 - 15}, {68, 64 - 34}, {68, 64 + 34}, {38, 64 + 15}}));
   Shape waves = Union(Arc({70, 64}, 18, -0.9f, 0.9f, 5), Arc({70, 64}, 32, -0.9f, 0.9f, 5));
   return Union(body, waves);
 }
@@ -178,8 +182,11 @@ FlagLook LookOf(SystemLanguage language) {
       return {true, {{2, green}, {3, red}}};
     default: {
       // Languages without a drawn flag get two soft stripes of the game's colours, different per language.
-      const Color palette[] = {{0.93f, 0.55f, 0.75f}, {0.66f, 0.52f, 0.9f}, {0.55f, 0.78f, 0.92f},
-                               {0.98f, 0.8f, 0.55f}, {0.6f, 0.85f, 0.7f}};
+      const Color palette[] = {{0.93f, 0.55f, 0.75f},
+                               {0.66f, 0.52f, 0.9f},
+                               {0.55f, 0.78f, 0.92f},
+                               {0.98f, 0.8f, 0.55f},
+                               {0.6f, 0.85f, 0.7f}};
       const int i = static_cast<int>(language);
       return {false, {{1, palette[i % 5]}, {1, palette[(i * 3 + 1) % 5]}}};
     }
@@ -194,9 +201,11 @@ std::shared_ptr<engine::Sprite> Flag(SystemLanguage language) {
     // A blue field crossed twice in white, with a red cross over the upright one.
     p.Fill(outline, {0.12f, 0.25f, 0.62f});
     p.Fill(Intersect(outline, Union(Capsule({0, 0}, {kW, kH}, 5), Capsule({0, kH}, {kW, 0}, 5))), kWhite);
-    p.Fill(Intersect(outline, Union(RoundBox({kW / 2.0f, kH / 2.0f}, {kW, 8}, 0), RoundBox({kW / 2.0f, kH / 2.0f}, {8, kH}, 0))),
+    p.Fill(Intersect(outline, Union(RoundBox({kW / 2.0f, kH / 2.0f}, {kW, 8}, 0),
+                                    RoundBox({kW / 2.0f, kH / 2.0f}, {8, kH}, 0))),
            kWhite);
-    p.Fill(Intersect(outline, Union(RoundBox({kW / 2.0f, kH / 2.0f}, {kW, 4.5f}, 0), RoundBox({kW / 2.0f, kH / 2.0f}, {4.5f, kH}, 0))),
+    p.Fill(Intersect(outline, Union(RoundBox({kW / 2.0f, kH / 2.0f}, {kW, 4.5f}, 0),
+                                    RoundBox({kW / 2.0f, kH / 2.0f}, {4.5f, kH}, 0))),
            {0.84f, 0.16f, 0.22f});
   } else {
     const FlagLook look = LookOf(language);
@@ -206,9 +215,10 @@ std::shared_ptr<engine::Sprite> Flag(SystemLanguage language) {
     for (const auto& [share, color] : look.stripes) {
       const float from = at / total, to = (at + share) / total;
       at += share;
-      Shape band = look.vertical
-                       ? RoundBox({(from + to) / 2 * kW, kH / 2.0f}, {(to - from) / 2 * kW + 0.5f, kH}, 0)
-                       : RoundBox({kW / 2.0f, kH - (from + to) / 2 * kH}, {kW, (to - from) / 2 * kH + 0.5f}, 0);
+      Shape band =
+          look.vertical
+              ? RoundBox({(from + to) / 2 * kW, kH / 2.0f}, {(to - from) / 2 * kW + 0.5f, kH}, 0)
+              : RoundBox({kW / 2.0f, kH - (from + to) / 2 * kH}, {kW, (to - from) / 2 * kH + 0.5f}, 0);
       p.Fill(Intersect(outline, band), color);
     }
   }
@@ -224,12 +234,17 @@ PopUpSprites::PopUpSprites() {
   {
     constexpr int kSize = 2 * kCornerRadius + 16;
     Painting p(kSize, kSize);
-    p.Fill(RoundBox({kSize / 2.0f, kSize / 2.0f}, {kSize / 2.0f - 1, kSize / 2.0f - 1}, kCornerRadius), kWhite);
+    p.Fill(RoundBox({kSize / 2.0f, kSize / 2.0f}, {kSize / 2.0f - 1, kSize / 2.0f - 1}, kCornerRadius),
+           kWhite);
     rounded = p.ToSprite("popup rounded", kCornerRadius + 2);
   }
   disc = Painting(kIcon, kIcon).Fill(Disc(kMid, 62), kWhite).ToSprite("popup disc");
-  arrowLeft = Painting(kIcon, kIcon).Fill(Convex({{34, 64}, {84, 24}, {84, 104}}), kWhite).ToSprite("popup arrow left");
-  arrowRight = Painting(kIcon, kIcon).Fill(Convex({{44, 24}, {94, 64}, {44, 104}}), kWhite).ToSprite("popup arrow right");
+  arrowLeft = Painting(kIcon, kIcon)
+                  .Fill(Convex({{34, 64}, {84, 24}, {84, 104}}), kWhite)
+                  .ToSprite("popup arrow left");
+  arrowRight = Painting(kIcon, kIcon)
+                   .Fill(Convex({{44, 24}, {94, 64}, {44, 104}}), kWhite)
+                   .ToSprite("popup arrow right");
   chevronDown = Painting(kIcon, kIcon)
                     .Fill(Union(Capsule({30, 80}, {64, 44}, 11), Capsule({64, 44}, {98, 80}, 11)), kWhite)
                     .ToSprite("popup chevron down");
@@ -248,7 +263,8 @@ PopUpSprites::PopUpSprites() {
   soundsOn = Switch("sounds on", Speaker(), true);
   soundsOff = Switch("sounds off", Speaker(), false);
   flags = std::make_shared<engine::SpriteAtlas>("flags");
-  for (int i = 0; i <= static_cast<int>(SystemLanguage::Hindi); ++i) flags->Add(Flag(static_cast<SystemLanguage>(i)));
+  for (int i = 0; i <= static_cast<int>(SystemLanguage::Hindi); ++i)
+    flags->Add(Flag(static_cast<SystemLanguage>(i)));
 }
 
 }  // namespace game

@@ -69,11 +69,11 @@ PrivacyPolicyPopUp& MakePrivacy(PopUpKit& kit, const MenuPopUpServices& services
   engine::Image& bubbleImage = bubble.AddComponent<engine::Image>();
   bubbleImage.sprite = kit.Sprites().disc;
   bubbleImage.color = Palette::kSoft;
-  PopUpText& age = kit.Label(bubble, "AgeText", {{0.5f, 0.5f}, {0, 0}, {260, 200}}, "", "16", 140, Palette::kPink,
-                             engine::TextAnchor::MiddleCenter, TextType::Header);
+  PopUpText& age = kit.Label(bubble, "AgeText", {{0.5f, 0.5f}, {0, 0}, {260, 200}}, "", "16", 140,
+                             Palette::kPink, engine::TextAnchor::MiddleCenter, TextType::Header);
 
-  engine::Button& left = kit.IconButton(panel, "LeftArrow", {{0.5f, 0.5f}, {-375, 40}, {120, 120}}, kit.Sprites().arrowLeft,
-                                        Palette::kViolet);
+  engine::Button& left = kit.IconButton(panel, "LeftArrow", {{0.5f, 0.5f}, {-375, 40}, {120, 120}},
+                                        kit.Sprites().arrowLeft, Palette::kViolet);
   engine::Button& right = kit.IconButton(panel, "RightArrow", {{0.5f, 0.5f}, {375, 40}, {120, 120}},
                                          kit.Sprites().arrowRight, Palette::kViolet);
   engine::Slider& slider = AgeSlider(kit, panel, {{0.5f, 0.5f}, {0, 40}, {540, 44}});
@@ -81,12 +81,12 @@ PrivacyPolicyPopUp& MakePrivacy(PopUpKit& kit, const MenuPopUpServices& services
   PopUpText& privacyText =
       kit.Label(panel, "PrivacyText", {{0.5f, 0.5f}, {0, -150}, {840, 150}}, "key.privacy_text",
                 "By tapping OK you agree to our Privacy policy and Terms of use.", 40, Palette::kInk);
-  engine::Button& privacy = kit.LinkButton(panel, "PrivacyButton", {{0.5f, 0.5f}, {-215, -295}, {390, 90}}, "key.privacy",
-                                           "Privacy policy");
-  engine::Button& terms =
-      kit.LinkButton(panel, "TermsButton", {{0.5f, 0.5f}, {215, -295}, {390, 90}}, "key.terms", "Terms of use");
-  engine::Button& accept =
-      kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {0, -460}, {440, 140}}, "key.ok", "OK", Palette::kPink);
+  engine::Button& privacy = kit.LinkButton(panel, "PrivacyButton", {{0.5f, 0.5f}, {-215, -295}, {390, 90}},
+                                           "key.privacy", "Privacy policy");
+  engine::Button& terms = kit.LinkButton(panel, "TermsButton", {{0.5f, 0.5f}, {215, -295}, {390, 90}},
+                                         "key.terms", "Terms of use");
+  engine::Button& accept = kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {0, -460}, {440, 140}},
+                                          "key.ok", "OK", Palette::kPink);
 
   auto& popUp = root.AddComponent<PrivacyPolicyPopUp>();
   popUp.acceptButton = &accept.gameObject().AddComponent<DefaultAnimatedButton>();
@@ -105,12 +105,12 @@ AgeConfirmation& MakeAgeConfirmation(PopUpKit& kit) {
   engine::GameObject& root = kit.Root("AgeConfirmation");
   engine::GameObject& panel = kit.Panel(root, {900, 720});
   kit.TitleBand(panel, "key.age_question", "How old are you?");
-  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 60}, {800, 180}}, "key.age_confirm", "Are you 16 or older?", 58,
-            Palette::kInk, engine::TextAnchor::MiddleCenter, TextType::Header);
-  engine::Button& yes = kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {-205, -200}, {360, 140}}, "key.yes", "Yes",
-                                       Palette::kPink);
-  engine::Button& no =
-      kit.PillButton(panel, "NoButton", {{0.5f, 0.5f}, {205, -200}, {360, 140}}, "key.no", "No", Palette::kViolet);
+  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 60}, {800, 180}}, "key.age_confirm", "Are you 16 or older?",
+            58, Palette::kInk, engine::TextAnchor::MiddleCenter, TextType::Header);
+  engine::Button& yes = kit.PillButton(panel, "AcceptButton", {{0.5f, 0.5f}, {-205, -200}, {360, 140}},
+                                       "key.yes", "Yes", Palette::kPink);
+  engine::Button& no = kit.PillButton(panel, "NoButton", {{0.5f, 0.5f}, {205, -200}, {360, 140}}, "key.no",
+                                      "No", Palette::kViolet);
   auto& popUp = root.AddComponent<AgeConfirmation>();
   popUp.acceptButton = &yes.gameObject().AddComponent<ActionButton>();
   popUp.noButton = &no.gameObject().AddComponent<ActionButton>();
@@ -129,7 +129,8 @@ CustomDropDown& LanguageDropDown(PopUpKit& kit, engine::GameObject& panel, engin
   engine::Image& flagImage = flag.AddComponent<engine::Image>();
   flagImage.preserveAspect = true;
   flagImage.raycastTarget = false;
-  PopUpText& caption = kit.Label(object, "Caption", {{0.5f, 0.5f}, {0, 0}, {300, 90}}, "", "", 50, Palette::kInk);
+  PopUpText& caption =
+      kit.Label(object, "Caption", {{0.5f, 0.5f}, {0, 0}, {300, 90}}, "", "", 50, Palette::kInk);
 
   engine::GameObject& arrow = kit.Ui("Arrow", object);
   PopUpKit::Place(arrow, {{1, 0.5f}, {-64, 0}, {64, 64}});
@@ -184,26 +185,30 @@ SettingsPopUp& MakeSettings(PopUpKit& kit, const MenuPopUpServices& services) {
     label.Text = &text;
     return label;
   };
-  engine::Button& music = kit.PictureButton(panel, "Music", {{0.5f, 0.5f}, {-200, 320}, {190, 190}}, sprites.musicOn);
-  engine::Button& sounds = kit.PictureButton(panel, "Sounds", {{0.5f, 0.5f}, {200, 320}, {190, 190}}, sprites.soundsOn);
+  engine::Button& music =
+      kit.PictureButton(panel, "Music", {{0.5f, 0.5f}, {-200, 320}, {190, 190}}, sprites.musicOn);
+  engine::Button& sounds =
+      kit.PictureButton(panel, "Sounds", {{0.5f, 0.5f}, {200, 320}, {190, 190}}, sprites.soundsOn);
   TMPProWithFontOnOff& musicText = switchLabel("MusicText", -200);
   TMPProWithFontOnOff& soundsText = switchLabel("SoundsText", 200);
 
-  kit.Label(panel, "LanguageTitle", {{0.5f, 0.5f}, {0, 55}, {600, 70}}, "key.language", "Language", 44, Palette::kInk);
+  kit.Label(panel, "LanguageTitle", {{0.5f, 0.5f}, {0, 55}, {600, 70}}, "key.language", "Language", 44,
+            Palette::kInk);
   engine::Image* arrow = nullptr;
   CustomDropDown& dropdown = LanguageDropDown(kit, panel, arrow);
 
-  engine::Button& privacy = kit.LinkButton(panel, "PrivacyButton", {{0.5f, 0.5f}, {-215, -235}, {390, 90}}, "key.privacy",
-                                           "Privacy policy");
-  engine::Button& terms =
-      kit.LinkButton(panel, "TermsButton", {{0.5f, 0.5f}, {215, -235}, {390, 90}}, "key.terms", "Terms of use");
+  engine::Button& privacy = kit.LinkButton(panel, "PrivacyButton", {{0.5f, 0.5f}, {-215, -235}, {390, 90}},
+                                           "key.privacy", "Privacy policy");
+  engine::Button& terms = kit.LinkButton(panel, "TermsButton", {{0.5f, 0.5f}, {215, -235}, {390, 90}},
+                                         "key.terms", "Terms of use");
   engine::Button& consent = kit.LinkButton(panel, "ConsentSettings", {{0.5f, 0.5f}, {0, -345}, {560, 90}},
                                            "key.consent_settings", "Privacy settings");
-  PopUpText& version =
-      kit.Label(panel, "Version", {{0.5f, 0.5f}, {0, -490}, {820, 110}}, "", " ", 30, Palette::kInk.WithAlpha(0.6f));
+  PopUpText& version = kit.Label(panel, "Version", {{0.5f, 0.5f}, {0, -490}, {820, 110}}, "", " ", 30,
+                                 Palette::kInk.WithAlpha(0.6f));
 
   engine::GameObject& rim = panel.transform().parent()->gameObject();
-  engine::Button& close = kit.IconButton(rim, "Close", {{1, 1}, {-30, -30}, {120, 120}}, sprites.cross, Palette::kViolet);
+  engine::Button& close =
+      kit.IconButton(rim, "Close", {{1, 1}, {-30, -30}, {120, 120}}, sprites.cross, Palette::kViolet);
 
   auto& popUp = root.AddComponent<SettingsPopUp>();
   popUp.sounds = &sounds;
@@ -233,7 +238,8 @@ SettingsPopUp& MakeSettings(PopUpKit& kit, const MenuPopUpServices& services) {
 
 }  // namespace
 
-PopUpTemplateSet PlacePopUpTemplates(engine::Scene& scene, PopUpManager& manager, const MenuPopUpServices& services) {
+PopUpTemplateSet PlacePopUpTemplates(engine::Scene& scene, PopUpManager& manager,
+                                     const MenuPopUpServices& services) {
   PopUpSprites sprites;
   PopUpKit kit(scene, sprites);
   PopUpTemplateSet set;
@@ -243,8 +249,8 @@ PopUpTemplateSet PlacePopUpTemplates(engine::Scene& scene, PopUpManager& manager
   set.loadingProgress = &popup_templates::MakeLoadingProgress(kit);
   set.failConnection = &popup_templates::MakeFailConnection(kit);
   set.startOver = &popup_templates::MakeStartOver(kit);
-  for (PopUp* p : std::initializer_list<PopUp*>{set.privacy, set.ageConfirmation, set.settings, set.loadingProgress,
-                                                set.failConnection, set.startOver}) {
+  for (PopUp* p : std::initializer_list<PopUp*>{set.privacy, set.ageConfirmation, set.settings,
+                                                set.loadingProgress, set.failConnection, set.startOver}) {
     manager.AddPopUp(*p);
   }
   return set;

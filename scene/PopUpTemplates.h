@@ -38,7 +38,8 @@ struct PopUpTemplateSet {
 
 /// Makes every template in `scene` with `services` filled in (copied into each) and registers them with
 /// `manager`.
-PopUpTemplateSet PlacePopUpTemplates(engine::Scene& scene, PopUpManager& manager, const MenuPopUpServices& services);
+PopUpTemplateSet PlacePopUpTemplates(engine::Scene& scene, PopUpManager& manager,
+                                     const MenuPopUpServices& services);
 
 /// The game scene's part: the templates wired to the scene's preference store, store platform, address
 /// opener and remote id, the build's version text for the settings pop-up, and the holder moved to the

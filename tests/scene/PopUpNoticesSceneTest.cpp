@@ -63,8 +63,8 @@ TEST_F(PopUpNoticesTest, TheAgeQuestionTellsTheChildAgreementTheTappedAnswer) {
     auto* question = dynamic_cast<AgeConfirmation*>(g.popUps->OnCallPopUp(PopUpName::AgeConfirm));
     ASSERT_NE(question, nullptr);
     Frames(1);
-    engine::GameObject& tapped = button == "AcceptButton" ? question->acceptButton->gameObject()
-                                                          : question->noButton->gameObject();
+    engine::GameObject& tapped =
+        button == "AcceptButton" ? question->acceptButton->gameObject() : question->noButton->gameObject();
     agreement.answers.clear();
     Tap(tapped);
     Frames(15);

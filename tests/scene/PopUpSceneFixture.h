@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/root/GManager.h"
 #include "app/saves/SaveManager.h"
@@ -109,7 +109,8 @@ class PopUpSceneTest : public ::testing::Test {
       return {};
     }
     const auto corners = rect->GetWorldCorners();
-    const engine::Vec3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, corners[0].z};
+    const engine::Vec3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2,
+                              corners[0].z};
     return canvas->rootCanvas().ScreenProjection().ToScreen(centre);
   }
   void TapAt(engine::Vec2 point) {
@@ -137,7 +138,8 @@ class PopUpSceneTest : public ::testing::Test {
     if (folder == nullptr || engine_->device() == nullptr) return;
     auto pixels = engine_->device()->ReadPixels();
     ASSERT_NE(pixels, nullptr);
-    ASSERT_TRUE(engine::Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", pixels->EncodeToPNG()));
+    ASSERT_TRUE(
+        engine::Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", pixels->EncodeToPNG()));
   }
 
   GameSceneOptions options;

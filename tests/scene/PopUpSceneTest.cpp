@@ -14,7 +14,9 @@
 namespace game::testing {
 namespace {
 
-std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text : "<none>"; }
+std::string TextOf(const engine::Ref<engine::Text>& text) {
+  return text ? text->text : "<none>";
+}
 
 TEST_F(PopUpSceneTest, AFirstLaunchWaitsAtThePrivacyPopUpUntilAnAgeIsAcceptedAndTheNextLaunchSkipsIt) {
   engine::ScopedLogCapture log;
@@ -22,7 +24,8 @@ TEST_F(PopUpSceneTest, AFirstLaunchWaitsAtThePrivacyPopUpUntilAnAgeIsAcceptedAnd
   ASSERT_TRUE(RunUntil([&] { return Showing(PopUpName::PrivacyPolicyPopUp); }, 120));
   PrivacyPolicyPopUp* popUp = Live<PrivacyPolicyPopUp>();
   ASSERT_NE(popUp, nullptr);
-  EXPECT_EQ(popUp->transform().parent(), &g.mainMenuPopUps->transform()) << "opened under the main menu's holder";
+  EXPECT_EQ(popUp->transform().parent(), &g.mainMenuPopUps->transform())
+      << "opened under the main menu's holder";
   // The start-up holds here: nothing after the check has run.
   Frames(120);
   EXPECT_TRUE(Showing(PopUpName::PrivacyPolicyPopUp));
@@ -160,8 +163,8 @@ TEST_F(PopUpSceneTest, TheSettingsSwitchesStoreTheAudioChoicesAndTheDropDownChan
 
 TEST_F(PopUpSceneTest, TheConnectionNoticeShowsWhileTheConfigHostIsDownAndGoesWhenItAnswers) {
   AnswerPrivacyEarlier(15);
-  const std::filesystem::path host = std::filesystem::temp_directory_path() /
-                                     ("popupscene-host-" + std::to_string(::getpid()));
+  const std::filesystem::path host =
+      std::filesystem::temp_directory_path() / ("popupscene-host-" + std::to_string(::getpid()));
   std::filesystem::remove_all(host);
   options.configUrl = "file://" + (host / "main_all.json").string();
   Launch();

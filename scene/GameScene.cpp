@@ -115,6 +115,12 @@ GameScene::~GameScene() {
   AbstractTextLoader::SetWeb(nullptr);
 }
 
+void GameScene::OnApplicationQuit() {
+  if (const engine::Status saved = prefs_.Save(); !saved) {
+    engine::PlatformLog::Error("scene: the preferences were not saved at quit: " + saved.Message());
+  }
+}
+
 void GameScene::NoteEmpty(std::string slot) {
   engine::PlatformLog::Warning("scene: " + slot + " is not in the game yet; its place stays empty");
   emptySlots_.push_back(std::move(slot));

@@ -24,6 +24,7 @@
 #include "engine/platform/Preferences.h"
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
+#include "scene/MenuButtons.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +41,9 @@ class GManager;
 class DownloadManager;
 class GroupProgress;
 class IMainMenuDollLoader;
+class LoadingViewLabel;
 class LocalizationManager;
+class RootGameOpener;
 class MainMenuController;
 class MainMenuDollName;
 class MainMenuStartupAdapter;
@@ -101,6 +104,8 @@ class GameScene {
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
+  MenuButtonsParts menuButtons;
+  LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
@@ -121,6 +126,7 @@ class GameScene {
   WebAssetContentWeb contentWeb_;
   std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
   std::unique_ptr<DownloadManager> downloadManager_;
+  std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;

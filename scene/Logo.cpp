@@ -28,7 +28,7 @@ constexpr Color kLightPink{1.0f, 0.70f, 0.82f, 1};
 constexpr Color kHeartRed{0.95f, 0.22f, 0.42f, 1};
 // The name is rasterized at twice the size it is shown, so it stays crisp on large screens.
 constexpr int kTitlePixels = 180;
-constexpr float kTitleWidth = 470;
+constexpr float kTitleWidth = 440;
 // Draw above everything the menu's camera shows, and above its canvas.
 constexpr int kLogoSortingLayer = 100;
 constexpr float kLogoCameraDepth = 50;
@@ -44,25 +44,34 @@ std::shared_ptr<engine::Sprite> AddSprite(engine::SpriteAtlas& atlas, std::share
 std::shared_ptr<engine::Texture> PaintBackdrop() {
   auto texture = engine::Texture::Create(64, 64, {0, 0, 0, 0}, "logo_backdrop");
   engine::PixelPainter paint(*texture);
-  paint.VerticalGradient({1.0f, 0.83f, 0.90f, 1}, {1.0f, 0.94f, 0.97f, 1});
-  paint.Ellipse({32, 34}, {26, 18}, {1, 1, 1, 0.35f});
+  paint.VerticalGradient({1.0f, 0.83f, 0.90f, 1}, {1.0f, 0.95f, 0.97f, 1});
   return texture;
 }
 
+// One loop of the bow: discs growing from the knot outwards, so the loop widens smoothly to a round end.
+void BowLoop(engine::PixelPainter& paint, Vec2 knot, float direction, Color c, float shrink) {
+  for (int i = 0; i <= 24; ++i) {
+    const float t = static_cast<float>(i) / 24;
+    const Vec2 at{knot.x + direction * (10 + 80 * t), knot.y + 6 * t};
+    paint.Circle(at, (14 + 40 * std::pow(t, 0.8f)) - shrink, c);
+  }
+}
+
 std::shared_ptr<engine::Texture> PaintBow() {
-  auto texture = engine::Texture::Create(256, 160, {0, 0, 0, 0}, "logo_bow");
+  auto texture = engine::Texture::Create(320, 160, {0, 0, 0, 0}, "logo_bow");
   engine::PixelPainter paint(*texture);
+  const Vec2 knot{160, 92};
   // Tails first, so the loops and the knot cover their tops.
-  paint.Triangle({118, 76}, {86, 8}, {112, 14}, kDeepPink);
-  paint.Triangle({138, 76}, {170, 8}, {144, 14}, kDeepPink);
-  paint.Triangle({128, 80}, {14, 148}, {14, 22}, kPink);
-  paint.Triangle({128, 80}, {242, 148}, {242, 22}, kPink);
-  paint.Ellipse({40, 85}, {30, 62}, kPink);
-  paint.Ellipse({216, 85}, {30, 62}, kPink);
-  paint.Ellipse({46, 104}, {14, 26}, kLightPink);
-  paint.Ellipse({210, 104}, {14, 26}, kLightPink);
-  paint.Circle({128, 80}, 24, kDeepPink);
-  paint.Circle({122, 86}, 9, kLightPink);
+  paint.Line(knot, {124, 14}, 22, kDeepPink);
+  paint.Line(knot, {196, 14}, 22, kDeepPink);
+  BowLoop(paint, knot, -1, kDeepPink, 0);
+  BowLoop(paint, knot, 1, kDeepPink, 0);
+  BowLoop(paint, knot, -1, kPink, 5);
+  BowLoop(paint, knot, 1, kPink, 5);
+  paint.Ellipse({88, 112}, {16, 10}, kLightPink);
+  paint.Ellipse({232, 112}, {16, 10}, kLightPink);
+  paint.Circle(knot, 22, kDeepPink);
+  paint.Circle({knot.x - 6, knot.y + 6}, 8, kLightPink);
   return texture;
 }
 
@@ -192,7 +201,7 @@ LogoArt MakeLogoArt(const std::shared_ptr<engine::UiFont>& titleFont) {
   b.AddBone("backdrop", "root");
   b.AddBone("title", "root");
   b.AddBone("bow", "root", {.x = 0, .y = 112});
-  b.AddBone("heart", "root", {.x = 206, .y = -58, .rotation = -12});
+  b.AddBone("heart", "root", {.x = 204, .y = -84, .rotation = -12});
   for (size_t i = 0; i < std::size(kSparkles); ++i) {
     b.AddBone(kSparkles[i], "root", {.x = kSparkleAt[i].x, .y = kSparkleAt[i].y});
   }
@@ -201,7 +210,7 @@ LogoArt MakeLogoArt(const std::shared_ptr<engine::UiFont>& titleFont) {
   b.AddRegion("backdrop", Region("backdrop", 1400, 1400));
   for (size_t i = 0; i < std::size(kSparkles); ++i) {
     b.AddSlot(kSparkles[i], kSparkles[i], Color::White(), "sparkle");
-    b.AddRegion(kSparkles[i], Region("sparkle", i % 2 == 0 ? 56.0f : 40.0f, i % 2 == 0 ? 56.0f : 40.0f));
+    b.AddRegion(kSparkles[i], Region("sparkle", i % 2 == 0 ? 84.0f : 60.0f, i % 2 == 0 ? 84.0f : 60.0f));
   }
   if (title) {
     const float scale = kTitleWidth / static_cast<float>(title->Width());
@@ -209,9 +218,9 @@ LogoArt MakeLogoArt(const std::shared_ptr<engine::UiFont>& titleFont) {
     b.AddRegion("title", Region("title", kTitleWidth, static_cast<float>(title->Height()) * scale));
   }
   b.AddSlot("bow", "bow", Color::White(), "bow");
-  b.AddRegion("bow", Region("bow", 176, 110));
+  b.AddRegion("bow", Region("bow", 220, 110));
   b.AddSlot("heart", "heart", Color::White(), "heart");
-  b.AddRegion("heart", Region("heart", 72, 72));
+  b.AddRegion("heart", Region("heart", 80, 80));
 
   {
     // First launch: the name grows in, the bow pops on, the heart beats twice, sparkles twinkle.

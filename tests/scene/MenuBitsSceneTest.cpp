@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -16,7 +18,9 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/async/FrameWait.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +112,12 @@ class MenuBitsSceneTest : public ::testing::Test {
   bool StartedUp() { return scene->root->RunStartupState().finished; }
   void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) engine.Tick(1.0 / 60);
+  }
+  // The last frame's pixel one world unit right of the screen's centre, where the loading card lies.
+  engine::Color CardSample() {
+    std::shared_ptr<engine::Texture> frame = engine.device()->ReadPixels();
+    const float pixelsPerUnit = static_cast<float>(frame->Height()) / 10.0f;
+    return frame->GetPixel(frame->Width() / 2 + static_cast<int>(pixelsPerUnit), frame->Height() / 2);
   }
   LoadingCircle& Circle() { return *scene->mainMenu->mainMenuSettings->loadingCircle.Get(); }
 
@@ -224,11 +234,21 @@ TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpening
   EXPECT_TRUE(scene->loadingView->label->enabled());
   EXPECT_TRUE(Circle().backGround->enabled());
   EXPECT_EQ(scene->loadingView->Shown(), "Loading...");
+  // It is drawn over the carousel: beside the circle the card's light pink shows.
+  const engine::Color onCard = CardSample();
+  EXPECT_GT(onCard.g, 0.9f) << onCard.r << " " << onCard.g << " " << onCard.b;
+  if (const char* shot = std::getenv("DOLLSALON_LOADING_SHOT")) {
+    ASSERT_TRUE(engine::Files::WriteAllBytes(shot, engine.device()->ReadPixels()->EncodeToPNG()));
+  }
 
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5)) << Joined(log);
   EXPECT_FALSE(Circle().activeNow());
   RunFrames(1);
   EXPECT_FALSE(scene->loadingView->label->enabled());
+  const engine::Color offCard = CardSample();
+  EXPECT_FALSE(std::abs(offCard.r - onCard.r) < 0.02f && std::abs(offCard.g - onCard.g) < 0.02f &&
+               std::abs(offCard.b - onCard.b) < 0.02f)
+      << "the card is gone with the view";
   EXPECT_NE(Joined(log).find("could not be opened: the doll's dress-up bundle is damaged"), std::string::npos)
       << Joined(log);
   // The screens of the dress-up mode that are not in the game are named as they are skipped.

@@ -119,6 +119,16 @@ class MenuBitsSceneTest : public ::testing::Test {
     const float pixelsPerUnit = static_cast<float>(frame->Height()) / 10.0f;
     return frame->GetPixel(frame->Width() / 2 + static_cast<int>(pixelsPerUnit), frame->Height() / 2);
   }
+  // A pixel of the settings button's disc, between two teeth of its gear, in the last frame.
+  engine::Color SettingsDiscSample() {
+    std::shared_ptr<engine::Texture> frame = engine.device()->ReadPixels();
+    const float canvasScale = static_cast<float>(frame->Height()) / 1920.0f;
+    const engine::Vec2 layout = scene->mainMenu->mainMenuSettings->Layout().settings.ToVec2();
+    const float centreX = static_cast<float>(frame->Width()) + layout.x * canvasScale;
+    const float centreY = static_cast<float>(frame->Height()) + layout.y * canvasScale;
+    const float r = kMenuButtonSize * 0.33f * canvasScale;
+    return frame->GetPixel(static_cast<int>(centreX + r * 0.92f), static_cast<int>(centreY + r * 0.38f));
+  }
   LoadingCircle& Circle() { return *scene->mainMenu->mainMenuSettings->loadingCircle.Get(); }
 
   std::string root_;
@@ -189,7 +199,13 @@ TEST_F(MenuBitsSceneTest, TheLogoPlaysItsLongArtOverTheMenuAndGoesWhenItEnds) {
   RunFrames(60);
   ASSERT_NE(art.Get(), nullptr);
   EXPECT_TRUE(art.Get()->visible) << "the long play lasts longer than a second";
+  // The logo covers the menu's UI too: the settings button's pink disc does not show through.
+  const engine::Color covered = SettingsDiscSample();
+  EXPECT_GT(covered.g, 0.75f) << covered.r << " " << covered.g << " " << covered.b;
   ASSERT_TRUE(engine.RunUntil([&] { return art.Get() == nullptr; }, 60 * 10)) << "the logo is removed after it played";
+  RunFrames(2);
+  const engine::Color shown = SettingsDiscSample();
+  EXPECT_LT(shown.g, 0.6f) << shown.r << " " << shown.g << " " << shown.b;
 }
 
 TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLeftOutAreNamed) {

@@ -30,6 +30,7 @@
 #include "foundation/PopUpManager.h"
 #include "menu/LoadingCircle.h"
 #include "menu/MainMenuButtons.h"
+#include "menu/CreatedDollsController.h"
 #include "menu/MainMenuController.h"
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameOpener.h"
@@ -275,11 +276,22 @@ TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpening
   EXPECT_EQ(scene->root->CurrentDollName(), "Bea");
 }
 
-TEST_F(MenuBitsSceneTest, WithoutTheGameScreensTheOpeningSkipsEachWithItsLineAndTheMenuStays) {
+TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithItsLineAndTheMenuStays) {
   engine::ScopedLogCapture log;
   scene = BuildGameScene(engine, options);
   ASSERT_TRUE(engine.RunUntil([&] { return StartedUp(); }, 60 * 30)) << Joined(log);
-  scene->mainMenu->OnDollChoosen("Ava");
+  // The carousel's start roll begins once the built-in dolls stand, and a tap waits for its end.
+  MoveMoveCoroutineController& glide = *scene->mainMenu->moveMoveCoroutineController;
+  ASSERT_TRUE(engine.RunUntil([&] { return glide.isStartNow(); }, 60 * 10));
+  ASSERT_TRUE(engine.RunUntil([&] { return !glide.isStartNow(); }, 60 * 10));
+  IDollInMainMenu* front = scene->mainMenu->dollsStateController()->createdDollsController().MainDoll();
+  ASSERT_NE(front, nullptr);
+  const std::string name = front->uniqueName();
+  engine.events().PointerDown({270, 480});
+  RunFrames(1);
+  engine.events().PointerUp({270, 480});
+  RunFrames(1);
+  EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
   for (const char* skipped : {"no dress-up screen in the scene", "no care screen in the scene",

@@ -274,6 +274,13 @@ TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpening
   scene->mainMenu->OnDollChoosen("Bea");
   EXPECT_EQ(dressUp.prepared, 2) << "the next tap opens the game again";
   EXPECT_EQ(scene->root->CurrentDollName(), "Bea");
+
+  // The word follows the language.
+  const Languages& languages = scene->localization->GetAllLanguages();
+  for (size_t i = 0; i < languages.languages.size(); ++i) {
+    if (languages.languages[i].name == SystemLanguage::Spanish) scene->localization->OnSwapLanguage(static_cast<int>(i));
+  }
+  EXPECT_EQ(scene->loadingView->Shown(), "Cargando...");
 }
 
 TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithItsLineAndTheMenuStays) {

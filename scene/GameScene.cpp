@@ -220,7 +220,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
       *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
-  g.loadingView = &BuildLoadingView(*menu.settings->loadingCircle.Get());
+  if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the care, dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");

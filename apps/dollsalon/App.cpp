@@ -36,7 +36,7 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
-  // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
+  // The game runs unless the engine's demonstration is asked for.
   if (options_.demo) {
     // The game's bus raises waiting for a first subscriber at the update point of every frame (the
     // game's scene registers this itself).

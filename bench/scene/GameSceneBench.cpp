@@ -197,9 +197,14 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
       .width = static_cast<int>(state.range(0)), .height = static_cast<int>(state.range(1)), .render = true,
       .silentAudio = true});
   std::unique_ptr<game::GameScene> scene = game::BuildGameScene(*engine, content.Options(device));
-  // Settled: the start-up over, every download in, and the start roll stopped.
+  // Settled: the start-up over, every download in and spawned (no placeholder left, nothing on the
+  // wire), and the start roll stopped.
+  size_t waiting = 0;
   const bool settled = engine->RunUntil(
-      [&] { return Interactive(*scene) && scene->root->AllWasLoaded() && game::DownloadManager::ReadyDollsNames().size() >= 6; },
+      [&] {
+        return Interactive(*scene) && scene->root->AllWasLoaded() && CarouselSize(*scene, &waiting) > 0 && waiting == 0 &&
+               (engine->transport() == nullptr || engine->transport()->ActiveCount() == 0);
+      },
       kMaxLaunchFrames);
   if (!settled) {
     state.SkipWithError("the main menu did not settle");

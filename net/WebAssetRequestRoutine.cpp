@@ -243,7 +243,9 @@ void WebAssetRequest::RaiseSuccessEvents(const WebTransfer* transfer) {
   if (contentType_ != WebAssetContentType::AssetBundle) actionOnBytesReceived_.Raise(transfer->Bytes());
   switch (contentType_) {
     case WebAssetContentType::Default:
-      actionOnTextReceived_.Raise(transfer->Text());
+      // Decoding a reply as text costs a pass over every byte (a bundle is megabytes); skip it when
+      // nobody asked for the text.
+      if (actionOnTextReceived_.Size() > 0) actionOnTextReceived_.Raise(transfer->Text());
       break;
     case WebAssetContentType::Texture:
       actionOnTextureReceived_.Raise(transfer->Texture());

@@ -1,6 +1,8 @@
 #include "engine/assets/BundleDownloadCache.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/platform/Files.h"
@@ -12,10 +14,34 @@ std::optional<std::string> BundleDownloadCache::VersionPath(std::string_view nam
   return Files::Combine(Files::Combine(root_, name), hash.ToString() + std::string(kBundleExtension));
 }
 
+// A cached bundle is only a copy of what the host serves. It is written whole through a temporary file
+// and a rename like any file, but not flushed to the disk before the rename: a flush per bundle cost more
+// than the download itself on loopback. A crash right after a store can at worst leave a damaged copy
+// under a version's name; loading it fails the bundle's own checks, and the loader drops it and fetches
+// the bundle again.
 Status BundleDownloadCache::Store(std::string_view name, Hash128 hash, std::span<const uint8_t> bytes) {
   auto path = VersionPath(name, hash);
   if (!path) return Status::Error("bundle name '" + std::string(name) + "' cannot be used as a cache folder");
-  return Files::WriteAllBytes(*path, bytes);
+  if (Status made = Files::CreateDirectory(Files::Combine(root_, name)); !made) return made;
+  const std::string temp = *path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      return Status::Error("cannot write the cached bundle '" + temp + "'");
+    }
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temp, *path, renamed);
+  if (renamed) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return Status::Error("cannot replace the cached bundle '" + *path + "': " + renamed.message());
+  }
+  return Status::Ok();
 }
 
 bool BundleDownloadCache::IsCached(std::string_view name, Hash128 hash) const {

@@ -49,10 +49,13 @@ void RenderSystem::DrawCamera(Camera& camera, bool transparentClear) {
 
 void RenderSystem::RenderFrame() {
   lastQuads_ = 0;
-  device_.Clear(screenClearColor);
+  const std::vector<Camera*> cameras = Camera::AllCameras(scene_);
+  // A camera's solid clear covers the whole target, so when the first camera makes one the screen
+  // clear under it would be overwritten unseen: a full-screen pass saved every frame.
+  if (cameras.empty() || cameras.front()->clearFlags != CameraClearFlags::SolidColor) device_.Clear(screenClearColor);
   const int w = device_.TargetWidth();
   const int h = device_.TargetHeight();
-  for (Camera* camera : Camera::AllCameras(scene_)) {
+  for (Camera* camera : cameras) {
     camera->SetPixelSize(w, h);
     DrawCamera(*camera, false);
   }

@@ -271,8 +271,13 @@ void RunAffine(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage*
 }  // namespace
 
 void SoftwareRasterizer::Clear(const PixelCanvas& canvas, Color32 color) {
+  if (canvas.width <= 0 || canvas.height <= 0) return;
+  // One row filled pixel by pixel, the others copied from it: the copy runs at memory speed, which a
+  // 32-bit fill loop does not reach (a full-screen clear is a few megabytes every frame).
   const uint32_t value = ToArgb(color);
-  for (int y = 0; y < canvas.height; ++y) std::fill_n(canvas.Row(y), canvas.width, value);
+  std::fill_n(canvas.Row(0), canvas.width, value);
+  const size_t rowBytes = static_cast<size_t>(canvas.width) * sizeof(uint32_t);
+  for (int y = 1; y < canvas.height; ++y) std::memcpy(canvas.Row(y), canvas.Row(0), rowBytes);
 }
 
 void SoftwareRasterizer::FillRect(const PixelCanvas& canvas, Rect pixels, Color32 color, BlendMode blend) {

@@ -17,9 +17,9 @@ Engine::Engine(EngineOptions options)
 
 Engine::Engine(std::unique_ptr<RenderDevice> device, std::unique_ptr<AudioBackend> audio,
                std::unique_ptr<IHttpTransport> transport)
-    : audio_(std::make_unique<AudioSystem>(std::move(audio))),
-      device_(std::move(device)),
-      transport_(std::move(transport)) {
+    : transport_(std::move(transport)),
+      audio_(std::make_unique<AudioSystem>(std::move(audio))),
+      device_(std::move(device)) {
   if (device_) {
     renderSystem_ = std::make_unique<RenderSystem>(scene_, *device_);
     ui_ = std::make_unique<UiRenderer>(scene_, *renderSystem_);

@@ -77,6 +77,9 @@ class Engine {
 
   Scene scene_;
   FrameLoop loop_{scene_};
+  // Before the scheduler, so it goes after it: work still waiting when the engine closes may hold a
+  // running transfer, which aborts itself on the transport as it is dropped.
+  std::unique_ptr<IHttpTransport> transport_;
   Scheduler scheduler_;
   TweenManager tweens_;
   EventSystem events_;
@@ -84,7 +87,6 @@ class Engine {
   std::unique_ptr<RenderDevice> device_;
   std::unique_ptr<RenderSystem> renderSystem_;
   std::unique_ptr<UiRenderer> ui_;
-  std::unique_ptr<IHttpTransport> transport_;
   // Ambient currents for the engine's whole life; restored in reverse order on destruction.
   std::unique_ptr<Scene::ScopedCurrent> sceneScope_;
   std::unique_ptr<FrameLoop::ScopedCurrent> loopScope_;

@@ -110,6 +110,8 @@ void GameServerDouble::DelayEndpoint(const std::string& path, std::chrono::milli
 bool GameServerDouble::Start() {
   if (server_) return true;
   server_ = std::make_unique<httplib::Server>();
+  // Replies go out at once: without it a small reply waits for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(kMaxPayload);
   // Only SO_REUSEADDR: with a shared port a second double would silently take half the requests.
   server_->set_socket_options([](socket_t socket) {

@@ -57,6 +57,33 @@ TEST(BundleDownloadCacheTest, KeepsEachVersionApartByHash) {
   EXPECT_NE(error.find("not cached"), std::string::npos) << error;
 }
 
+// What a crash in the middle of a store leaves behind: a temporary file beside the versions. It is no
+// version, and the next store of that version goes through.
+TEST(BundleDownloadCacheTest, ALeftOverTemporaryFileIsNoVersionAndDoesNotBlockTheNextStore) {
+  ScratchFolder folder;
+  BundleDownloadCache cache(folder / "cache");
+  const std::string stale = folder / ("cache/annadressup/" + kV1.ToString() + ".dsb.part");
+  ASSERT_TRUE(Files::WriteAllBytes(stale, Bytes("half a bun")));
+  EXPECT_FALSE(cache.IsCached("annadressup", kV1));
+  EXPECT_TRUE(cache.CachedVersions("annadressup").empty());
+  ASSERT_TRUE(cache.Store("annadressup", kV1, Bytes("whole")));
+  EXPECT_EQ(cache.Load("annadressup", kV1), Bytes("whole"));
+  EXPECT_EQ(cache.CachedVersions("annadressup"), (std::vector<Hash128>{kV1}));
+  EXPECT_FALSE(Files::Exists(stale));
+}
+
+TEST(BundleDownloadCacheTest, AStoreThatCannotWriteFailsAndKeepsTheOldCopy) {
+  ScratchFolder folder;
+  BundleDownloadCache cache(folder / "cache");
+  ASSERT_TRUE(cache.Store("annadressup", kV1, Bytes("old")));
+  // A folder where the temporary file would go makes the write fail.
+  ASSERT_TRUE(Files::CreateDirectory(folder / ("cache/annadressup/" + kV1.ToString() + ".dsb.part")));
+  const Status failed = cache.Store("annadressup", kV1, Bytes("new"));
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.Message().find("cannot write"), std::string::npos) << failed.Message();
+  EXPECT_EQ(cache.Load("annadressup", kV1), Bytes("old"));
+}
+
 TEST(BundleDownloadCacheTest, ClearAllCachedVersionsRemovesOnlyThatName) {
   ScratchFolder folder;
   BundleDownloadCache cache(folder.Path());

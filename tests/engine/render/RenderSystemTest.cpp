@@ -96,6 +96,46 @@ TEST_F(RenderSystemTest, OffScreenPictureIsTransparentWhereNothingIsDrawn) {
   EXPECT_EQ(camera.pixelWidth(), 1080);  // the camera's own size is restored
 }
 
+// The screen clear is left out when the first camera clears anyway; what shows where nothing is drawn
+// must stay the same: the first camera's colour when it clears, the screen's colour otherwise, and a
+// later camera's clear over everything drawn before it.
+TEST_F(RenderSystemTest, WhatShowsWhereNothingIsDrawnFollowsTheClears) {
+  struct Case {
+    const char* name;
+    std::vector<CameraClearFlags> cameras;  // in depth order
+    Color32 expected;
+  };
+  constexpr Color32 kScreen{0, 90, 0, 255};
+  const Color32 kCamera0{40, 40, 40, 255}, kCamera1{200, 10, 10, 255};
+  const std::vector<Case> cases = {
+      {"no camera", {}, kScreen},
+      {"first clears", {CameraClearFlags::SolidColor}, kCamera0},
+      {"first keeps", {CameraClearFlags::Nothing}, kScreen},
+      {"second clears over the first", {CameraClearFlags::SolidColor, CameraClearFlags::SolidColor}, kCamera1},
+      {"only the second clears", {CameraClearFlags::Nothing, CameraClearFlags::SolidColor}, kCamera1},
+      {"the second keeps the first's", {CameraClearFlags::SolidColor, CameraClearFlags::Nothing}, kCamera0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene local;
+    RenderSystem localSystem(local, *device);
+    localSystem.screenClearColor = kScreen.ToColor();
+    device->Clear(Color(1, 1, 1, 1));  // last frame's pixels must not survive either way
+    for (size_t i = 0; i < c.cameras.size(); ++i) {
+      GameObject& go = local.CreateGameObject("camera");
+      go.transform().SetLocalPosition({0, 0, -10});
+      Camera& camera = go.AddComponent<Camera>();
+      camera.backgroundColor = (i == 0 ? kCamera0 : kCamera1).ToColor();
+      camera.depth = static_cast<float>(i);
+      camera.clearFlags = c.cameras[i];
+    }
+    localSystem.RenderFrame();
+    auto frame = device->ReadPixels();
+    EXPECT_TRUE(NearColor(AtTarget(*frame, 50, 50), c.expected));
+    EXPECT_TRUE(NearColor(AtTarget(*frame, 0, 99), c.expected));
+  }
+}
+
 TEST_F(RenderSystemTest, PassesRunAfterTheirCameraAndOverlaysLast) {
   MakeCamera({0, 0, -10}, kGrey.ToColor(), 1);
   MakeCamera({0, 0, -10}, kGrey.ToColor(), 0);

@@ -1,0 +1,223 @@
+// The game's scene run headless on the generated sample content, with the configs and bundles served
+// by the game-server double on loopback and its API answering the registration:
+//
+// - launch: from an empty device folder (the privacy question already answered, so no pop-up holds the
+//   start) through the logo, the start-up downloads and the loading view to the main menu being
+//   interactive: the start-up chain has ended and the carousel's start roll has stopped. Frames are
+//   stepped back to back at 1/60 s of game time each, so the logo's animation costs only the frames it
+//   draws, never its own seconds; the game time stepped is reported as `gameSeconds`.
+// - menu frame: one update and render of the main menu with every doll the carousel holds idling.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/prefs/GameDataManager.h"
+#include "app/root/GManager.h"
+#include "app/root/RemoteItemsBackup.h"
+#include "app/saves/SaveManager.h"
+#include "content/bundles/AssetLoaderHelper.h"
+#include "content/loaders/DownloadManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/EventBus.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/Platform.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/LoadedDoll.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "net/GameDataManagerRemote.h"
+#include "scene/GameScene.h"
+#include "tests/e2e/content/SampleContentHost.h"
+#include "tools/gameserver/GameServerDouble.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kMaxLaunchFrames = 60 * 120;
+
+void ResetGameStatics() {
+  game::EventBus::ResetForTests();
+  game::GManager::ResetForTests();
+  game::Saves::SaveManager::ResetForTests();
+  game::MarketSettings::ResetForTests();
+  game::GameDataManagerRemote::ResetRunState();
+  game::DownloadManager::ResetForTests();
+  game::AssetLoaderHelper::ResetForTests();
+}
+
+/// The content host for every benchmark of this file: generated once, served while the process lives.
+class LoopbackContent {
+ public:
+  static LoopbackContent& Get() {
+    static LoopbackContent content;
+    return content;
+  }
+  bool Ready() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  const fs::path& Root() const { return root_; }
+
+  game::GameSceneOptions Options(const fs::path& device) const {
+    game::GameSceneOptions options;
+    options.paths = engine::AppPaths::FromDataRoot(device.string());
+    options.sampleContentDir = out_;
+    options.configUrl = server_->BaseUrl() + "/config/main.json";
+    options.contentUrl = server_->BaseUrl() + "/bundles";
+    options.apiUrl = server_->BaseUrl();
+    return options;
+  }
+
+ private:
+  LoopbackContent() : root_(fs::temp_directory_path() / "scene-bench") {
+    fs::remove_all(root_);
+    out_ = (root_ / "content").string();
+    gameserver::GameServerOptions options;
+    options.contentDir = out_ + "/host";
+    server_ = std::make_unique<gameserver::GameServerDouble>(options);
+    if (!server_->Start()) {
+      error_ = "the game-server double did not start";
+      return;
+    }
+    if (auto made = game::e2e::SampleContentHost::Make(out_, server_->BaseUrl()); !made) error_ = made.Message();
+  }
+  ~LoopbackContent() {
+    server_->Stop();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path root_;
+  std::string out_;
+  std::unique_ptr<gameserver::GameServerDouble> server_;
+  std::string error_;
+};
+
+/// An empty device folder whose preferences hold an earlier answer to the privacy question.
+void FreshDevice(const fs::path& device) {
+  fs::remove_all(device);
+  engine::SystemClock clock;
+  engine::Preferences prefs(engine::AppPaths::FromDataRoot(device.string()).preferencesFile, clock);
+  game::RemoteItemsBackup backup;
+  game::GameDataManager data(prefs, engine::AppPaths::FromDataRoot(device.string()).persistentData, backup, clock);
+  data.SaveUserAge(15);
+  data.OnAcceptPrivacyPolicyClick();
+}
+
+bool Gliding(game::GameScene& scene) { return scene.mainMenu->moveMoveCoroutineController->isStartNow(); }
+
+bool Interactive(game::GameScene& scene) {
+  return scene.root != nullptr && scene.root->RunStartupState().finished && scene.mainMenu != nullptr &&
+         scene.mainMenu->dollsStateController() != nullptr && !Gliding(scene);
+}
+
+size_t CarouselSize(game::GameScene& scene, size_t* placeholders) {
+  size_t size = 0;
+  *placeholders = 0;
+  for (auto* doll : scene.mainMenu->dollsStateController()->dollsList().DollsLinkedList()) {
+    ++size;
+    if (game::IsLoadingPlaceholder(doll)) ++*placeholders;
+  }
+  return size;
+}
+
+/// Ends a run; downloads still going are dropped with the engine.
+void TearDown(std::unique_ptr<engine::Engine>& engine, std::unique_ptr<game::GameScene>& scene) {
+  scene.reset();
+  engine.reset();
+  ResetGameStatics();
+}
+
+void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
+  LoopbackContent& content = LoopbackContent::Get();
+  if (!content.Ready()) {
+    state.SkipWithError(content.Error().c_str());
+    return;
+  }
+  game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
+  const fs::path device = content.Root() / "device";
+  engine::ScopedLogCapture quiet;  // the log lines of a launch are not what is measured
+  int frames = 0;
+  size_t dolls = 0;
+  size_t placeholders = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetGameStatics();
+    FreshDevice(device);
+    state.ResumeTiming();
+
+    auto engine = std::make_unique<engine::Engine>(
+        engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true});
+    std::unique_ptr<game::GameScene> scene = game::BuildGameScene(*engine, content.Options(device));
+    frames = 0;
+    while (!Interactive(*scene) && frames < kMaxLaunchFrames) {
+      engine->Tick(kFrame);
+      ++frames;
+    }
+
+    state.PauseTiming();
+    if (!Interactive(*scene) || !scene->root->RunStartupState().error.empty()) {
+      state.SkipWithError(("the main menu did not become interactive: " + scene->root->RunStartupState().error).c_str());
+      break;
+    }
+    dolls = CarouselSize(*scene, &placeholders);
+    TearDown(engine, scene);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["gameSeconds"] = frames * kFrame;
+  state.counters["carousel"] = static_cast<double>(dolls);
+  state.counters["placeholders"] = static_cast<double>(placeholders);
+}
+BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// One main-menu frame (update and render) with the carousel settled; the argument pair is the
+/// headless screen size.
+void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
+  LoopbackContent& content = LoopbackContent::Get();
+  if (!content.Ready()) {
+    state.SkipWithError(content.Error().c_str());
+    return;
+  }
+  game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
+  const fs::path device = content.Root() / "device-frame";
+  engine::ScopedLogCapture quiet;
+  ResetGameStatics();
+  FreshDevice(device);
+  auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{
+      .width = static_cast<int>(state.range(0)), .height = static_cast<int>(state.range(1)), .render = true,
+      .silentAudio = true});
+  std::unique_ptr<game::GameScene> scene = game::BuildGameScene(*engine, content.Options(device));
+  // Settled: the start-up over, every download in and spawned (no placeholder left, nothing on the
+  // wire), and the start roll stopped.
+  size_t waiting = 0;
+  const bool settled = engine->RunUntil(
+      [&] {
+        return Interactive(*scene) && scene->root->AllWasLoaded() && CarouselSize(*scene, &waiting) > 0 && waiting == 0 &&
+               (engine->transport() == nullptr || engine->transport()->ActiveCount() == 0);
+      },
+      kMaxLaunchFrames);
+  if (!settled) {
+    state.SkipWithError("the main menu did not settle");
+  } else {
+    for (auto _ : state) engine->Tick(kFrame);
+  }
+  size_t placeholders = 0;
+  state.counters["carousel"] = static_cast<double>(CarouselSize(*scene, &placeholders));
+  state.counters["placeholders"] = static_cast<double>(placeholders);
+  TearDown(engine, scene);
+}
+BENCHMARK(BM_MainMenuFrameDollsIdling)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+}  // namespace

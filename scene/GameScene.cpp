@@ -115,6 +115,12 @@ GameScene::~GameScene() {
   AbstractTextLoader::SetWeb(nullptr);
 }
 
+void GameScene::OnApplicationQuit() {
+  if (const engine::Status saved = prefs_.Save(); !saved) {
+    engine::PlatformLog::Error("scene: the preferences were not saved at quit: " + saved.Message());
+  }
+}
+
 void GameScene::NoteEmpty(std::string slot) {
   engine::PlatformLog::Warning("scene: " + slot + " is not in the game yet; its place stays empty");
   emptySlots_.push_back(std::move(slot));
@@ -191,6 +197,17 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.mainMenuPopUps->sceneName = ScreenNames::MainMenu;
   const std::string gameFolder = engine::Files::Combine(
       options.sampleContentDir.empty() ? options.paths.streaming : options.sampleContentDir, "game");
+  // The audio and the languages come before anything that shows a text or plays a sound: a text
+  // registers with the localization when it is enabled, and takes its font and words from it then.
+  g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
+  const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);
+  if (clips == 0) g.NoteEmpty("the sounds and the music (no sound lists in " + gameFolder + ")");
+
+  Languages languages = GameFiles::ReadLanguages(gameFolder);
+  if (languages.languages.empty()) g.NoteEmpty("the translations (no languages in " + gameFolder + ")");
+  g.localization =
+      &scene.CreateGameObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
+
   g.startDolls = BuiltInDolls(options.sampleContentDir);
   MainMenuParts menu = BuildMainMenu(menuObject, *g.mainMenuCamera, canvasObject, g.startDolls);
   g.mainMenu = menu.controller;
@@ -209,15 +226,6 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.popUps->AddHolder(*g.mainMenuPopUps);
   g.NoteEmpty("the pop-up templates (privacy and age, settings, language, confirmations, connection failure, "
               "loading progress)");
-
-  g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
-  const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);
-  if (clips == 0) g.NoteEmpty("the sounds and the music (no sound lists in " + gameFolder + ")");
-
-  Languages languages = GameFiles::ReadLanguages(gameFolder);
-  if (languages.languages.empty()) g.NoteEmpty("the translations (no languages in " + gameFolder + ")");
-  g.localization =
-      &scene.CreateGameObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
 
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
   g.NoteEmpty("the logo's animation (it comes with the content)");

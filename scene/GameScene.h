@@ -86,6 +86,9 @@ class GameScene {
   void NoteEmpty(std::string slot);
 
   engine::Preferences& Preferences() { return prefs_; }
+  /// The application is closing: writes what the preferences hold that is not on disk yet (a phone
+  /// does this itself when the game leaves the screen). A failed write is logged.
+  void OnApplicationQuit();
   GameDataManager& GameData() { return gameData_; }
 
   GManager* root = nullptr;

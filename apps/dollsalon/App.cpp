@@ -125,6 +125,7 @@ int App::RunHeadless(engine::Engine& engine, const Pointer& pointer) {
     engine.Tick(kHeadlessFrame);
   }
   if (!options_.screenshot.empty() && !WriteScreenshot(engine, options_.screenshot)) exitCode = exitCode ? exitCode : 4;
+  if (gameScene_) gameScene_->OnApplicationQuit();
   return exitCode;
 }
 
@@ -202,6 +203,7 @@ int App::RunWindow() {
       if (lastFrame) running = false;
     }
   }
+  if (gameScene_) gameScene_->OnApplicationQuit();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;

@@ -8,7 +8,9 @@
 #include "app/root/GManager.h"
 #include "app/saves/SaveManager.h"
 #include "engine/net/FakeHttpTransport.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
@@ -106,6 +108,17 @@ TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndReg
   EXPECT_TRUE(registered);
   EXPECT_TRUE(std::filesystem::exists(options.paths.preferencesFile));
   EXPECT_EQ(run.scene->screens->CurrentScreen(), run.scene->mainMenuScreen);
+}
+
+TEST_F(GameSceneTest, WhatThePreferencesHoldIsOnDiskWhenTheGameQuits) {
+  {
+    Run run(options);
+    run.scene->Preferences().SetInt("quit_check", 7);
+    run.scene->OnApplicationQuit();
+  }
+  engine::ManualClock clock;
+  engine::Preferences reread(options.paths.preferencesFile, clock);
+  EXPECT_EQ(reread.GetInt("quit_check", 0), 7);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/root/RemoteItemsBackup.h"
 #include "app/saves/SaveManager.h"
 #include "content/bundles/AssetLoaderHelper.h"
+#include "content/configs/NotificationLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/CurlTransport.h"
@@ -21,6 +22,7 @@
 #include "foundation/LocalizationManager.h"
 #include "foundation/Platform.h"
 #include "net/GameDataManagerRemote.h"
+#include "scene/StartupAdapters.h"
 #include "tests/e2e/content/SampleContentHost.h"
 
 namespace game::e2e {
@@ -147,5 +149,13 @@ std::shared_ptr<engine::Texture> GameLaunch::Frame() { return engine_->device()-
 bool GameLaunch::StartupFinished() const { return scene_->root->RunStartupState().finished; }
 
 bool GameLaunch::AllWasLoaded() const { return scene_->root->AllWasLoaded(); }
+
+std::string GameLaunch::StartupError() const { return scene_->root->RunStartupState().error; }
+
+bool GameLaunch::DownloadsDone() const {
+  if (scene_->downloads == nullptr) return false;
+  const NotificationLoader* notifications = scene_->downloads->Manager().Notifications();
+  return notifications != nullptr && notifications->IsImagesLoaded();
+}
 
 }  // namespace game::e2e

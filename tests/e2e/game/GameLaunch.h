@@ -89,6 +89,10 @@ class GameLaunch {
   bool StartupFinished() const;
   /// The start-up reached its end without an error.
   bool AllWasLoaded() const;
+  /// The error that stopped the start-up ("" when none).
+  std::string StartupError() const;
+  /// The download chain behind the start-up has run to its last step (the notification pictures).
+  bool DownloadsDone() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;

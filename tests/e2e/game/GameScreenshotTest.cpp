@@ -8,6 +8,8 @@
 
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Engine.h"
+#include "app/root/GManager.h"
 #include "engine/render/Texture.h"
 #include "foundation/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
@@ -56,9 +58,7 @@ class GameScreenshotTest : public ::testing::Test {
   static bool MenuAtRest(GameLaunch& game) {
     DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
     return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() &&
-           game.Scene().downloads->Manager().Notifications() != nullptr &&
-           game.Scene().downloads->Manager().Notifications()->IsImagesLoaded();
+           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
   }
 
   std::string device_;
@@ -72,7 +72,7 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
     return game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() != nullptr || game.StartupFinished();
   }));
   if (game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() == nullptr) {
-    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.Scene().root->RunStartupState().error;
+    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.StartupError();
   }
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "privacy-popup");
@@ -81,7 +81,7 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
 TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.Scene().root->RunStartupState().error;
+  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.StartupError();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "main-menu");
 }
@@ -92,7 +92,7 @@ TEST_F(GameScreenshotTest, TheSettingsPopUpOverTheMainMenu) {
   if (game.Engine().scene().FindObjectsOfType<SettingsPopUp>(true).empty()) {
     GTEST_SKIP() << "the game's scene has no settings pop-up yet";
   }
-  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.Scene().root->RunStartupState().error;
+  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.StartupError();
   ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::SettingsPopUp), nullptr);
   game.RunFrames(kSettleFrames);
   EXPECT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::SettingsPopUp));

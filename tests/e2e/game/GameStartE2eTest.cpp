@@ -15,6 +15,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameScreen.h"
+#include "foundation/LocalizationManager.h"
+#include "app/prefs/GameDataManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TMPProText.h"
@@ -69,8 +71,8 @@ class GameStartE2eTest : public ::testing::Test {
     ASSERT_TRUE(engine::Files::WriteAllText(file, entries->dump(2)));
   }
 
-  GameStartE2eTest() {
-    ASSERT_NE(content_, nullptr);
+  void SetUp() override {
+    ASSERT_NE(content_, nullptr) << "the served content did not start";
     device_ = (fs::temp_directory_path() / ("game-e2e-" + std::to_string(::getpid())) /
                ::testing::UnitTest::GetInstance()->current_test_info()->name())
                   .string();
@@ -79,7 +81,7 @@ class GameStartE2eTest : public ::testing::Test {
     Server().Recorder().Clear();
     Server().Failures().Clear();
   }
-  ~GameStartE2eTest() override {
+  void TearDown() override {
     if (content_ != nullptr) Server().Failures().Clear();
     std::error_code ignored;
     fs::remove_all(device_, ignored);
@@ -135,8 +137,7 @@ class GameStartE2eTest : public ::testing::Test {
     return label != nullptr ? label->text : std::string("<no title label>");
   }
   static bool DownloadsDone(GameLaunch& game) {
-    return game.Scene().downloads != nullptr && game.Scene().downloads->Manager().Notifications() != nullptr &&
-           game.Scene().downloads->Manager().Notifications()->IsImagesLoaded();
+    return game.DownloadsDone();
   }
   /// The start-up and the downloads behind it have ended and the carousel has come to rest.
   static bool Settled(GameLaunch& game) {
@@ -179,14 +180,14 @@ class GameStartE2eTest : public ::testing::Test {
 
 ServedContent* GameStartE2eTest::content_ = nullptr;
 
-TEST_F(GameStartE2eTest, AFirstLaunchHoldsAtThePrivacyPopUpUntilAcceptedThenStoresRegistersAndDownloadsInOrder) {
+TEST_F(GameStartE2eTest, AFirstLaunchHoldsAtThePrivacyPopUpUntilAcceptedAndStoresTheChosenAge) {
   engine::ScopedLogCapture log;
   GameLaunch game(options_);
   PrivacyPolicyPopUp* popUp = UpToThePrivacyPopUp(game);
-  if (popUp == nullptr && game.Scene().root->RunStartupState().error.find("PrivacyPolicyPopUp") != std::string::npos) {
-    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.Scene().root->RunStartupState().error;
+  if (popUp == nullptr && game.StartupError().find("PrivacyPolicyPopUp") != std::string::npos) {
+    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.StartupError();
   }
-  ASSERT_NE(popUp, nullptr) << game.Scene().root->RunStartupState().error;
+  ASSERT_NE(popUp, nullptr) << game.StartupError();
 
   // The configs come in behind the pop-up, but nothing past the privacy check runs while it shows.
   ASSERT_TRUE(game.RunUntil([] { return DownloadManager::IsInitialDownload(); }));
@@ -199,19 +200,30 @@ TEST_F(GameStartE2eTest, AFirstLaunchHoldsAtThePrivacyPopUpUntilAcceptedThenStor
   // The store's start age is 12; three steps right give 15.
   EXPECT_EQ(popUp->currentAgeValue(), 12);
   AnswerThePrivacyPopUp(game, *popUp, 3);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.Scene().root->RunStartupState().error;
-  EXPECT_EQ(game.Scene().root->RunStartupState().error, "");
+  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  EXPECT_EQ(game.StartupError(), "");
   EXPECT_EQ(ShownPrivacyPopUp(game), nullptr);
   EXPECT_EQ(game.Scene().screens->CurrentScreen(), game.Scene().mainMenuScreen);
 
   const engine::Json prefs = ReadPreferences(options_);
   EXPECT_EQ(prefs.value("USER_AGE", -1), 15) << prefs.dump();
   EXPECT_EQ(prefs.value("privacy_policy_accept", -1), 1) << prefs.dump();
-  const std::string remoteId = prefs.value("remoteuserid", std::string());
-  EXPECT_FALSE(remoteId.empty()) << prefs.dump();
+  EXPECT_EQ(Registrations().size(), 1u) << "the start-up went on to the registration once accepted";
+  for (const auto& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
+}
+
+TEST_F(GameStartE2eTest, ALaunchOnAFreshDeviceRegistersAfterTheConfigsAndAsksForTheContentInOrder) {
+  StoreEarlierPrivacyAnswers(options_, 15);
+  engine::ScopedLogCapture log;
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  EXPECT_EQ(game.StartupError(), "");
+  EXPECT_EQ(game.Scene().screens->CurrentScreen(), game.Scene().mainMenuScreen);
 
   EXPECT_TRUE(fs::is_directory(options_.paths.persistentData + "/saves"));
   EXPECT_TRUE(fs::is_regular_file(options_.paths.persistentData + "/saves/dollsSave.json"));
+  const std::string remoteId = ReadPreferences(options_).value("remoteuserid", std::string());
+  EXPECT_FALSE(remoteId.empty()) << ReadPreferences(options_).dump();
 
   // One registration, after every config, with the four fields of a device without analytics ids.
   const std::vector<gameserver::RecordedRequest> registrations = Registrations();
@@ -248,9 +260,9 @@ TEST_F(GameStartE2eTest, ASecondLaunchOnTheSameDeviceShowsNoPopUpAndReachesTheMa
   ASSERT_TRUE(second.RunUntil([&] {
     popUpSeen = popUpSeen || ShownPrivacyPopUp(second) != nullptr;
     return Settled(second);
-  })) << second.Scene().root->RunStartupState().error;
+  })) << second.StartupError();
   EXPECT_FALSE(popUpSeen);
-  EXPECT_EQ(second.Scene().root->RunStartupState().error, "");
+  EXPECT_EQ(second.StartupError(), "");
   EXPECT_EQ(second.Scene().screens->CurrentScreen(), second.Scene().mainMenuScreen);
   // The same device keeps its identity on the server.
   const auto registrations = Registrations();
@@ -263,7 +275,7 @@ TEST_F(GameStartE2eTest, ASecondLaunchOnTheSameDeviceShowsNoPopUpAndReachesTheMa
 TEST_F(GameStartE2eTest, TheCarouselHoldsEverySampleDollInTheListsOrderOnceTheDownloadsAreIn) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.Scene().root->RunStartupState().error;
+  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
   const std::vector<std::string> dolls = content_->Dolls();
   ASSERT_GE(dolls.size(), 4u);
   EXPECT_EQ(DownloadManager::ReadyDollsNames(), dolls);
@@ -347,7 +359,7 @@ TEST_F(GameStartE2eTest, TheConnectionFailurePopUpShowsWhileTheConfigHostIsDownA
 
   Server().Failures().Clear();
   ASSERT_TRUE(game.RunUntil([&] { return !popUps.IsShowingPopUp(PopUpName::FailConnection); }));
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.Scene().root->RunStartupState().error;
+  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
   EXPECT_FALSE(popUps.IsShowingPopUp(PopUpName::FailConnection));
   EXPECT_EQ(Registrations().size(), 1u);
 }

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenChangeTest,
                                            ChangeCase{"every top pixel off by 8", 10, 8, true},
                                            ChangeCase{"one pixel off by 9", 1, 9, false},
                                            ChangeCase{"one pixel off by 200", 1, 200, false}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
+                         [](const auto& test) {
+                           std::string name = test.param.what;
                            for (char& ch : name) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

@@ -338,13 +338,14 @@ TEST_F(GameStartE2eTest, ALanguageChangeReTextsTheTitleAndIsStored) {
 
 TEST_F(GameStartE2eTest, TheConnectionFailurePopUpShowsWhileTheConfigHostIsDownAndClosesWhenItReturns) {
   StoreEarlierPrivacyAnswers(options_, 15);
-  Server().Failures().Add({.path = "/config/main.json", .status = 503});
   engine::ScopedLogCapture log;
   GameLaunch game(options_);
   PopUpManager& popUps = *game.Scene().popUps;
   if (game.Engine().scene().FindObjectsOfType<FailConnectionPopUp>(true).empty()) {
     GTEST_SKIP() << "the game's scene has no connection-failure pop-up yet";
   }
+  // The host goes down before the first frame asks for anything.
+  Server().Failures().Add({.path = "/config/main.json", .status = 503});
   ASSERT_TRUE(game.RunUntil([&] { return popUps.IsShowingPopUp(PopUpName::FailConnection); }));
   // The main config is asked for again every 2 s; the pop-up stays and the start-up waits.
   const auto attempts = [] {

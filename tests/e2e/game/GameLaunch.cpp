@@ -53,11 +53,14 @@ engine::Status ServedContent::Start() {
   gameserver::GameServerOptions options;
   options.contentDir = HostDir();
   server_ = std::make_unique<gameserver::GameServerDouble>(options);
-  if (!server_->Start()) return engine::Status::Error("the game-server double could not bind a loopback port");
+  if (!server_->Start())
+    return engine::Status::Error("the game-server double could not bind a loopback port");
   return SampleContentHost::Make(OutDir(), server_->BaseUrl());
 }
 
-std::vector<std::string> ServedContent::Dolls() const { return SampleContentHost::DollNames(HostDir()); }
+std::vector<std::string> ServedContent::Dolls() const {
+  return SampleContentHost::DollNames(HostDir());
+}
 
 GameSceneOptions ServedContent::OptionsFor(const std::string& deviceDir) const {
   GameSceneOptions options;
@@ -148,13 +151,21 @@ bool GameLaunch::Tap(const engine::GameObject& object, std::string& error) {
   return Play("tap-object " + object.Path() + "\n", error);
 }
 
-std::shared_ptr<engine::Texture> GameLaunch::Frame() { return engine_->device()->ReadPixels(); }
+std::shared_ptr<engine::Texture> GameLaunch::Frame() {
+  return engine_->device()->ReadPixels();
+}
 
-bool GameLaunch::StartupFinished() const { return scene_->root->RunStartupState().finished; }
+bool GameLaunch::StartupFinished() const {
+  return scene_->root->RunStartupState().finished;
+}
 
-bool GameLaunch::AllWasLoaded() const { return scene_->root->AllWasLoaded(); }
+bool GameLaunch::AllWasLoaded() const {
+  return scene_->root->AllWasLoaded();
+}
 
-std::string GameLaunch::StartupError() const { return scene_->root->RunStartupState().error; }
+std::string GameLaunch::StartupError() const {
+  return scene_->root->RunStartupState().error;
+}
 
 bool GameLaunch::DownloadsDone() const {
   if (scene_->downloads == nullptr) return false;

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
+#include "app/root/GManager.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Engine.h"
-#include "app/root/GManager.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
 #include "foundation/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
@@ -34,9 +34,10 @@ constexpr int kSettleFrames = 90;
 class GameScreenshotTest : public ::testing::Test {
  protected:
   GameScreenshotTest()
-      : device_((fs::temp_directory_path() / ("game-shot-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string()),
+      : device_(
+            (fs::temp_directory_path() / ("game-shot-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string()),
         goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
     fs::remove_all(device_);
     options_.paths = engine::AppPaths::FromDataRoot(device_);
@@ -69,7 +70,8 @@ class GameScreenshotTest : public ::testing::Test {
 TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
   GameLaunch game(options_, kWidth, kHeight);
   ASSERT_TRUE(game.RunUntil([&] {
-    return game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() != nullptr || game.StartupFinished();
+    return game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() != nullptr ||
+           game.StartupFinished();
   }));
   if (game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() == nullptr) {
     GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.StartupError();

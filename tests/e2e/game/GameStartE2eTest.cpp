@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/prefs/GameDataManager.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/GameScreen.h"
 #include "foundation/LocalizationManager.h"
-#include "app/prefs/GameDataManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/ScreenController.h"
 #include "foundation/TMPProText.h"
@@ -24,10 +24,12 @@
 #include "menu/DollsStateController.h"
 #include "menu/FailConnectionPopUp.h"
 #include "menu/LoadedDoll.h"
+#include "menu/MainMenuButtons.h"
 #include "menu/MainMenuController.h"
 #include "menu/MainMenuDollName.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/PrivacyPolicyPopUp.h"
+#include "menu/SettingsPopUp.h"
 #include "tests/e2e/content/SampleContentHost.h"
 #include "tests/e2e/game/GameLaunch.h"
 
@@ -40,7 +42,9 @@ const char* kRegister = "/get_user.php";
 
 // What a Spanish player reads for a doll; the shipped translations keep the names as they are, so the
 // fixture gives Spanish its own form to make a re-texted title visible.
-std::string SpanishName(const std::string& english) { return "Señorita " + english; }
+std::string SpanishName(const std::string& english) {
+  return "Señorita " + english;
+}
 
 class GameStartE2eTest : public ::testing::Test {
  protected:
@@ -119,7 +123,9 @@ class GameStartE2eTest : public ::testing::Test {
     ASSERT_TRUE(game.Tap(popUp.acceptButton->gameObject(), error)) << error;
   }
 
-  static DollsStateController* Dolls(GameLaunch& game) { return game.Scene().mainMenu->dollsStateController(); }
+  static DollsStateController* Dolls(GameLaunch& game) {
+    return game.Scene().mainMenu->dollsStateController();
+  }
   static std::vector<IDollInMainMenu*> Carousel(GameLaunch& game) {
     DollsStateController* dolls = Dolls(game);
     if (dolls == nullptr) return {};
@@ -129,16 +135,16 @@ class GameStartE2eTest : public ::testing::Test {
     DollsStateController* dolls = Dolls(game);
     return dolls != nullptr ? dolls->createdDollsController().MainDoll() : nullptr;
   }
-  static bool Gliding(GameLaunch& game) { return game.Scene().mainMenu->moveMoveCoroutineController->isStartNow(); }
+  static bool Gliding(GameLaunch& game) {
+    return game.Scene().mainMenu->moveMoveCoroutineController->isStartNow();
+  }
   static std::string Title(GameLaunch& game) {
     // What the screen shows: the label's text, which stays empty while the label waits for its font.
     TMPProWithFont* title = game.Scene().dollNameTitle->nameText.Get();
     engine::Text* label = title != nullptr ? title->Text.Get() : nullptr;
     return label != nullptr ? label->text : std::string("<no title label>");
   }
-  static bool DownloadsDone(GameLaunch& game) {
-    return game.DownloadsDone();
-  }
+  static bool DownloadsDone(GameLaunch& game) { return game.DownloadsDone(); }
   /// The start-up and the downloads behind it have ended and the carousel has come to rest.
   static bool Settled(GameLaunch& game) {
     return game.AllWasLoaded() && DownloadsDone(game) && FrontDoll(game) != nullptr && !Gliding(game);
@@ -230,11 +236,14 @@ TEST_F(GameStartE2eTest, ALaunchOnAFreshDeviceRegistersAfterTheConfigsAndAsksFor
   ASSERT_EQ(registrations.size(), 1u);
   std::vector<std::pair<std::string, std::string>> fields;
   for (const auto& part : registrations[0].parts) fields.emplace_back(part.name, part.value);
-  const std::vector<std::pair<std::string, std::string>> expectedFields = {
-      {"package_id", options_.packageId}, {"hw_id", remoteId}, {"version", options_.version}, {"store", "PlayMarket"}};
+  const std::vector<std::pair<std::string, std::string>> expectedFields = {{"package_id", options_.packageId},
+                                                                           {"hw_id", remoteId},
+                                                                           {"version", options_.version},
+                                                                           {"store", "PlayMarket"}};
   EXPECT_EQ(fields, expectedFields);
   const auto requests = Server().Recorder().Requests();
-  const auto registration = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == kRegister; });
+  const auto registration =
+      std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == kRegister; });
   for (auto it = registration; it != requests.end(); ++it) {
     EXPECT_FALSE(it->path.starts_with("/config/")) << it->path << " was asked for after the registration";
   }
@@ -310,27 +319,67 @@ TEST_F(GameStartE2eTest, ASwipeGlidesTheNextDollToTheFrontAndTheTitleNamesHer) {
   EXPECT_EQ(Title(game), after->GetLocalizationName());
 }
 
-TEST_F(GameStartE2eTest, ALanguageChangeReTextsTheTitleAndIsStored) {
+TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndIsStored) {
+  StoreEarlierPrivacyAnswers(options_, 15);
+  std::string english;
+  {
+    GameLaunch game(options_);
+    auto* button = game.Engine().scene().FindFirstObjectOfType<SettingsButton>();
+    if (button == nullptr || game.Engine().scene().FindObjectsOfType<SettingsPopUp>(true).empty()) {
+      GTEST_SKIP() << "the main menu has no settings button or the game no settings pop-up yet";
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return Settled(game); }));
+    english = Title(game);
+    ASSERT_FALSE(english.empty());
+
+    // The player opens the settings from the menu, opens the language list and picks Spanish.
+    std::string error;
+    ASSERT_TRUE(game.Tap(button->gameObject(), error)) << error;
+    game.RunFrames(15);
+    ASSERT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
+    auto* settings = game.Engine().scene().FindFirstObjectOfType<SettingsPopUp>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->dropdownMenu);
+    ASSERT_TRUE(game.Tap(settings->dropdownMenu->gameObject(), error)) << error;
+    game.RunFrames(2);
+    engine::GameObject* list = settings->dropdownMenu->list();
+    ASSERT_NE(list, nullptr) << "the language list opens on a tap";
+    engine::GameObject* spanish = nullptr;
+    for (engine::Transform* row : list->transform().children()) {
+      if (row->gameObject().name().find("Spanish") != std::string::npos) spanish = &row->gameObject();
+    }
+    ASSERT_NE(spanish, nullptr);
+    ASSERT_TRUE(game.Tap(*spanish, error)) << error;
+    game.RunFrames(15);
+
+    EXPECT_EQ(game.Scene().localization->CurrLanguage().name, SystemLanguage::Spanish);
+    EXPECT_EQ(Title(game), SpanishName(english));
+    const auto& languages = game.Scene().localization->GetAllLanguages().languages;
+    const auto at = std::find_if(languages.begin(), languages.end(),
+                                 [](const Language& l) { return l.name == SystemLanguage::Spanish; });
+    EXPECT_EQ(ReadPreferences(options_).value("language", -1), static_cast<int>(at - languages.begin()));
+  }
+
+  // The next launch starts in the stored language.
+  GameLaunch next(options_);
+  ASSERT_TRUE(next.RunUntil([&] { return Settled(next); }));
+  EXPECT_EQ(next.Scene().localization->CurrLanguage().name, SystemLanguage::Spanish);
+  EXPECT_EQ(Title(next), SpanishName(english));
+}
+
+TEST_F(GameStartE2eTest, ALanguageSwapReTextsTheTitle) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_);
   ASSERT_TRUE(game.RunUntil([&] { return Settled(game); }));
-  IDollInMainMenu* front = FrontDoll(game);
-  ASSERT_NE(front, nullptr);
   const std::string english = Title(game);
   ASSERT_FALSE(english.empty());
-
-  // The language list of the game's files: English first, Spanish second.
-  const std::vector<Language>& languages = game.Scene().localization->GetAllLanguages().languages;
+  const auto& languages = game.Scene().localization->GetAllLanguages().languages;
   const auto spanish = std::find_if(languages.begin(), languages.end(),
                                     [](const Language& l) { return l.name == SystemLanguage::Spanish; });
   ASSERT_NE(spanish, languages.end());
-  const int index = static_cast<int>(spanish - languages.begin());
-  game.Scene().GameData().SaveNewLanguageIndex(index);
-  game.Scene().localization->OnSwapLanguage(index);
+  game.Scene().localization->OnSwapLanguage(static_cast<int>(spanish - languages.begin()));
   game.RunFrames(2);
   EXPECT_EQ(Title(game), SpanishName(english));
-  EXPECT_EQ(ReadPreferences(options_).value("language", -1), index);
-
   game.Scene().localization->OnSwapLanguage(0);
   game.RunFrames(2);
   EXPECT_EQ(Title(game), english);

@@ -12,7 +12,9 @@
 namespace game::e2e {
 namespace {
 
-int Delta(uint8_t a, uint8_t b) { return a > b ? a - b : b - a; }
+int Delta(uint8_t a, uint8_t b) {
+  return a > b ? a - b : b - a;
+}
 
 std::string Percent(double fraction) {
   char text[32];
@@ -31,7 +33,8 @@ std::string Write(const std::string& path, const engine::Texture& picture, std::
 
 }  // namespace
 
-ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual, int channelTolerance) {
+ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual,
+                              int channelTolerance) {
   ImageComparison result;
   result.sameSize = expected.Width() == actual.Width() && expected.Height() == actual.Height();
   if (!result.sameSize) return result;
@@ -63,26 +66,30 @@ GoldenImages::GoldenImages(std::string goldenDir, std::string outputDir, bool up
 
 GoldenImages GoldenImages::FromEnvironment(std::string goldenDir, std::string outputDir) {
   const char* flag = std::getenv("DOLLSALON_UPDATE_GOLDENS");
-  return GoldenImages(std::move(goldenDir), std::move(outputDir), flag != nullptr && std::strcmp(flag, "1") == 0);
+  return GoldenImages(std::move(goldenDir), std::move(outputDir),
+                      flag != nullptr && std::strcmp(flag, "1") == 0);
 }
 
 std::string GoldenImages::GoldenPath(const std::string& name) const {
   return engine::Files::Combine(goldenDir_, name + ".png");
 }
 
-GoldenResult GoldenImages::Check(const std::string& name, const engine::Texture& frame, GoldenTolerance tolerance) const {
+GoldenResult GoldenImages::Check(const std::string& name, const engine::Texture& frame,
+                                 GoldenTolerance tolerance) const {
   GoldenResult result;
   const std::string golden = GoldenPath(name);
   if (update_) {
     const engine::Status written = engine::Files::WriteAllBytes(golden, frame.EncodeToPNG());
     result.ok = static_cast<bool>(written);
-    result.message = written ? "golden " + golden + " rewritten" : "could not rewrite " + golden + ": " + written.Message();
+    result.message = written ? "golden " + golden + " rewritten"
+                             : "could not rewrite " + golden + ": " + written.Message();
     return result;
   }
 
   auto failWithActual = [&](std::string why) {
     result.message = std::move(why);
-    result.actualPath = Write(engine::Files::Combine(outputDir_, name + ".actual.png"), frame, result.message);
+    result.actualPath =
+        Write(engine::Files::Combine(outputDir_, name + ".actual.png"), frame, result.message);
     if (!result.actualPath.empty()) result.message += "; actual frame: " + result.actualPath;
     result.message += " (DOLLSALON_UPDATE_GOLDENS=1 rewrites the golden)";
     return result;
@@ -97,18 +104,20 @@ GoldenResult GoldenImages::Check(const std::string& name, const engine::Texture&
   ImageComparison comparison = CompareImages(*expected, frame, tolerance.channel);
   if (!comparison.sameSize) {
     return failWithActual("golden " + golden + " is " + std::to_string(expected->Width()) + "x" +
-                          std::to_string(expected->Height()) + ", the frame " + std::to_string(frame.Width()) +
-                          "x" + std::to_string(frame.Height()));
+                          std::to_string(expected->Height()) + ", the frame " +
+                          std::to_string(frame.Width()) + "x" + std::to_string(frame.Height()));
   }
   if (comparison.DifferingFraction() <= tolerance.maxDifferingFraction) {
     result.ok = true;
     result.message = "matches " + golden + " (" + Percent(comparison.DifferingFraction()) + " differing)";
     return result;
   }
-  failWithActual(Percent(comparison.DifferingFraction()) + " of the pixels differ from " + golden + " by more than " +
-                 std::to_string(tolerance.channel) + " (at most " + Percent(tolerance.maxDifferingFraction) +
-                 " may; largest channel difference " + std::to_string(comparison.maxChannelDelta) + ")");
-  result.diffPath = Write(engine::Files::Combine(outputDir_, name + ".diff.png"), *comparison.diff, result.message);
+  failWithActual(Percent(comparison.DifferingFraction()) + " of the pixels differ from " + golden +
+                 " by more than " + std::to_string(tolerance.channel) + " (at most " +
+                 Percent(tolerance.maxDifferingFraction) + " may; largest channel difference " +
+                 std::to_string(comparison.maxChannelDelta) + ")");
+  result.diffPath =
+      Write(engine::Files::Combine(outputDir_, name + ".diff.png"), *comparison.diff, result.message);
   if (!result.diffPath.empty()) result.message += "; diff: " + result.diffPath;
   return result;
 }

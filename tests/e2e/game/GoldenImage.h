@@ -37,7 +37,8 @@ struct ImageComparison {
 };
 
 /// Compares `actual` with `expected`, channel by channel (alpha included).
-ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual, int channelTolerance);
+ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual,
+                              int channelTolerance);
 
 /// What a golden check found: `ok`, or why not, with the paths of what it wrote.
 struct GoldenResult {
@@ -59,7 +60,8 @@ class GoldenImages {
 
   /// Compares `frame` with NAME.png. A missing or unreadable golden, a size change or too many
   /// differing pixels fail, writing NAME.actual.png (and NAME.diff.png when the sizes agree).
-  GoldenResult Check(const std::string& name, const engine::Texture& frame, GoldenTolerance tolerance = {}) const;
+  GoldenResult Check(const std::string& name, const engine::Texture& frame,
+                     GoldenTolerance tolerance = {}) const;
 
   bool updating() const { return update_; }
   std::string GoldenPath(const std::string& name) const;

@@ -89,7 +89,8 @@ TEST_F(GoldenImageTest, AMismatchNamesItsFiguresAndPathsAndTheDiffMarksOnlyTheCh
   auto frame = Picture();
   frame->SetPixel32(0, 0, {0, 0, 255, 255});
   frame->SetPixel32(5, 5, {255, 255, 255, 255});
-  const GoldenResult result = GoldenImages(Goldens(), Output(), false).Check("menu", *frame, {.channel = 8, .maxDifferingFraction = 0.01});
+  const GoldenResult result = GoldenImages(Goldens(), Output(), false)
+                                  .Check("menu", *frame, {.channel = 8, .maxDifferingFraction = 0.01});
   ASSERT_FALSE(result.ok);
   EXPECT_NE(result.message.find("2.000%"), std::string::npos) << result.message;
   EXPECT_NE(result.message.find(result.actualPath), std::string::npos);
@@ -134,7 +135,8 @@ TEST_F(GoldenImageTest, AMissingDamagedOrResizedGoldenFailsAndKeepsTheActualFram
   const GoldenResult unreadable = goldens.Check("menu", *Picture());
   EXPECT_FALSE(unreadable.ok);
   EXPECT_NE(unreadable.message.find("not a readable picture"), std::string::npos) << unreadable.message;
-  EXPECT_EQ(engine::Files::ReadAllText(Goldens() + "/menu.png"), damaged) << "a failing check never writes the golden";
+  EXPECT_EQ(engine::Files::ReadAllText(Goldens() + "/menu.png"), damaged)
+      << "a failing check never writes the golden";
 
   StoreGolden(*engine::Texture::Create(10, 12, {240, 200, 220, 255}));
   const GoldenResult resized = goldens.Check("menu", *Picture());
@@ -148,7 +150,8 @@ TEST_F(GoldenImageTest, UpdatingRewritesTheGoldenSoTheNextCheckMatches) {
   const GoldenResult updated = GoldenImages(Goldens(), Output(), true).Check("menu", *Picture());
   EXPECT_TRUE(updated.ok) << updated.message;
   EXPECT_FALSE(fs::exists(Output() + "/menu.actual.png"));
-  const GoldenResult after = GoldenImages(Goldens(), Output(), false).Check("menu", *Picture(), {.channel = 0, .maxDifferingFraction = 0});
+  const GoldenResult after = GoldenImages(Goldens(), Output(), false)
+                                 .Check("menu", *Picture(), {.channel = 0, .maxDifferingFraction = 0});
   EXPECT_TRUE(after.ok) << after.message;
 }
 

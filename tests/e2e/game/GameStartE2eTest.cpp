@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "foundation/AudioManager.h"
 #include "foundation/GameScreen.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
@@ -319,7 +320,7 @@ TEST_F(GameStartE2eTest, ASwipeGlidesTheNextDollToTheFrontAndTheTitleNamesHer) {
   EXPECT_EQ(Title(game), after->GetLocalizationName());
 }
 
-TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndIsStored) {
+TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndTheStoredChoicesStartTheNextLaunch) {
   StoreEarlierPrivacyAnswers(options_, 15);
   std::string english;
   {
@@ -358,6 +359,13 @@ TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndIsStored)
     const auto at = std::find_if(languages.begin(), languages.end(),
                                  [](const Language& l) { return l.name == SystemLanguage::Spanish; });
     EXPECT_EQ(ReadPreferences(options_).value("language", -1), static_cast<int>(at - languages.begin()));
+
+    // And switches the music off.
+    ASSERT_TRUE(settings->music);
+    ASSERT_TRUE(game.Tap(settings->music->gameObject(), error)) << error;
+    game.RunFrames(15);
+    EXPECT_FALSE(game.Scene().audio->isMusicOn());
+    EXPECT_EQ(ReadPreferences(options_).value("music", -1), 0);
   }
 
   // The next launch starts in the stored language.
@@ -365,6 +373,7 @@ TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndIsStored)
   ASSERT_TRUE(next.RunUntil([&] { return Settled(next); }));
   EXPECT_EQ(next.Scene().localization->CurrLanguage().name, SystemLanguage::Spanish);
   EXPECT_EQ(Title(next), SpanishName(english));
+  EXPECT_FALSE(next.Scene().audio->isMusicOn());
 }
 
 TEST_F(GameStartE2eTest, ALanguageSwapReTextsTheTitle) {

@@ -37,7 +37,11 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "scene/GameFiles.h"
+#include "scene/GameOpener.h"
+#include "scene/LoadingView.h"
+#include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PopUpTemplates.h"
 #include "scene/StartupAdapters.h"
 
 namespace game {
@@ -213,9 +217,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.mainMenu = menu.controller;
   g.dollNameTitle = menu.title;
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
-  g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(*menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get()});
-  g.NoteEmpty("the main menu's buttons (the groups are placed, empty)");
-  g.NoteEmpty("the game opening from the menu (no game opener: a picked doll is logged)");
+  g.gameOpener_ = std::make_unique<RootGameOpener>();
+  g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
+      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
+  g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
+  if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the care, dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
@@ -224,12 +230,19 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
-  g.NoteEmpty("the pop-up templates (privacy and age, settings, language, confirmations, connection failure, "
-              "loading progress)");
+  g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
+                                     {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
+                                      .urlOpener = nullptr,
+                                      .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
+                                      .consent = nullptr},
+                                     options.version);
 
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
-  g.NoteEmpty("the logo's animation (it comes with the content)");
-  g.NoteEmpty("the settings assets");
+  if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {
+    g.NoteEmpty("part of the logo (" + logoError + ")");
+  }
+  FillMainMenuLayouts(*menu.settings);
+  g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,

@@ -79,18 +79,24 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
   // What is not in the game yet is said, not faked.
   EXPECT_FALSE(g.EmptySlots().empty());
-  EXPECT_TRUE(log.Contains("pop-up templates"));
+  EXPECT_TRUE(log.Contains("the settings assets"));
+  EXPECT_FALSE(log.Contains("pop-up templates"));
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
 }
 
-TEST_F(GameSceneTest, AFirstLaunchStopsAtThePrivacyCheckWhileNoPrivacyPopUpIsInTheScene) {
-  Run run(options);
+TEST_F(GameSceneTest, AFirstLaunchHoldsAtThePrivacyPopUpAndSendsNothing) {
   engine::ScopedLogCapture log;
-  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 120));
-  EXPECT_NE(run.scene->root->RunStartupState().error.find("PrivacyPolicyPopUp"), std::string::npos);
+  Run run(options);
+  ASSERT_TRUE(run.engine.RunUntil(
+      [&] { return run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp); }, 120));
+  for (int i = 0; i < 120; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_TRUE(run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp));
+  EXPECT_FALSE(run.scene->root->RunStartupState().finished);
   EXPECT_FALSE(run.scene->root->AllWasLoaded());
   EXPECT_TRUE(run.http->Sent().empty());
+  // Without the game's files there are no fonts: the pop-up's labels say so and keep their wording.
+  EXPECT_TRUE(log.Contains("the language has no font"));
 }
 
 TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndRegisters) {

@@ -79,7 +79,7 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
   // What is not in the game yet is said, not faked.
   EXPECT_FALSE(g.EmptySlots().empty());
-  EXPECT_TRUE(log.Contains("the settings assets"));
+  EXPECT_TRUE(log.Contains("settings assets"));
   EXPECT_FALSE(log.Contains("pop-up templates"));
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);

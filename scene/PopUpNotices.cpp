@@ -2,7 +2,9 @@
 // the connection notice, the start-over question), and the game scene's placing of every template.
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Slider.h"
 #include "foundation/ActionButton.h"
 #include "foundation/PopUpManager.h"
@@ -112,6 +114,12 @@ PopUpTemplateSet PlaceGamePopUps(engine::Scene& scene, PopUpManager& manager, Po
   if (!version.empty()) Resources::RegisterText("version", "v" + version);
   // Drawn after the screen's own UI (later siblings draw on top), so an open pop-up covers it.
   holder.transform().SetAsLastSibling();
+  // The buttons that open pop-ups (the menu's settings gear) sit on the holder's canvas, which needs a
+  // raycaster to take their taps; the pop-ups bring their own.
+  if (engine::Canvas* canvas = holder.gameObject().GetComponentInParent<engine::Canvas>()) {
+    engine::GameObject& root = canvas->rootCanvas().gameObject();
+    if (root.GetComponent<engine::GraphicRaycaster>() == nullptr) root.AddComponent<engine::GraphicRaycaster>();
+  }
   return PlacePopUpTemplates(scene, manager, services);
 }
 

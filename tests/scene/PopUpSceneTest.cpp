@@ -106,7 +106,12 @@ TEST_F(PopUpSceneTest, TheSettingsSwitchesStoreTheAudioChoicesAndTheDropDownChan
   AnswerPrivacyEarlier(15);
   GameScene& g = Launch();
   ASSERT_TRUE(RunUntil([&] { return g.root->RunStartupState().finished; }, 60 * 30));
-  auto* settings = dynamic_cast<SettingsPopUp*>(g.popUps->OnCallPopUp(PopUpName::SettingsPopUp));
+  // The menu's gear opens it.
+  engine::GameObject* gear = Engine().scene().Find("MainMenu/MainMenuCanvas/DefaultButtons/Top/SettingsButton");
+  ASSERT_NE(gear, nullptr);
+  Tap(*gear);
+  ASSERT_TRUE(RunUntil([&] { return Showing(PopUpName::SettingsPopUp); }, 30));
+  auto* settings = Live<SettingsPopUp>();
   ASSERT_NE(settings, nullptr);
   Frames(2);
   ShotIfAsked("settings");

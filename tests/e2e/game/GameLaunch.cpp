@@ -12,6 +12,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
@@ -98,6 +99,9 @@ void StoreEarlierPrivacyAnswers(const GameSceneOptions& options, int age) {
 GameLaunch::GameLaunch(const GameSceneOptions& options, int width, int height) {
   ResetProcessState();
   LocalizationManager::SetSystemLanguage(SystemLanguage::English);
+  // The carousel's start roll draws from the shared generator: every launch draws the same, whatever
+  // ran before it in the process, so a screenshot does not depend on the order of the tests.
+  engine::Random::InitState(kRandomSeed);
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{.width = width, .height = height, .render = true, .silentAudio = true});
   engine_->SetTransport(std::make_unique<engine::CurlTransport>());
@@ -124,6 +128,17 @@ bool GameLaunch::RunUntil(const std::function<bool()>& done, std::chrono::second
   return true;
 }
 
+bool GameLaunch::RunUntilSteady(const std::function<bool()>& done, int frames,
+                                std::chrono::seconds wallLimit) {
+  int held = 0;
+  return RunUntil(
+      [&] {
+        held = done() ? held + 1 : 0;
+        return held > frames;
+      },
+      wallLimit);
+}
+
 void GameLaunch::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i) engine_->Tick(kFrame);
 }
@@ -148,7 +163,18 @@ bool GameLaunch::Play(std::string_view script, std::string& error) {
 }
 
 bool GameLaunch::Tap(const engine::GameObject& object, std::string& error) {
-  return Play("tap-object " + object.Path() + "\n", error);
+  // The script's tap-object names the object by its path, and a path with a space in it (a drop-down's
+  // "Item 1: Spanish" rows) does not fit its one-word argument; a tap at the object's centre is the same.
+  engine::SceneDump dump(engine_->scene());
+  dump.SetSizes({kDesignWidth, kDesignHeight}, {static_cast<float>(engine_->device()->Width()),
+                                                static_cast<float>(engine_->device()->Height())});
+  const engine::ObjectInfo info = dump.Inspect(object);
+  if (!info.screenRect) {
+    error = object.Path() + " is not on the screen";
+    return false;
+  }
+  const engine::Vec2 centre = info.screenRect->center();
+  return Play("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n", error);
 }
 
 std::shared_ptr<engine::Texture> GameLaunch::Frame() {

@@ -4,6 +4,7 @@
 // one start of the game; two launches on the same device folder are a first and a second start.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,9 +63,14 @@ class GameLaunch {
   static constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
   /// Wall time any wait for the game may take before the test gives up on it.
   static constexpr std::chrono::seconds kWallLimit{60};
+  /// Frames a condition must hold to count as steady: two seconds of game time.
+  static constexpr int kSteadyFrames = 120;
+  /// Seed of the engine's shared random generator at every launch.
+  static constexpr uint64_t kRandomSeed = 20261227;
 
   /// Clears what a previous launch left in the process (singletons, the bus), then builds the scene
-  /// for a `width` x `height` screen (rendering on, silent audio) with English as the system language.
+  /// for a `width` x `height` screen (rendering on, silent audio) with English as the system language
+  /// and the engine's random generator at kRandomSeed.
   GameLaunch(const GameSceneOptions& options, int width = 540, int height = 960);
   ~GameLaunch();
   GameLaunch(const GameLaunch&) = delete;
@@ -75,12 +81,16 @@ class GameLaunch {
 
   /// Runs frames of 1/60 s until `done` holds; false when the wall limit ran out first.
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds wallLimit = kWallLimit);
+  /// Runs until `done` has held for `frames` frames in a row (a carousel that stops and starts its roll
+  /// a few frames later is not at rest); false when the wall limit ran out first.
+  bool RunUntilSteady(const std::function<bool()>& done, int frames = kSteadyFrames,
+                      std::chrono::seconds wallLimit = kWallLimit);
   /// Runs `frames` frames.
   void RunFrames(int frames);
   /// Plays an input script (see engine/runtime/InputScript.h) to its end, a frame per step; false with
   /// `error` set when it does not parse or a command fails.
   bool Play(std::string_view script, std::string& error);
-  /// Taps the centre of an object on the screen, through the input script's tap-object.
+  /// Taps the centre of an object as the screen shows it, through the input script.
   bool Tap(const engine::GameObject& object, std::string& error);
   /// The last drawn frame.
   std::shared_ptr<engine::Texture> Frame();

@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneDump.h"
+#include "engine/ui/Text.h"
 #include "foundation/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
@@ -48,11 +50,22 @@ class GameScreenshotTest : public ::testing::Test {
     fs::remove_all(device_, ignored);
   }
 
-  void ExpectGolden(GameLaunch& game, const std::string& name) {
+  void ExpectGolden(GameLaunch& game, const std::string& name,
+                    const engine::GameObject* machineDependent = nullptr) {
     std::shared_ptr<engine::Texture> frame = game.Frame();
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->Width(), kWidth);
-    const GoldenResult result = goldens_.Check(name, *frame);
+    GoldenTolerance tolerance;
+    if (machineDependent != nullptr) {
+      engine::SceneDump dump(game.Engine().scene());
+      dump.SetSizes({GameLaunch::kDesignWidth, GameLaunch::kDesignHeight}, {kWidth, kHeight});
+      const std::optional<engine::Rect> area = dump.Inspect(*machineDependent).screenRect;
+      ASSERT_TRUE(area);
+      const float scale = kWidth / GameLaunch::kDesignWidth;
+      tolerance.ignored.push_back(
+          {area->x * scale, area->y * scale, area->width * scale, area->height * scale});
+    }
+    const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
   }
 
@@ -73,9 +86,8 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
     return game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() != nullptr ||
            game.StartupFinished();
   }));
-  if (game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>() == nullptr) {
-    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.StartupError();
-  }
+  ASSERT_NE(game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>(), nullptr)
+      << game.StartupError();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "privacy-popup");
 }
@@ -83,7 +95,7 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
 TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "main-menu");
 }
@@ -91,14 +103,15 @@ TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
 TEST_F(GameScreenshotTest, TheSettingsPopUpOverTheMainMenu) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  if (game.Engine().scene().FindObjectsOfType<SettingsPopUp>(true).empty()) {
-    GTEST_SKIP() << "the game's scene has no settings pop-up yet";
-  }
-  ASSERT_TRUE(game.RunUntil([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
   ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::SettingsPopUp), nullptr);
   game.RunFrames(kSettleFrames);
   EXPECT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
-  ExpectGolden(game, "settings-popup");
+  // The version label carries the remote id, made from this machine's id.
+  auto* settings = game.Engine().scene().FindFirstObjectOfType<SettingsPopUp>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->versionLabel);
+  ExpectGolden(game, "settings-popup", &settings->versionLabel->gameObject());
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ class GameStartE2eTest : public ::testing::Test {
     return game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>();
   }
 
-  /// Runs a first launch up to its privacy pop-up; skips the test when the game has none to show.
+  /// Runs a first launch up to its privacy pop-up (none when the start-up ended without one).
   static PrivacyPolicyPopUp* UpToThePrivacyPopUp(GameLaunch& game) {
     EXPECT_TRUE(game.RunUntil([&] { return ShownPrivacyPopUp(game) != nullptr || game.StartupFinished(); }));
     return ShownPrivacyPopUp(game);
@@ -191,9 +191,6 @@ TEST_F(GameStartE2eTest, AFirstLaunchHoldsAtThePrivacyPopUpUntilAcceptedAndStore
   engine::ScopedLogCapture log;
   GameLaunch game(options_);
   PrivacyPolicyPopUp* popUp = UpToThePrivacyPopUp(game);
-  if (popUp == nullptr && game.StartupError().find("PrivacyPolicyPopUp") != std::string::npos) {
-    GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet: " << game.StartupError();
-  }
   ASSERT_NE(popUp, nullptr) << game.StartupError();
 
   // The configs come in behind the pop-up, but nothing past the privacy check runs while it shows.
@@ -207,7 +204,7 @@ TEST_F(GameStartE2eTest, AFirstLaunchHoldsAtThePrivacyPopUpUntilAcceptedAndStore
   // The store's start age is 12; three steps right give 15.
   EXPECT_EQ(popUp->currentAgeValue(), 12);
   AnswerThePrivacyPopUp(game, *popUp, 3);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); })) << game.StartupError();
   EXPECT_EQ(game.StartupError(), "");
   EXPECT_EQ(ShownPrivacyPopUp(game), nullptr);
   EXPECT_EQ(game.Scene().screens->CurrentScreen(), game.Scene().mainMenuScreen);
@@ -223,7 +220,7 @@ TEST_F(GameStartE2eTest, ALaunchOnAFreshDeviceRegistersAfterTheConfigsAndAsksFor
   StoreEarlierPrivacyAnswers(options_, 15);
   engine::ScopedLogCapture log;
   GameLaunch game(options_);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); })) << game.StartupError();
   EXPECT_EQ(game.StartupError(), "");
   EXPECT_EQ(game.Scene().screens->CurrentScreen(), game.Scene().mainMenuScreen);
 
@@ -258,9 +255,9 @@ TEST_F(GameStartE2eTest, ASecondLaunchOnTheSameDeviceShowsNoPopUpAndReachesTheMa
   {
     GameLaunch first(options_);
     PrivacyPolicyPopUp* popUp = UpToThePrivacyPopUp(first);
-    if (popUp == nullptr) GTEST_SKIP() << "the game's scene has no privacy pop-up to open yet";
+    ASSERT_NE(popUp, nullptr) << first.StartupError();
     AnswerThePrivacyPopUp(first, *popUp, 0);
-    ASSERT_TRUE(first.RunUntil([&] { return Settled(first); }));
+    ASSERT_TRUE(first.RunUntilSteady([&] { return Settled(first); }));
     firstRemoteId = ReadPreferences(options_).value("remoteuserid", std::string());
   }
   Server().Recorder().Clear();
@@ -285,7 +282,7 @@ TEST_F(GameStartE2eTest, ASecondLaunchOnTheSameDeviceShowsNoPopUpAndReachesTheMa
 TEST_F(GameStartE2eTest, TheCarouselHoldsEverySampleDollInTheListsOrderOnceTheDownloadsAreIn) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); })) << game.StartupError();
   const std::vector<std::string> dolls = content_->Dolls();
   ASSERT_GE(dolls.size(), 4u);
   EXPECT_EQ(DownloadManager::ReadyDollsNames(), dolls);
@@ -302,7 +299,7 @@ TEST_F(GameStartE2eTest, TheCarouselHoldsEverySampleDollInTheListsOrderOnceTheDo
 TEST_F(GameStartE2eTest, ASwipeGlidesTheNextDollToTheFrontAndTheTitleNamesHer) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); }));
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); }));
   IDollInMainMenu* before = FrontDoll(game);
   ASSERT_NE(before, nullptr);
   const std::string titleBefore = Title(game);
@@ -326,10 +323,8 @@ TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndTheStored
   {
     GameLaunch game(options_);
     auto* button = game.Engine().scene().FindFirstObjectOfType<SettingsButton>();
-    if (button == nullptr || game.Engine().scene().FindObjectsOfType<SettingsPopUp>(true).empty()) {
-      GTEST_SKIP() << "the main menu has no settings button or the game no settings pop-up yet";
-    }
-    ASSERT_TRUE(game.RunUntil([&] { return Settled(game); }));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); }));
     english = Title(game);
     ASSERT_FALSE(english.empty());
 
@@ -370,16 +365,18 @@ TEST_F(GameStartE2eTest, ALanguagePickedInTheSettingsReTextsTheTitleAndTheStored
 
   // The next launch starts in the stored language.
   GameLaunch next(options_);
-  ASSERT_TRUE(next.RunUntil([&] { return Settled(next); }));
+  ASSERT_TRUE(next.RunUntilSteady([&] { return Settled(next); }));
   EXPECT_EQ(next.Scene().localization->CurrLanguage().name, SystemLanguage::Spanish);
-  EXPECT_EQ(Title(next), SpanishName(english));
+  ASSERT_NE(FrontDoll(next), nullptr);
+  EXPECT_EQ(Title(next), FrontDoll(next)->GetLocalizationName());
+  EXPECT_TRUE(Title(next).starts_with(SpanishName(""))) << Title(next);
   EXPECT_FALSE(next.Scene().audio->isMusicOn());
 }
 
 TEST_F(GameStartE2eTest, ALanguageSwapReTextsTheTitle) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_);
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); }));
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); }));
   const std::string english = Title(game);
   ASSERT_FALSE(english.empty());
   const auto& languages = game.Scene().localization->GetAllLanguages().languages;
@@ -399,9 +396,6 @@ TEST_F(GameStartE2eTest, TheConnectionFailurePopUpShowsWhileTheConfigHostIsDownA
   engine::ScopedLogCapture log;
   GameLaunch game(options_);
   PopUpManager& popUps = *game.Scene().popUps;
-  if (game.Engine().scene().FindObjectsOfType<FailConnectionPopUp>(true).empty()) {
-    GTEST_SKIP() << "the game's scene has no connection-failure pop-up yet";
-  }
   // The host goes down before the first frame asks for anything.
   Server().Failures().Add({.path = "/config/main.json", .status = 503});
   ASSERT_TRUE(game.RunUntil([&] { return popUps.IsShowingPopUp(PopUpName::FailConnection); }));
@@ -418,7 +412,7 @@ TEST_F(GameStartE2eTest, TheConnectionFailurePopUpShowsWhileTheConfigHostIsDownA
 
   Server().Failures().Clear();
   ASSERT_TRUE(game.RunUntil([&] { return !popUps.IsShowingPopUp(PopUpName::FailConnection); }));
-  ASSERT_TRUE(game.RunUntil([&] { return Settled(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); })) << game.StartupError();
   EXPECT_FALSE(popUps.IsShowingPopUp(PopUpName::FailConnection));
   EXPECT_EQ(Registrations().size(), 1u);
 }

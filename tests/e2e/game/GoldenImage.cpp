@@ -34,7 +34,7 @@ std::string Write(const std::string& path, const engine::Texture& picture, std::
 }  // namespace
 
 ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual,
-                              int channelTolerance) {
+                              int channelTolerance, const std::vector<engine::Rect>& ignored) {
   ImageComparison result;
   result.sameSize = expected.Width() == actual.Width() && expected.Height() == actual.Height();
   if (!result.sameSize) return result;
@@ -43,8 +43,20 @@ ImageComparison CompareImages(const engine::Texture& expected, const engine::Tex
   const std::vector<engine::Color32> got = actual.GetPixels32();
   std::vector<engine::Color32> diff(want.size());
   result.pixels = want.size();
+  auto isIgnored = [&](std::size_t i) {
+    // Pixel rows run from the bottom; the areas are given from the top.
+    const float x = static_cast<float>(i % static_cast<std::size_t>(w)) + 0.5f;
+    const float y = static_cast<float>(h - 1 - static_cast<int>(i / static_cast<std::size_t>(w))) + 0.5f;
+    return std::any_of(ignored.begin(), ignored.end(), [&](const engine::Rect& r) {
+      return x >= r.x && x < r.xMax() && y >= r.y && y < r.yMax();
+    });
+  };
   for (std::size_t i = 0; i < want.size(); ++i) {
     const engine::Color32 a = want[i], b = got[i];
+    if (!ignored.empty() && isIgnored(i)) {
+      diff[i] = {200, 200, 255, 255};
+      continue;
+    }
     const int delta = std::max({Delta(a.r, b.r), Delta(a.g, b.g), Delta(a.b, b.b), Delta(a.a, b.a)});
     result.maxChannelDelta = std::max(result.maxChannelDelta, delta);
     if (delta > channelTolerance) {
@@ -101,7 +113,7 @@ GoldenResult GoldenImages::Check(const std::string& name, const engine::Texture&
   const std::shared_ptr<engine::Texture> expected = engine::Texture::FromImage(*bytes, &error);
   if (!expected) return failWithActual("golden " + golden + " is not a readable picture (" + error + ")");
 
-  ImageComparison comparison = CompareImages(*expected, frame, tolerance.channel);
+  ImageComparison comparison = CompareImages(*expected, frame, tolerance.channel, tolerance.ignored);
   if (!comparison.sameSize) {
     return failWithActual("golden " + golden + " is " + std::to_string(expected->Width()) + "x" +
                           std::to_string(expected->Height()) + ", the frame " +

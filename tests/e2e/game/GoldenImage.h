@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 class Texture;
@@ -20,6 +23,9 @@ struct GoldenTolerance {
   int channel = 8;
   /// Share of pixels (0 to 1) allowed to differ by more than `channel`.
   double maxDifferingFraction = 0.002;
+  /// Areas left out of the comparison, in frame pixels with the origin at the top left (as the picture
+  /// is viewed): what differs by machine, such as a text made from the device's id.
+  std::vector<engine::Rect> ignored;
 };
 
 /// The pixel-by-pixel comparison of two pictures of the same size.
@@ -36,9 +42,9 @@ struct ImageComparison {
   double DifferingFraction() const { return pixels == 0 ? 0.0 : static_cast<double>(differing) / pixels; }
 };
 
-/// Compares `actual` with `expected`, channel by channel (alpha included).
+/// Compares `actual` with `expected`, channel by channel (alpha included), outside the `ignored` areas.
 ImageComparison CompareImages(const engine::Texture& expected, const engine::Texture& actual,
-                              int channelTolerance);
+                              int channelTolerance, const std::vector<engine::Rect>& ignored = {});
 
 /// What a golden check found: `ok`, or why not, with the paths of what it wrote.
 struct GoldenResult {

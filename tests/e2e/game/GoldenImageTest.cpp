@@ -123,6 +123,18 @@ TEST_F(GoldenImageTest, AChangeOfAlphaAloneIsADifference) {
   EXPECT_FALSE(GoldenImages(Goldens(), Output(), false).Check("menu", *frame).ok);
 }
 
+TEST_F(GoldenImageTest, ADifferenceInsideAnIgnoredAreaDoesNotCountAndOneBesideItDoes) {
+  StoreGolden(*Picture());
+  auto frame = Picture();
+  // Row 0 of the texture is the bottom row: the top-left pixel of the picture is (0, 9).
+  frame->SetPixel32(0, 9, {0, 0, 0, 255});
+  const GoldenImages goldens(Goldens(), Output(), false);
+  const GoldenTolerance topLeft{.channel = 8, .maxDifferingFraction = 0, .ignored = {{0, 0, 1, 1}}};
+  EXPECT_TRUE(goldens.Check("menu", *frame, topLeft).ok);
+  const GoldenTolerance bottomLeft{.channel = 8, .maxDifferingFraction = 0, .ignored = {{0, 9, 1, 1}}};
+  EXPECT_FALSE(goldens.Check("menu", *frame, bottomLeft).ok);
+}
+
 TEST_F(GoldenImageTest, AMissingDamagedOrResizedGoldenFailsAndKeepsTheActualFrame) {
   const GoldenImages goldens(Goldens(), Output(), false);
   const GoldenResult missing = goldens.Check("menu", *Picture());

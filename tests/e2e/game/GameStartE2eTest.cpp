@@ -52,7 +52,13 @@ class GameStartE2eTest : public ::testing::Test {
   static void SetUpTestSuite() {
     content_ = new ServedContent(fs::temp_directory_path() / ("game-e2e-" + std::to_string(::getpid())));
     const engine::Status started = content_->Start();
-    ASSERT_TRUE(started) << started.Message();
+    if (!started) {
+      // Every test then stops at its first line with the reason above it.
+      ADD_FAILURE() << started.Message();
+      delete content_;
+      content_ = nullptr;
+      return;
+    }
     GiveSpanishItsOwnDollNames();
   }
   static void TearDownTestSuite() {

@@ -87,11 +87,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         c.frames = static_cast<int>(frames);
       }
     } else if (verb == "tap-object" || verb == "screenshot" || verb == "dump") {
-      if (w.size() != 2) return fail(verb + " takes one argument");
+      // The argument is the rest of the line: object names and file names may hold spaces.
+      if (w.size() < 2) return fail(verb + " takes one argument");
       c.kind = verb == "tap-object"   ? ScriptCommand::Kind::TapObject
                : verb == "screenshot" ? ScriptCommand::Kind::Screenshot
                                       : ScriptCommand::Kind::Dump;
-      c.argument = w[1];
+      std::string_view rest = line.substr(line.find(verb) + verb.size());
+      const size_t first = rest.find_first_not_of(" \t\r");
+      const size_t last = rest.find_last_not_of(" \t\r");
+      c.argument = std::string(rest.substr(first, last - first + 1));
     } else {
       return fail("unknown command '" + verb + "'");
     }

@@ -43,6 +43,15 @@ TEST(InputScript, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
   EXPECT_EQ(s->commands[7].kind, Kind::Dump);
 }
 
+TEST(InputScript, AnObjectOrFileArgumentIsTheRestOfTheLine) {
+  std::string error;
+  auto s = InputScript::Parse("  tap-object Canvas/Language list/Row 2  # the second\nscreenshot my shots/a.png\n", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->commands.size(), 2u);
+  EXPECT_EQ(s->commands[0].argument, "Canvas/Language list/Row 2");
+  EXPECT_EQ(s->commands[1].argument, "my shots/a.png");
+}
+
 TEST(InputScript, ABadLineIsAnErrorNamingItsNumber) {
   struct Case {
     const char* text;

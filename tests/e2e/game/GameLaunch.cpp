@@ -110,10 +110,8 @@ GameLaunch::GameLaunch(const GameSceneOptions& options, int width, int height) {
 }
 
 GameLaunch::~GameLaunch() {
-  // The engine lets go of its transport before the tasks that still hold transfers on it, and a
-  // transfer dropped then calls into the freed transport. A test that stops early (a skip, a failed
-  // assertion) would crash on the way out, so the launch first lets its downloads end.
-  RunUntil([this] { return DownloadsDone(); }, std::chrono::seconds(20));
+  // A test that stops early (a skip, a failed assertion) closes the game with its downloads still
+  // running, as a player may.
   scene_.reset();
   engine_.reset();
   ResetProcessState();

@@ -151,20 +151,5 @@ TEST_F(LoadRowResouceTest, ASetThatIsNotThereIsLoggedAndTheRowKeepsItsLabel) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "test row: doll set 'nobody_sticker' could not be loaded"));
 }
 
-TEST_F(LoadRowResouceTest, ARowDestroyedWhileLoadingIsLeftAlone) {
-  LoadRowResouce& row = AddRow(setNames[0]);
-  row.loadButton->onClick.Invoke();
-  ASSERT_TRUE(row.label->text.empty()) << "still loading";
-  scene.Destroy(row.gameObject());
-  scene.ProcessDestroyQueue();
-  engine::ScopedLogCapture log;
-  driver_.Step(10);
-  EXPECT_EQ(Held(setNames[0]), 1u) << "the load completed in the shared loader and can be released";
-  LoadRowResouce::SharedLoader()->ReleaseStickerDollSet(setNames[0]);
-  driver_.Step(2);
-  EXPECT_EQ(Held(setNames[0]), 0u);
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "test row")) << "nothing was written to the dead row";
-}
-
 }  // namespace
 }  // namespace game

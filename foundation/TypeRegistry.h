@@ -137,6 +137,7 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ReflectedType& type) : type_(type) {}
 
+  /// An instance method, called with arguments of exactly its parameter types.
   template <class R, class... P>
   TypeBuilder& Method(const std::string& name, R (T::*method)(P...)) {
     return AddMethod<R, P...>(name, [method](T& self, auto&&... a) -> R { return (self.*method)(a...); });
@@ -145,6 +146,7 @@ class TypeBuilder {
   TypeBuilder& Method(const std::string& name, R (T::*method)(P...) const) {
     return AddMethod<R, P...>(name, [method](T& self, auto&&... a) -> R { return (self.*method)(a...); });
   }
+  /// A free or static function reached through the type.
   template <class R, class... P>
   TypeBuilder& StaticMethod(const std::string& name, R (*function)(P...)) {
     const std::string member = type_.Name() + "." + name;
@@ -153,6 +155,7 @@ class TypeBuilder {
     });
     return *this;
   }
+  /// A data member, read and written as a value of exactly its type.
   template <class V>
   TypeBuilder& Field(const std::string& name, V T::*field) {
     const ReflectedType* type = &type_;
@@ -169,6 +172,7 @@ class TypeBuilder {
     type_.AddField(name, std::move(f));
     return *this;
   }
+  /// A value of the type that needs no instance, read through its getter.
   template <class V>
   TypeBuilder& StaticProperty(const std::string& name, V (*getter)()) {
     type_.AddStaticProperty(name, [getter] { return std::any(getter()); });

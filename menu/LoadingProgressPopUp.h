@@ -7,19 +7,12 @@
 
 #include "engine/ui/Slider.h"
 #include "foundation/IGlobalSubscriber.h"
+#include "foundation/IProgressWithCount.h"
 #include "foundation/PopUp.h"
 
 namespace game {
 
-/// A progress sink that knows how many steps to expect.
-class IProgressWithCount {
- public:
-  virtual ~IProgressWithCount() = default;
-  /// The number of steps expected (none: each report is the whole progress); restarts the count.
-  virtual void SetCount(std::optional<int> count) = 0;
-  virtual void Report(float value) = 0;
-};
-
+/// The loading-progress pop-up on the bus.
 class ILoadingProgressPopUp : public virtual IGlobalSubscriber, public IProgressWithCount {};
 GAME_BUS_INTERFACE(ILoadingProgressPopUp);
 

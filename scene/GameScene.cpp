@@ -37,7 +37,11 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "scene/GameFiles.h"
+#include "scene/GameOpener.h"
+#include "scene/LoadingView.h"
+#include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PopUpTemplates.h"
 #include "scene/StartupAdapters.h"
 
 namespace game {
@@ -113,6 +117,12 @@ GameScene::GameScene(const GameSceneOptions& options)
 GameScene::~GameScene() {
   if (engine_ != nullptr && busPollSystem_ >= 0) engine_->loop().RemoveSystem(busPollSystem_);
   AbstractTextLoader::SetWeb(nullptr);
+}
+
+void GameScene::OnApplicationQuit() {
+  if (const engine::Status saved = prefs_.Save(); !saved) {
+    engine::PlatformLog::Error("scene: the preferences were not saved at quit: " + saved.Message());
+  }
 }
 
 void GameScene::NoteEmpty(std::string slot) {
@@ -191,25 +201,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.mainMenuPopUps->sceneName = ScreenNames::MainMenu;
   const std::string gameFolder = engine::Files::Combine(
       options.sampleContentDir.empty() ? options.paths.streaming : options.sampleContentDir, "game");
-  g.startDolls = BuiltInDolls(options.sampleContentDir);
-  MainMenuParts menu = BuildMainMenu(menuObject, *g.mainMenuCamera, canvasObject, g.startDolls);
-  g.mainMenu = menu.controller;
-  g.dollNameTitle = menu.title;
-  g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
-  g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(*menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get()});
-  g.NoteEmpty("the main menu's buttons (the groups are placed, empty)");
-  g.NoteEmpty("the game opening from the menu (no game opener: a picked doll is logged)");
-  g.NoteEmpty("the care, dress-up, photo and podium screens");
-
-  engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
-  g.screens = &screensObject.AddComponent<ScreenController>();
-  g.screens->screens.push_back(g.mainMenuScreen);
-
-  g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
-  g.popUps->AddHolder(*g.mainMenuPopUps);
-  g.NoteEmpty("the pop-up templates (privacy and age, settings, language, confirmations, connection failure, "
-              "loading progress)");
-
+  // The audio and the languages come before anything that shows a text or plays a sound: a text
+  // registers with the localization when it is enabled, and takes its font and words from it then.
   g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
   const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);
   if (clips == 0) g.NoteEmpty("the sounds and the music (no sound lists in " + gameFolder + ")");
@@ -219,9 +212,37 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.localization =
       &scene.CreateGameObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
 
+  g.startDolls = BuiltInDolls(options.sampleContentDir);
+  MainMenuParts menu = BuildMainMenu(menuObject, *g.mainMenuCamera, canvasObject, g.startDolls);
+  g.mainMenu = menu.controller;
+  g.dollNameTitle = menu.title;
+  g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
+  g.gameOpener_ = std::make_unique<RootGameOpener>();
+  g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
+      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
+  g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
+  if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
+  g.NoteEmpty("the care, dress-up, photo and podium screens");
+
+  engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
+  g.screens = &screensObject.AddComponent<ScreenController>();
+  g.screens->screens.push_back(g.mainMenuScreen);
+
+  g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
+  g.popUps->AddHolder(*g.mainMenuPopUps);
+  g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
+                                     {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
+                                      .urlOpener = nullptr,
+                                      .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
+                                      .consent = nullptr},
+                                     options.version);
+
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
-  g.NoteEmpty("the logo's animation (it comes with the content)");
-  g.NoteEmpty("the settings assets");
+  if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {
+    g.NoteEmpty("part of the logo (" + logoError + ")");
+  }
+  FillMainMenuLayouts(*menu.settings);
+  g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,

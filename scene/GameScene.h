@@ -24,6 +24,8 @@
 #include "engine/platform/Preferences.h"
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
+#include "scene/PopUpTemplates.h"
+#include "scene/MenuButtons.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +42,9 @@ class GManager;
 class DownloadManager;
 class GroupProgress;
 class IMainMenuDollLoader;
+class LoadingViewLabel;
 class LocalizationManager;
+class RootGameOpener;
 class MainMenuController;
 class MainMenuDollName;
 class MainMenuStartupAdapter;
@@ -86,6 +90,9 @@ class GameScene {
   void NoteEmpty(std::string slot);
 
   engine::Preferences& Preferences() { return prefs_; }
+  /// The application is closing: writes what the preferences hold that is not on disk yet (a phone
+  /// does this itself when the game leaves the screen). A failed write is logged.
+  void OnApplicationQuit();
   GameDataManager& GameData() { return gameData_; }
 
   GManager* root = nullptr;
@@ -101,7 +108,11 @@ class GameScene {
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
+  MenuButtonsParts menuButtons;
+  LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
+  /// The pop-up templates the pop-up manager copies from.
+  PopUpTemplateSet popUpTemplates;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;
@@ -121,6 +132,7 @@ class GameScene {
   WebAssetContentWeb contentWeb_;
   std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
   std::unique_ptr<DownloadManager> downloadManager_;
+  std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;

@@ -44,6 +44,25 @@ std::shared_ptr<engine::Sprite> SpinnerSprite(int size, engine::Color color) {
   return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100.0f, "spinner");
 }
 
+// The carousel's spacing and sizes for each screen shape. The camera shows 10 units of height, so the
+// width it shows is 10 / ratio: the neighbours stand just inside the screen's edges, half cut, and the
+// dolls shrink from the front one out to the width the scaler measures from.
+void SetCarouselLayout(PositionsSettings& table) {
+  const std::pair<PositionsSetting*, float> shapes[] = {{&table.ratio3X4, 4.0f / 3},
+                                                         {&table.ratio10X16, 1.6f},
+                                                         {&table.ratio9X16, 16.0f / 9},
+                                                         {&table.ratio9X18, 2.0f},
+                                                         {&table.ratio9X20, 20.0f / 9}};
+  for (const auto& [setting, ratio] : shapes) {
+    const float width = 10.0f / ratio;
+    ::game::MainMenuSettings& layout = setting->mainMenuSettings;
+    layout.distanceBetweenDollsX = 0.46f * width;
+    layout.screenWight = 0.8f * width;
+    layout.normalScale = 0.66f;
+    layout.maxScale = 0.92f;
+  }
+}
+
 MainMenuViewRoot& ButtonGroup(engine::Scene& scene, engine::Transform& parent, const char* name) {
   engine::GameObject& root = scene.CreateGameObject(name, &parent);
   engine::GameObject& top = scene.CreateGameObject("Top", &root.transform());
@@ -72,6 +91,7 @@ MainMenuParts BuildMainMenu(engine::GameObject& menuObject, engine::Camera& came
   carousel.SetActive(false);
   auto& settings = carousel.AddComponent<Settings::MainMenuSettings>();
   settings.dollsLoadedOnStart = std::move(startDolls);
+  SetCarouselLayout(settings.positionsSettings);
   parts.settings = &settings;
 
   engine::GameObject& dolls = scene.CreateGameObject("Dolls", &carousel.transform());

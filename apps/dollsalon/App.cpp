@@ -36,7 +36,7 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() = default;
 
 App::Pointer App::BuildScene(engine::Engine& engine) {
-  // The game's own scene replaces the demonstration once it is assembled; until then every run shows it.
+  // The game runs unless the engine's demonstration is asked for.
   if (options_.demo) {
     // The game's bus raises waiting for a first subscriber at the update point of every frame (the
     // game's scene registers this itself).
@@ -125,6 +125,7 @@ int App::RunHeadless(engine::Engine& engine, const Pointer& pointer) {
     engine.Tick(kHeadlessFrame);
   }
   if (!options_.screenshot.empty() && !WriteScreenshot(engine, options_.screenshot)) exitCode = exitCode ? exitCode : 4;
+  if (gameScene_) gameScene_->OnApplicationQuit();
   return exitCode;
 }
 
@@ -202,6 +203,7 @@ int App::RunWindow() {
       if (lastFrame) running = false;
     }
   }
+  if (gameScene_) gameScene_->OnApplicationQuit();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;

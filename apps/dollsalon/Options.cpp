@@ -43,9 +43,8 @@ Usage: dollsalon [options]
   --size WxH          screen size in pixels (default 1080x1920 headless; fitted to the display
                       in a window)
   --log FILE          also append every log line to FILE
-  --demo              show the engine's demonstration scene (the default for now)
-  --game              run the game's own scene (still being assembled: the carousel shows
-                      placeholders, and the game screens are not in it yet)
+  --game              run the game (the default)
+  --demo              show the engine's demonstration scene instead of the game
   --help              this text
 )";
 }

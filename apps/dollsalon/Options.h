@@ -20,9 +20,8 @@ struct Options {
   int width = 0;           ///< screen size in pixels; 0: 1080 x 1920 headless, fitted to the display in a window
   int height = 0;
   std::string logFile;     ///< also append the log here
-  /// Which scene to run: the engine's demonstration (the default while the game's own scene is being
-  /// assembled) or the game's scene.
-  bool demo = true;
+  /// Which scene to run: the game's (the default) or the engine's demonstration.
+  bool demo = false;
   bool help = false;
 };
 

@@ -15,16 +15,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "foundation/GroupProgress.h"
+#include "foundation/IProgressWithCount.h"
 
 namespace game {
-
-/// A progress sink that is told first how many steps follow.
-class IProgressWithCount {
- public:
-  virtual ~IProgressWithCount() = default;
-  virtual void SetCount(int count) = 0;
-  virtual void Report(float fraction) = 0;
-};
 
 class AdditionalItemsAssetLoader {
  public:

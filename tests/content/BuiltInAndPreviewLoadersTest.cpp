@@ -144,7 +144,7 @@ class FixedItemsList : public IAdditionalItemsListLoader {
 
 class CountingProgress : public IProgressWithCount {
  public:
-  void SetCount(int n) override { count = n; }
+  void SetCount(std::optional<int> n) override { count = n.value_or(-1); }
   void Report(float fraction) override { reports.push_back(fraction); }
   int count = -1;
   std::vector<float> reports;

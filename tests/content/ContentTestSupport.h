@@ -3,6 +3,7 @@
 // wired to a scripted downloader, and small bundles built in memory.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -30,7 +31,8 @@ class ContentFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("content-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("content-test-" + std::to_string(::getpid()) + "-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "streaming");
     engine::AppPaths paths = engine::AppPaths::FromDataRoot(root_.string(), (root_ / "streaming").string());

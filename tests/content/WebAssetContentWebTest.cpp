@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,7 +15,7 @@ namespace {
 
 class WebAssetContentWebTest : public ::testing::Test {
  protected:
-  WebAssetContentWebTest() : root_(std::filesystem::temp_directory_path() / "content-web-adapter") {
+  WebAssetContentWebTest() : root_(std::filesystem::temp_directory_path() / ("content-web-adapter-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     driver_.GetHooks().update = [this] { transport_.Pump(); };

@@ -8,7 +8,9 @@
 #include "app/root/GManager.h"
 #include "app/saves/SaveManager.h"
 #include "engine/net/FakeHttpTransport.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
@@ -77,18 +79,24 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
   // What is not in the game yet is said, not faked.
   EXPECT_FALSE(g.EmptySlots().empty());
-  EXPECT_TRUE(log.Contains("pop-up templates"));
+  EXPECT_TRUE(log.Contains("settings assets"));
+  EXPECT_FALSE(log.Contains("pop-up templates"));
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
 }
 
-TEST_F(GameSceneTest, AFirstLaunchStopsAtThePrivacyCheckWhileNoPrivacyPopUpIsInTheScene) {
-  Run run(options);
+TEST_F(GameSceneTest, AFirstLaunchHoldsAtThePrivacyPopUpAndSendsNothing) {
   engine::ScopedLogCapture log;
-  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 120));
-  EXPECT_NE(run.scene->root->RunStartupState().error.find("PrivacyPolicyPopUp"), std::string::npos);
+  Run run(options);
+  ASSERT_TRUE(run.engine.RunUntil(
+      [&] { return run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp); }, 120));
+  for (int i = 0; i < 120; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_TRUE(run.scene->popUps->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp));
+  EXPECT_FALSE(run.scene->root->RunStartupState().finished);
   EXPECT_FALSE(run.scene->root->AllWasLoaded());
   EXPECT_TRUE(run.http->Sent().empty());
+  // Without the game's files there are no fonts: the pop-up's labels say so and keep their wording.
+  EXPECT_TRUE(log.Contains("the language has no font"));
 }
 
 TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndRegisters) {
@@ -106,6 +114,17 @@ TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndReg
   EXPECT_TRUE(registered);
   EXPECT_TRUE(std::filesystem::exists(options.paths.preferencesFile));
   EXPECT_EQ(run.scene->screens->CurrentScreen(), run.scene->mainMenuScreen);
+}
+
+TEST_F(GameSceneTest, WhatThePreferencesHoldIsOnDiskWhenTheGameQuits) {
+  {
+    Run run(options);
+    run.scene->Preferences().SetInt("quit_check", 7);
+    run.scene->OnApplicationQuit();
+  }
+  engine::ManualClock clock;
+  engine::Preferences reread(options.paths.preferencesFile, clock);
+  EXPECT_EQ(reread.GetInt("quit_check", 0), 7);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/Platform.h"
@@ -90,6 +92,17 @@ class MainMenuSceneTest : public ::testing::Test {
     return {Dolls().dollsList().DollsLinkedList().begin(), Dolls().dollsList().DollsLinkedList().end()};
   }
   bool Gliding() { return scene->mainMenu->moveMoveCoroutineController->isStartNow(); }
+  /// The text the title above the carousel draws.
+  std::string Title() {
+    TMPProWithFont* label = scene->dollNameTitle != nullptr ? scene->dollNameTitle->nameText.Get() : nullptr;
+    engine::Text* text = label != nullptr ? label->Text.Get() : nullptr;
+    return text != nullptr ? text->text : "<no title>";
+  }
+  /// The sample content names each doll, in every language, by her name with a capital first letter.
+  static std::string DisplayName(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+  }
 
   std::string root_;
   engine::SystemClock clock_;
@@ -127,8 +140,25 @@ TEST_F(MainMenuSceneTest, ASecondLaunchGivesEveryDownloadedSampleDollAPlaceInThe
   ASSERT_TRUE(engine.RunUntil([&] { return scene->root->RunStartupState().finished && !Gliding(); }, 60 * 30));
   EXPECT_EQ(scene->root->RunStartupState().error, "");
   EXPECT_TRUE(scene->root->AllWasLoaded());
+  // The downloads go on behind the menu: every doll loads from her bundle and replaces her placeholder,
+  // in the content's order.
+  auto allLoaded = [&] {
+    for (auto* d : Carousel()) {
+      if (IsLoadingPlaceholder(d)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(engine.RunUntil(allLoaded, 60 * 30)) << Joined(log);
+  std::vector<std::string> carousel;
+  for (auto* d : Carousel()) {
+    EXPECT_FALSE(IsLoadingPlaceholder(d)) << d->uniqueName();
+    carousel.push_back(d->uniqueName());
+  }
+  EXPECT_EQ(carousel, dolls) << Joined(log);
   IDollInMainMenu* front = Dolls().createdDollsController().MainDoll();
   ASSERT_NE(front, nullptr);
+  EXPECT_FALSE(IsLoadingPlaceholder(front));
+  EXPECT_EQ(Title(), DisplayName(front->uniqueName()));
 
   // A quick swipe to the left across the carousel, through the engine's pointer events, glides the
   // next entry to the front.
@@ -146,6 +176,7 @@ TEST_F(MainMenuSceneTest, ASecondLaunchGivesEveryDownloadedSampleDollAPlaceInThe
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after, front);
   EXPECT_EQ(after, Dolls().createdDollsController().FindNewMainDoll(0));
+  EXPECT_EQ(Title(), DisplayName(after->uniqueName()));
 
   if (const char* shot = std::getenv("DOLLSALON_SCENE_SHOT")) {
     for (int i = 0; i < 10; ++i) engine.Tick(1.0 / 60);

@@ -5,6 +5,8 @@
 
 #include "engine/assets/EngineComponents.h"
 #include "engine/platform/Crypto.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/PointerClickHandler.h"
 
 namespace contentgen {
 
@@ -13,7 +15,13 @@ BundleContent::BundleContent(std::string name)
       builder_(std::make_unique<engine::BundleBuilder>(name_)),
       authoring_(std::make_unique<engine::Scene>()),
       components_(std::make_unique<engine::ComponentRegistry>()) {
-  engine::RegisterEngineComponents(*components_);
+  RegisterTemplateComponents(*components_);
+}
+
+void RegisterTemplateComponents(engine::ComponentRegistry& registry) {
+  engine::RegisterEngineComponents(registry);
+  registry.Register<game::DollInMainMenu>("DollInMainMenu");
+  registry.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
 }
 
 bool BundleContent::Has(const std::string& assetName) const {

@@ -52,7 +52,7 @@ class BundleContent {
   /// A new template root in this bundle's authoring scene (it never runs); fill it, then AddTemplate.
   engine::GameObject& NewTemplate(const std::string& name);
   void AddTemplate(const std::string& name, const engine::GameObject& root);
-  /// The component types templates may hold: the engine's own.
+  /// The component types templates may hold (see RegisterTemplateComponents).
   const engine::ComponentRegistry& Components() const { return *components_; }
 
   /// The sprite, atlas or skeleton added under `name`, for template fields; throws when there is none.
@@ -83,5 +83,10 @@ class BundleContent {
   std::unique_ptr<engine::ComponentRegistry> components_;
   mutable std::optional<std::vector<std::uint8_t>> bytes_;
 };
+
+/// Registers every component type a generated template may hold: the engine's own and the game's
+/// main-menu doll and its tap handler. Whatever opens the generated bundles needs the same types, since
+/// a template naming an unregistered type is refused.
+void RegisterTemplateComponents(engine::ComponentRegistry& registry);
 
 }  // namespace contentgen

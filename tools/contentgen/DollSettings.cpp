@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/PointerClickHandler.h"
 #include "tools/contentgen/Categories.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/Templates.h"
@@ -157,8 +160,14 @@ DollBundles DollBuilder::Build() const {
                                                             {"_zoomedOffset", {0, 500}}})}));
 
   AddSkeleton(Dressing::WornOnly, out.mainMenu);
-  FinishTemplate(out.mainMenu, dollTemplate(out.mainMenu, n + "MainMenu"),
-                 Json::array({GameComponent("DollInMainMenu", {{"dollName", n}, {"touchAnimation", "touch"}})}));
+  // The carousel doll's own components ride in the template itself: the loader takes the doll straight
+  // from it. Her name in every language comes from the "key.dollname_<doll>" translations.
+  engine::GameObject& mainMenuDoll = dollTemplate(out.mainMenu, n + "MainMenu");
+  auto& carouselDoll = mainMenuDoll.AddComponent<game::DollInMainMenu>();
+  carouselDoll.SetUniqueName(n);
+  carouselDoll.skeletonAnimation = mainMenuDoll.GetComponent<engine::SkeletonAnimation>();
+  mainMenuDoll.AddComponent<game::PointerClickHandlerWithDoll>();
+  FinishTemplate(out.mainMenu, mainMenuDoll, Json::array());
 
   AddSkeleton(Dressing::Care, out.care);
   FinishTemplate(out.care, dollTemplate(out.care, n + "SkinningCare"),

@@ -1,7 +1,8 @@
 #pragma once
-// The template objects of the sample bundles. A template holds engine components only (what
-// engine::AssetBundle can rebuild); the game's own components of that object (the doll of a screen, a
-// pet, a tool slot...) go beside it as the settings record "<template>.components":
+// The template objects of the sample bundles. A template holds the component types
+// RegisterTemplateComponents lists (the engine's and the carousel doll's); the game's other components
+// of that object (the doll of a care or dress-up screen, a pet, a tool slot...) go beside it as the
+// settings record "<template>.components":
 //   { "template": "<template>", "components": [ { "type": "DollDressUp", "fields": { ... } } ] }
 // so a loader can read their stored fields until those component types are registered.
 

@@ -9,7 +9,7 @@ TEST(Options, ParsesEveryFlag) {
   std::string error;
   auto o = ParseOptions({"--data", "/tmp/d", "--config-url", "http://c/main.json", "--content-url", "http://b/",
                          "--api-url", "http://api", "--headless", "--frames", "12", "--seconds", "2.5", "--script",
-                         "s.txt", "--screenshot", "out.png", "--size", "540x960", "--log", "l.txt", "--game"},
+                         "s.txt", "--screenshot", "out.png", "--size", "540x960", "--log", "l.txt", "--demo"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->dataDir, "/tmp/d");
@@ -24,7 +24,17 @@ TEST(Options, ParsesEveryFlag) {
   EXPECT_EQ(o->width, 540);
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->logFile, "l.txt");
-  EXPECT_FALSE(o->demo);
+  EXPECT_TRUE(o->demo);
+}
+
+TEST(Options, RunsTheGameUnlessTheDemonstrationIsAsked) {
+  std::string error;
+  auto plain = ParseOptions({}, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->demo);
+  auto last = ParseOptions({"--demo", "--game"}, error);
+  ASSERT_TRUE(last) << error;
+  EXPECT_FALSE(last->demo) << "the last of the two counts";
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {

@@ -8,6 +8,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalPathStorage.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/PointerClickHandler.h"
 #include "net/WebAssetLoader.h"
 
 namespace game::e2e {
@@ -50,7 +52,10 @@ StartupChainHarness::StartupChainHarness(const std::string& deviceRoot, const st
   driver_.GetHooks().update = [this] { transport_.Pump(); };
   WebAssetLoader::ResetForTests();
   WebAssetLoader::Configure({&transport_, deviceRoot + "/tmp"});
+  // The same component types the game registers: the main-menu doll templates carry the game's two.
   engine::RegisterEngineComponents(components_);
+  components_.Register<DollInMainMenu>("DollInMainMenu");
+  components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
   cache_ = std::make_unique<engine::BundleDownloadCache>(deviceRoot + "/bundles");
   AssetLoaderHelper::ResetForTests();
   AssetLoaderSettings loaderSettings;

@@ -2,6 +2,7 @@
 // once from the local game-server double on loopback and once straight from the files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,8 @@ class StartupDownloadsE2eTest : public ::testing::Test {
  protected:
   StartupDownloadsE2eTest()
       : root_(fs::temp_directory_path() /
-              ("content-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+              ("content-e2e-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     fs::remove_all(root_);
   }
   ~StartupDownloadsE2eTest() override {

@@ -3,6 +3,7 @@
 // it, small textures with recognisable pixels, and a scratch folder per test.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -150,7 +151,7 @@ class ScratchFolder {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    path_ = (std::filesystem::temp_directory_path() / name).string();
+    path_ = (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

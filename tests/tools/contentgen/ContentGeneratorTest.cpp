@@ -89,7 +89,24 @@ TEST_F(GeneratedContent, EveryDollHasHerThreeScreenBundlesAndHerExtrasAreListed)
       EXPECT_EQ(skeleton->skeletonData, Open(folder, bundle)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton")->data);
       EXPECT_EQ(skeleton->animationName, "idle");
       EXPECT_NE(tmpl->GetComponent<engine::BoxCollider2D>(), nullptr);
-      EXPECT_FALSE(GameComponent(folder, bundle, templateName, templates.at(screen).second).is_null());
+      if (screen == "mainmenu") {
+        // The carousel doll is in the template itself, bound to its own skeleton, with its tap handler;
+        // no record beside it repeats her.
+        auto* carouselDoll = tmpl->GetComponent<game::DollInMainMenu>();
+        ASSERT_NE(carouselDoll, nullptr);
+        EXPECT_EQ(carouselDoll->uniqueName(), name);
+        EXPECT_EQ(carouselDoll->skeletonAnimation.Get(), skeleton);
+        EXPECT_NE(tmpl->GetComponent<game::PointerClickHandlerWithDoll>(), nullptr);
+        EXPECT_FALSE(HasAsset(folder, bundle, templateName + ".components"));
+        engine::GameObject& live = world_->scene.Instantiate(*tmpl);
+        auto* liveDoll = live.GetComponent<game::DollInMainMenu>();
+        ASSERT_NE(liveDoll, nullptr);
+        EXPECT_EQ(liveDoll->skeletonAnimation.Get(), live.GetComponent<engine::SkeletonAnimation>()) << "the copy's own";
+        EXPECT_EQ(liveDoll->uniqueName(), name);
+        world_->scene.DestroyImmediate(live);
+      } else {
+        EXPECT_FALSE(GameComponent(folder, bundle, templateName, templates.at(screen).second).is_null());
+      }
     }
     EXPECT_EQ(screens, (std::set<std::string>{"mainmenu", "skinningcare", "dressup"}));
     // A doll's extra that its group does not list fails her whole pre-download.

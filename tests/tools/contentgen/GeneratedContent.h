@@ -18,6 +18,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/PointerClickHandler.h"
 
 namespace contentgen_test {
 
@@ -129,9 +131,14 @@ class GeneratedContent : public ::testing::Test {
     EXPECT_EQ(d.value("hash128", ""), engine::Crypto::Md5Hex(*bytes)) << d.dump();
   }
 
-  /// What bundles are opened with: a scene for their templates and the engine's component types.
+  /// What bundles are opened with: a scene for their templates and the component types the game
+  /// registers (the engine's and the main-menu doll's two).
   struct World {
-    World() { engine::RegisterEngineComponents(components); }
+    World() {
+      engine::RegisterEngineComponents(components);
+      components.Register<game::DollInMainMenu>("DollInMainMenu");
+      components.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+    }
     engine::AssetContext Context() { return {&scene, &components, nullptr}; }
     engine::Scene scene;
     engine::ComponentRegistry components;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/TextHalo.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -36,6 +37,42 @@ void Text::Reflect(FieldVisitor& v) {
   v.Field("resizeTextForBestFit", resizeTextForBestFit);
   v.Field("resizeTextMinSize", resizeTextMinSize);
   v.Field("resizeTextMaxSize", resizeTextMaxSize);
+  v.Field("underlayColor", underlayColor);
+  v.Field("underlayOffset", underlayOffset);
+  v.Field("underlayDilate", underlayDilate);
+  v.Field("underlaySoftness", underlaySoftness);
+  v.Field("glowColor", glowColor);
+  v.Field("glowOuter", glowOuter);
+  v.Field("glowSoftness", glowSoftness);
+}
+
+void Text::ForceMeshUpdate() {
+  underlay_ = {};
+  glow_ = {};
+}
+
+Texture& Text::EffectFor(EffectPicture& cache, const Texture& face, int spread, int softness) {
+  if (!cache.halo || cache.faceId != face.Id() || cache.spread != spread || cache.softness != softness) {
+    cache.halo = MakeTextHalo(face, spread, softness);
+    cache.faceId = face.Id();
+    cache.spread = spread;
+    cache.softness = softness;
+    ++effectBuilds_;
+  }
+  return *cache.halo;
+}
+
+void Text::DrawEffect(UiDrawContext& context, EffectPicture& cache, const Texture& face, Rect faceRect, float scale,
+                      float sizePx, Vec2 offset, float dilate, float softness, Color color, float alpha) {
+  const Color tint{color.r, color.g, color.b, color.a * alpha};
+  if (tint.a <= 0) return;
+  const int spreadPx = std::max(0, static_cast<int>(std::lround(dilate * sizePx)));
+  const int softPx = std::max(0, static_cast<int>(std::lround(softness * sizePx)));
+  Texture& halo = EffectFor(cache, face, spreadPx, softPx);
+  const float pad = static_cast<float>(TextHaloPadding(spreadPx, softPx)) / scale;
+  const Rect r{faceRect.x - pad + offset.x * sizePx / scale, faceRect.y - pad + offset.y * sizePx / scale,
+               faceRect.width + 2 * pad, faceRect.height + 2 * pad};
+  DrawLocalRect(context, r, &halo, {0, 0}, {1, 1}, tint);
 }
 
 TextStyle Text::StyleFor(int boxWidth, int boxHeight) const {
@@ -116,7 +153,17 @@ void Text::Draw(UiDrawContext& context) {
   float y = r.yMax() - h;
   if (VerticalOf(alignment) == VerticalAlign::Middle) y = r.center().y - h * 0.5f;
   if (VerticalOf(alignment) == VerticalAlign::Bottom) y = r.yMin();
-  DrawLocalRect(context, {x, y, w, h}, picture.get(), {0, 0}, {1, 1}, tint);
+  const Rect faceRect{x, y, w, h};
+  // The pixel size the glyphs were drawn at: the effects' sizes are fractions of it.
+  const float sizePx = static_cast<float>(f->PointSize());
+  if (HasUnderlay()) {
+    DrawEffect(context, underlay_, *picture, faceRect, scale, sizePx, underlayOffset, underlayDilate, underlaySoftness,
+               underlayColor, tint.a);
+  }
+  if (HasGlow()) {
+    DrawEffect(context, glow_, *picture, faceRect, scale, sizePx, {0, 0}, glowOuter, glowSoftness, glowColor, tint.a);
+  }
+  DrawLocalRect(context, faceRect, picture.get(), {0, 0}, {1, 1}, tint);
 }
 
 }  // namespace engine

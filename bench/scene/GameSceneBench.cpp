@@ -33,6 +33,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "net/GameDataManagerRemote.h"
+#include "app/root/CompanyLogo.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "scene/GameScene.h"
 #include "tests/e2e/content/SampleContentHost.h"
 #include "tools/gameserver/GameServerDouble.h"
@@ -127,6 +129,13 @@ size_t CarouselSize(game::GameScene& scene, size_t* placeholders) {
   return size;
 }
 
+/// The logo is on screen: its animation has started and not ended.
+bool LogoShows(const game::CompanyLogo* logo) {
+  if (logo == nullptr || logo->AnimationEnded()) return false;
+  const engine::SkeletonAnimation* art = logo->skeletonAnimation.Get();
+  return art != nullptr && art->gameObject().activeInHierarchy();
+}
+
 /// Ends a run; downloads still going are dropped with the engine.
 void TearDown(std::unique_ptr<engine::Engine>& engine, std::unique_ptr<game::GameScene>& scene) {
   scene.reset();
@@ -144,6 +153,10 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   const fs::path device = content.Root() / "device";
   engine::ScopedLogCapture quiet;  // the log lines of a launch are not what is measured
   int frames = 0;
+  // The frames drawn while the logo plays: a device shows the logo for its own length of time whatever
+  // the launch costs, so the launch's own cost is the rest.
+  int logoFrames = 0;
+  std::chrono::steady_clock::duration logoWall{};
   size_t dolls = 0;
   size_t placeholders = 0;
   for (auto _ : state) {
@@ -156,9 +169,16 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
         engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true});
     std::unique_ptr<game::GameScene> scene = game::BuildGameScene(*engine, content.Options(device));
     frames = 0;
+    engine::Ref<game::CompanyLogo> logo(scene->logo);
     while (!Interactive(*scene) && frames < kMaxLaunchFrames) {
+      const bool logoShows = LogoShows(logo.Get());
+      const auto tickStart = std::chrono::steady_clock::now();
       engine->Tick(kFrame);
       ++frames;
+      if (logoShows) {
+        logoFrames++;
+        logoWall += std::chrono::steady_clock::now() - tickStart;
+      }
     }
 
     state.PauseTiming();
@@ -170,6 +190,9 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
     TearDown(engine, scene);
     state.ResumeTiming();
   }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["logoFrames"] = runs > 0 ? logoFrames / runs : 0;
+  state.counters["logoWallMs"] = runs > 0 ? std::chrono::duration<double, std::milli>(logoWall).count() / runs : 0;
   state.counters["frames"] = frames;
   state.counters["gameSeconds"] = frames * kFrame;
   state.counters["carousel"] = static_cast<double>(dolls);

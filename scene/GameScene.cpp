@@ -178,8 +178,18 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
+  engine::IUrlOpener* opener = options.urlOpener;
+  if (opener == nullptr) {
+    g.ownUrlOpener_ = std::make_unique<engine::DesktopUrlOpener>();
+    opener = g.ownUrlOpener_.get();
+  }
+  g.urlOpener_ = std::make_unique<SafeUrlOpener>(opener);
   PlatformServices platformServices;
   platformServices.clock = &g.clock_;
+  platformServices.urlOpener = opener;
+  platformServices.serverAddresses = {.AssetBundleURL = g.bundleBaseUrl,
+                                      .privacyPolicyUrl = options.privacyPolicyUrl,
+                                      .termsOfUseUrl = options.termsOfUseUrl};
   market.SetServices(std::move(platformServices));
 
   // The main menu: its camera, its canvas and the holder its pop-ups open under.
@@ -232,7 +242,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.popUps->AddHolder(*g.mainMenuPopUps);
   g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
                                      {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
-                                      .urlOpener = nullptr,
+                                      .urlOpener = g.urlOpener_.get(),
                                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
                                       .consent = nullptr},
                                      options.version);
@@ -259,6 +269,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     downloads.paths.AssetBundleURL = g.bundleBaseUrl;
     downloads.paths.ApiUrl = options.apiUrl;
     downloads.paths.packageNameCrossPlatform = options.packageId;
+    downloads.paths.privacyPolicyUrl = options.privacyPolicyUrl;
+    downloads.paths.termsOfUseUrl = options.termsOfUseUrl;
     downloads.platform = &market.GetPlatform();
     downloads.progress = g.progress_;
     g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));

@@ -22,8 +22,10 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/UrlOpener.h"
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
+#include "foundation/SafeUrlOpener.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 
@@ -72,6 +74,11 @@ struct GameSceneOptions {
   std::string apiUrl;
   ApplicationName edition = ApplicationName::Pomeli;
   PlatformEnum store = PlatformEnum::PlayMarket;
+  /// The privacy-policy and terms-of-use pages the pop-ups' links open; empty: a tap on a link only logs.
+  std::string privacyPolicyUrl;
+  std::string termsOfUseUrl;
+  /// What opens an address in the system's browser; null: the desktop's handler.
+  engine::IUrlOpener* urlOpener = nullptr;
   std::string packageId = "com.dollsalon.game";
   std::string version = "1.0";
 };
@@ -126,6 +133,9 @@ class GameScene {
   RemoteItemsBackup backup_;
   GameDataManager gameData_;
   std::unique_ptr<engine::IHttpTransport> ownTransport_;
+  std::unique_ptr<engine::IUrlOpener> ownUrlOpener_;
+  /// Lets through web and store addresses only.
+  std::unique_ptr<SafeUrlOpener> urlOpener_;
   /// Component types downloaded templates may use, and the versions of downloaded bundles on disk.
   engine::ComponentRegistry components_;
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;

@@ -1,7 +1,10 @@
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "foundation/AudioManager.h"
@@ -197,6 +200,39 @@ TEST_F(PopUpSceneTest, TheConnectionNoticeShowsWhileTheConfigHostIsDownAndGoesWh
   EXPECT_FALSE(group->blocksRaycasts);
   std::error_code ignored;
   std::filesystem::remove_all(host, ignored);
+}
+
+// Notes the addresses handed to the system's browser.
+class RecordingUrlOpener final : public engine::IUrlOpener {
+ public:
+  bool OpenUrl(std::string_view url) override {
+    opened.emplace_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(PopUpSceneTest, ThePrivacyLinksOpenTheConfiguredPagesAndNothingButWebAddresses) {
+  RecordingUrlOpener browser;
+  options.urlOpener = &browser;
+  options.privacyPolicyUrl = "https://dollsalon.example/privacy";
+  options.termsOfUseUrl = "file:///etc/passwd";  // a damaged setting: never handed to the browser
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Showing(PopUpName::PrivacyPolicyPopUp); }, 120));
+  PrivacyPolicyPopUp* popUp = Live<PrivacyPolicyPopUp>();
+  ASSERT_NE(popUp, nullptr);
+  Frames(60);  // the pop-up's own entrance
+  Tap(popUp->rightArrow->gameObject());  // 13: the links show
+  Frames(20);
+  ASSERT_TRUE(popUp->privacyButton->gameObject().activeInHierarchy());
+  engine::ScopedLogCapture log;
+  Tap(popUp->privacyButton->gameObject());
+  Frames(2);
+  Tap(popUp->termsButton->gameObject());
+  Frames(2);
+  EXPECT_EQ(browser.opened, std::vector<std::string>{"https://dollsalon.example/privacy"});
+  EXPECT_TRUE(log.Contains("file:///etc/passwd")) << "the refusal is logged";
+  EXPECT_TRUE(Showing(PopUpName::PrivacyPolicyPopUp)) << "a link leaves the question open";
 }
 
 }  // namespace

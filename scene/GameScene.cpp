@@ -21,6 +21,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
+#include "foundation/Resources.h"
 #include "foundation/ScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
@@ -28,6 +29,7 @@
 #include "net/WebAssetLoader.h"
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/configs/AbstractTextLoader.h"
+#include "content/loaders/DownloadManager.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "foundation/EventBus.h"
@@ -128,6 +130,17 @@ void GameScene::OnApplicationQuit() {
 void GameScene::NoteEmpty(std::string slot) {
   engine::PlatformLog::Warning("scene: " + slot + " is not in the game yet; its place stays empty");
   emptySlots_.push_back(std::move(slot));
+}
+
+void ResetGameProcessStateForTests() {
+  EventBus::ResetForTests();
+  GManager::ResetForTests();
+  Saves::SaveManager::ResetForTests();
+  MarketSettings::ResetForTests();
+  GameDataManagerRemote::ResetRunState();
+  DownloadManager::ResetForTests();
+  AssetLoaderHelper::ResetForTests();
+  Resources::Clear();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {

@@ -158,4 +158,9 @@ class GameScene {
 /// the returned object goes).
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 
+/// Forgets what a run of the game left in the process: the bus, the singletons, the configured
+/// services and the built-in resources. For tests and benchmarks that launch the game several times in
+/// one process; call it with no game scene alive.
+void ResetGameProcessStateForTests();
+
 }  // namespace game

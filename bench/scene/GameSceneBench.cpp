@@ -45,16 +45,6 @@ namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxLaunchFrames = 60 * 120;
 
-void ResetGameStatics() {
-  game::EventBus::ResetForTests();
-  game::GManager::ResetForTests();
-  game::Saves::SaveManager::ResetForTests();
-  game::MarketSettings::ResetForTests();
-  game::GameDataManagerRemote::ResetRunState();
-  game::DownloadManager::ResetForTests();
-  game::AssetLoaderHelper::ResetForTests();
-}
-
 /// The content host for every benchmark of this file: generated once, served while the process lives.
 class LoopbackContent {
  public:
@@ -140,7 +130,7 @@ bool LogoShows(const game::CompanyLogo* logo) {
 void TearDown(std::unique_ptr<engine::Engine>& engine, std::unique_ptr<game::GameScene>& scene) {
   scene.reset();
   engine.reset();
-  ResetGameStatics();
+  game::ResetGameProcessStateForTests();
 }
 
 void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
@@ -161,7 +151,7 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   size_t placeholders = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ResetGameStatics();
+    game::ResetGameProcessStateForTests();
     FreshDevice(device);
     state.ResumeTiming();
 
@@ -211,7 +201,7 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
   const fs::path device = content.Root() / "device-frame";
   engine::ScopedLogCapture quiet;
-  ResetGameStatics();
+  game::ResetGameProcessStateForTests();
   FreshDevice(device);
   auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{
       .width = static_cast<int>(state.range(0)), .height = static_cast<int>(state.range(1)), .render = true,

@@ -36,7 +36,7 @@ class GameSceneTest : public ::testing::Test {
     options.edition = ApplicationName::Dastel;
   }
   ~GameSceneTest() override {
-    EventBus::ResetForTests();
+    ResetGameProcessStateForTests();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
@@ -44,11 +44,7 @@ class GameSceneTest : public ::testing::Test {
   // One run of the game on this device: a fresh engine and scene on the same folders.
   struct Run {
     explicit Run(const GameSceneOptions& options) {
-      EventBus::ResetForTests();
-      GManager::ResetForTests();
-      Saves::SaveManager::ResetForTests();
-      MarketSettings::ResetForTests();
-      GameDataManagerRemote::ResetRunState();
+      ResetGameProcessStateForTests();
       auto fake = std::make_unique<engine::FakeHttpTransport>();
       http = fake.get();
       engine.SetTransport(std::move(fake));

@@ -61,7 +61,7 @@ class MainMenuSceneTest : public ::testing::Test {
     options.apiUrl = "http://127.0.0.1:9";  // nothing listens: the registration fails at once
     options.sampleContentDir = kContent;
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
-    Reset();
+    ResetGameProcessStateForTests();
     {
       // An earlier launch answered the privacy pop-up.
       engine::Preferences prefs(options.paths.preferencesFile, clock_);
@@ -73,18 +73,9 @@ class MainMenuSceneTest : public ::testing::Test {
   }
   ~MainMenuSceneTest() override {
     scene.reset();
-    Reset();
+    ResetGameProcessStateForTests();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
-  }
-  static void Reset() {
-    EventBus::ResetForTests();
-    GManager::ResetForTests();
-    Saves::SaveManager::ResetForTests();
-    MarketSettings::ResetForTests();
-    GameDataManagerRemote::ResetRunState();
-    DownloadManager::ResetForTests();
-    AssetLoaderHelper::ResetForTests();
   }
 
   DollsStateController& Dolls() { return *scene->mainMenu->dollsStateController(); }

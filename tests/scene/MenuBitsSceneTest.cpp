@@ -88,7 +88,7 @@ class MenuBitsSceneTest : public ::testing::Test {
     options.apiUrl = "http://127.0.0.1:9";
     options.sampleContentDir = kContent;
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
-    Reset();
+    ResetGameProcessStateForTests();
     engine::Preferences prefs(options.paths.preferencesFile, clock_);
     RemoteItemsBackup backup;
     GameDataManager data(prefs, options.paths.persistentData, backup, clock_);
@@ -97,18 +97,9 @@ class MenuBitsSceneTest : public ::testing::Test {
   }
   ~MenuBitsSceneTest() override {
     scene.reset();
-    Reset();
+    ResetGameProcessStateForTests();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
-  }
-  static void Reset() {
-    EventBus::ResetForTests();
-    GManager::ResetForTests();
-    Saves::SaveManager::ResetForTests();
-    MarketSettings::ResetForTests();
-    GameDataManagerRemote::ResetRunState();
-    DownloadManager::ResetForTests();
-    AssetLoaderHelper::ResetForTests();
   }
   bool StartedUp() { return scene->root->RunStartupState().finished; }
   void RunFrames(int frames) {

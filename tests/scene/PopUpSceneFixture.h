@@ -50,7 +50,7 @@ class PopUpSceneTest : public ::testing::Test {
   }
 
   /// Forgets everything a launch left in the process (bus, singletons, configured services).
-  static void Reset();
+  static void Reset() { ResetGameProcessStateForTests(); }
   /// Starts the game (after quitting a running one) on the same folders.
   GameScene& Launch() {
     Quit();

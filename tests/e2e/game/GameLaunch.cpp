@@ -31,16 +31,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void ResetProcessState() {
-  EventBus::ResetForTests();
-  GManager::ResetForTests();
-  Saves::SaveManager::ResetForTests();
-  MarketSettings::ResetForTests();
-  GameDataManagerRemote::ResetRunState();
-  DownloadManager::ResetForTests();
-  AssetLoaderHelper::ResetForTests();
-}
-
 }  // namespace
 
 ServedContent::ServedContent(std::filesystem::path root) : root_(std::move(root)) {}
@@ -97,7 +87,7 @@ void StoreEarlierPrivacyAnswers(const GameSceneOptions& options, int age) {
 }
 
 GameLaunch::GameLaunch(const GameSceneOptions& options, int width, int height) {
-  ResetProcessState();
+  ResetGameProcessStateForTests();
   LocalizationManager::SetSystemLanguage(SystemLanguage::English);
   // The carousel's start roll draws from the shared generator: every launch draws the same, whatever
   // ran before it in the process, so a screenshot does not depend on the order of the tests.
@@ -114,7 +104,7 @@ GameLaunch::~GameLaunch() {
   // running, as a player may.
   scene_.reset();
   engine_.reset();
-  ResetProcessState();
+  ResetGameProcessStateForTests();
 }
 
 bool GameLaunch::RunUntil(const std::function<bool()>& done, std::chrono::seconds wallLimit) {

@@ -1,0 +1,81 @@
+#include "engine/render/BilinearCopy.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Where target pixel i of n samples a run of m texels: the two texels around the pixel centre mapped back
+// into the run, and the weight of the second in 256ths.
+struct Tap {
+  int32_t first = 0;
+  int32_t second = 0;
+  uint32_t weight = 0;
+};
+
+// Positions step in 16.16 fixed point from the centre of the first pixel; outside the centres of the end
+// texels the end texel is taken alone.
+void FillTaps(int begin, int end, int n, int m, int offset, bool flip, std::vector<Tap>& taps) {
+  taps.resize(static_cast<size_t>(end - begin));
+  const int64_t step = (static_cast<int64_t>(m) << 16) / n;
+  for (int i = begin; i < end; ++i) {
+    const int k = flip ? n - 1 - i : i;
+    const int64_t pos = step / 2 - 0x8000 + step * k;
+    Tap tap;
+    if (pos <= 0) {
+      tap = {0, 0, 0};
+    } else {
+      const int32_t whole = static_cast<int32_t>(pos >> 16);
+      if (whole >= m - 1) {
+        tap = {m - 1, m - 1, 0};
+      } else {
+        tap = {whole, whole + 1, static_cast<uint32_t>((pos & 0xffff) >> 8)};
+      }
+    }
+    tap.first += offset;
+    tap.second += offset;
+    taps[static_cast<size_t>(i - begin)] = tap;
+  }
+}
+
+}  // namespace
+
+void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage& image,
+                      const pixel::Tint& tint, BlendMode blend) {
+  const int x0 = std::max(job.dstX, canvas.clipX0), x1 = std::min(job.dstX + job.dstW, canvas.clipX1);
+  const int y0 = std::max(job.dstY, canvas.clipY0), y1 = std::min(job.dstY + job.dstH, canvas.clipY1);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Reused across calls: a frame draws hundreds of these and the tables are a few hundred entries.
+  thread_local std::vector<Tap> columns, rows;
+  FillTaps(x0 - job.dstX, x1 - job.dstX, job.dstW, job.srcW, job.srcX, job.flipH, columns);
+  FillTaps(y0 - job.dstY, y1 - job.dstY, job.dstH, job.srcH, job.srcY, job.flipV, rows);
+  pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
+    constexpr BlendMode kMode = decltype(mode)::value;
+    constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;
+    for (int y = y0; y < y1; ++y) {
+      const Tap& row = rows[static_cast<size_t>(y - y0)];
+      const size_t top = static_cast<size_t>(row.first), bottom = static_cast<size_t>(row.second);
+      // Texel columns that may be visible in either source row; everything else blends to nothing.
+      const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
+      const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
+      if (visibleBegin >= visibleEnd) continue;
+      const uint32_t* a = image.Row(row.first);
+      const uint32_t* b = image.Row(row.second);
+      const uint32_t wy = row.weight;
+      uint32_t* dst = canvas.Row(y);
+      const Tap* col = columns.data() - x0;
+      for (int x = x0; x < x1; ++x) {
+        const Tap& c = col[x];
+        if (c.second < visibleBegin || c.first >= visibleEnd) continue;
+        const uint32_t p00 = a[c.first], p01 = a[c.second], p10 = b[c.first], p11 = b[c.second];
+        if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+        const uint32_t src = pixel::Lerp(pixel::Lerp(p00, p01, c.weight), pixel::Lerp(p10, p11, c.weight), wy);
+        pixel::Put<kMode, kAlpha, kColour>(dst + x, src, tint);
+      }
+    }
+  });
+}
+
+}  // namespace engine

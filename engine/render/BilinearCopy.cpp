@@ -51,28 +51,54 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
   thread_local std::vector<Tap> columns, rows;
   FillTaps(x0 - job.dstX, x1 - job.dstX, job.dstW, job.srcW, job.srcX, job.flipH, columns);
   FillTaps(y0 - job.dstY, y1 - job.dstY, job.dstH, job.srcH, job.srcY, job.flipV, rows);
+  // Source rows filtered along x once and kept while the target rows step between the same two source
+  // rows: an enlarged picture reuses each pair for several target rows.
+  const int span = x1 - x0;
+  thread_local std::vector<uint32_t> upper, lower;
+  upper.resize(static_cast<size_t>(span));
+  lower.resize(static_cast<size_t>(span));
+  int upperRow = -1, lowerRow = -1;
+  const Tap* col = columns.data();
+  // Every pair is filtered, transparent ones too: their colours still bleed into a visible row below.
+  auto filterRow = [&](int sourceRow, std::vector<uint32_t>& out) {
+    const uint32_t* src = image.Row(sourceRow);
+    for (int i = 0; i < span; ++i) out[static_cast<size_t>(i)] = pixel::Lerp(src[col[i].first], src[col[i].second], col[i].weight);
+  };
+  auto rowsFor = [&](const Tap& row) {
+    if (upperRow == row.first && lowerRow == row.second) return;
+    if (lowerRow == row.first) {
+      std::swap(upper, lower);
+      upperRow = lowerRow;
+    } else if (upperRow != row.first) {
+      filterRow(row.first, upper);
+      upperRow = row.first;
+    }
+    if (row.second == upperRow) {
+      lower = upper;
+    } else {
+      filterRow(row.second, lower);
+    }
+    lowerRow = row.second;
+  };
   pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
     constexpr BlendMode kMode = decltype(mode)::value;
     constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;
     for (int y = y0; y < y1; ++y) {
       const Tap& row = rows[static_cast<size_t>(y - y0)];
-      const size_t top = static_cast<size_t>(row.first), bottom = static_cast<size_t>(row.second);
-      // Texel columns that may be visible in either source row; everything else blends to nothing.
-      const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
-      const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
-      if (visibleBegin >= visibleEnd) continue;
-      const uint32_t* a = image.Row(row.first);
-      const uint32_t* b = image.Row(row.second);
+      // Both source rows empty: nothing of this target row shows.
+      if (image.rowBegin[static_cast<size_t>(row.first)] >= image.rowEnd[static_cast<size_t>(row.first)] &&
+          image.rowBegin[static_cast<size_t>(row.second)] >= image.rowEnd[static_cast<size_t>(row.second)]) {
+        continue;
+      }
+      rowsFor(row);
       const uint32_t wy = row.weight;
-      uint32_t* dst = canvas.Row(y);
-      const Tap* col = columns.data() - x0;
-      for (int x = x0; x < x1; ++x) {
-        const Tap& c = col[x];
-        if (c.second < visibleBegin || c.first >= visibleEnd) continue;
-        const uint32_t p00 = a[c.first], p01 = a[c.second], p10 = b[c.first], p11 = b[c.second];
-        if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
-        const uint32_t src = pixel::Lerp(pixel::Lerp(p00, p01, c.weight), pixel::Lerp(p10, p11, c.weight), wy);
-        pixel::Put<kMode, kAlpha, kColour>(dst + x, src, tint);
+      const uint32_t* a = upper.data();
+      const uint32_t* b = lower.data();
+      uint32_t* dst = canvas.Row(y) + x0;
+      for (int i = 0; i < span; ++i) {
+        // No alpha in either filtered texel: the result has none either and would draw nothing.
+        if (((a[i] | b[i]) >> 24) == 0) continue;
+        pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
       }
     }
   });

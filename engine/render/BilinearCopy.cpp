@@ -80,6 +80,34 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
     }
     lowerRow = row.second;
   };
+  // Shrunk (or kept) in height, each source row serves a target row or two: filtering whole rows ahead
+  // would cost more than it saves, so the four texels are taken per pixel, skipping the columns that
+  // are transparent in both source rows. Both ways give the same values.
+  if (job.dstH <= job.srcH) {
+    pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
+      constexpr BlendMode kMode = decltype(mode)::value;
+      constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;
+      for (int y = y0; y < y1; ++y) {
+        const Tap& row = rows[static_cast<size_t>(y - y0)];
+        const size_t top = static_cast<size_t>(row.first), bottom = static_cast<size_t>(row.second);
+        const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
+        const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
+        if (visibleBegin >= visibleEnd) continue;
+        const uint32_t* a = image.Row(row.first);
+        const uint32_t* b = image.Row(row.second);
+        uint32_t* dst = canvas.Row(y) + x0;
+        for (int i = 0; i < span; ++i) {
+          const Tap& c = col[i];
+          if (c.second < visibleBegin || c.first >= visibleEnd) continue;
+          const uint32_t p00 = a[c.first], p01 = a[c.second], p10 = b[c.first], p11 = b[c.second];
+          if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+          const uint32_t src = pixel::Lerp(pixel::Lerp(p00, p01, c.weight), pixel::Lerp(p10, p11, c.weight), row.weight);
+          pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
+        }
+      }
+    });
+    return;
+  }
   pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
     constexpr BlendMode kMode = decltype(mode)::value;
     constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;

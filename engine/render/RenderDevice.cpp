@@ -166,9 +166,9 @@ void RenderDevice::DrawQuad(const Quad& quad) {
       image = images_->Lookup(*quad.texture, quad.blend == BlendMode::Premultiplied);
       if (!image) return;
     }
-    if (SoftwareRasterizer::CanDraw(quad, image)) {
+    if (SoftwareRasterizer::CanDraw(quad, image, clip_)) {
       if (auto canvas = canvas_->Begin(clip_, false)) {
-        SoftwareRasterizer::DrawQuad(*canvas, quad, image);
+        SoftwareRasterizer::DrawQuad(*canvas, quad, image, clip_);
         return;
       }
     }

@@ -3,70 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
+#include "engine/render/BilinearCopy.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
 namespace {
 
-// x / 255 rounded, on one value or on the two 16-bit lanes of 0x00RR00BB-style words.
-inline uint32_t Div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-inline uint32_t Div255Lanes(uint32_t x) {
-  x += 0x00800080u;
-  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
-// dst = src * a + dst * (1 - a) on all four channels, the source alpha counting as full; two channels per
-// multiply. Each lane stays under 65536: src * a + dst * (255 - a) is at most 255 * 255.
-inline uint32_t BlendOver(uint32_t src, uint32_t dst, uint32_t a) {
-  const uint32_t ia = 255 - a;
-  const uint32_t rb = Div255Lanes((src & 0x00ff00ffu) * a + (dst & 0x00ff00ffu) * ia);
-  const uint32_t ag = Div255Lanes((((src >> 8) & 0xffu) | 0x00ff0000u) * a + ((dst >> 8) & 0x00ff00ffu) * ia);
-  return rb | (ag << 8);
-}
-
-// dst += src * a, saturating; the destination keeps its alpha.
-inline uint32_t BlendAdd(uint32_t src, uint32_t dst, uint32_t a) {
-  const uint32_t r = std::min(255u, ((dst >> 16) & 0xffu) + Div255(((src >> 16) & 0xffu) * a));
-  const uint32_t g = std::min(255u, ((dst >> 8) & 0xffu) + Div255(((src >> 8) & 0xffu) * a));
-  const uint32_t b = std::min(255u, (dst & 0xffu) + Div255((src & 0xffu) * a));
-  return (dst & 0xff000000u) | (r << 16) | (g << 8) | b;
-}
-
-struct Tint {
-  uint32_t r = 255, g = 255, b = 255, a = 255;
-  bool ModulatesColour() const { return r != 255 || g != 255 || b != 255; }
-  bool ModulatesAlpha() const { return a != 255; }
-};
-
-using AlphaBlend = std::integral_constant<BlendMode, BlendMode::Alpha>;
-using AddBlend = std::integral_constant<BlendMode, BlendMode::Additive>;
-
-// One source pixel onto one target pixel; the flags are compile-time so the common untinted case carries
-// no multiplies it does not need.
-template <BlendMode kMode, bool kAlphaMod, bool kColourMod>
-inline void Put(uint32_t* dst, uint32_t src, const Tint& tint) {
-  uint32_t a = src >> 24;
-  if constexpr (kAlphaMod) a = Div255(a * tint.a);
-  if (a == 0) return;
-  if constexpr (kColourMod) {
-    src = (Div255(((src >> 16) & 0xffu) * tint.r) << 16) | (Div255(((src >> 8) & 0xffu) * tint.g) << 8) |
-          Div255((src & 0xffu) * tint.b);
-  }
-  if constexpr (kMode == BlendMode::Additive) {
-    *dst = BlendAdd(src, *dst, a);
-  } else if (a == 255) {
-    *dst = src | 0xff000000u;
-  } else {
-    *dst = BlendOver(src, *dst, a);
-  }
-}
+using pixel::Dispatch;
+using pixel::Put;
+using pixel::Tint;
 
 // A run of full-alpha source pixels under one tint alpha: the same blend for every pixel and no branch,
 // which the compiler turns into vector code.
@@ -82,20 +31,6 @@ void BlendRunConstantAlpha(uint32_t* dst, const uint32_t* src, int count, uint32
   }
 }
 
-// Calls `draw` with the blend mode and the two tint flags as types, so each combination gets its own loop.
-template <typename Draw>
-void Dispatch(BlendMode blend, const Tint& tint, Draw&& draw) {
-  auto withMode = [&](auto mode) {
-    const bool alphaMod = tint.ModulatesAlpha(), colourMod = tint.ModulatesColour();
-    if (alphaMod && colourMod) draw(mode, std::true_type{}, std::true_type{});
-    else if (alphaMod) draw(mode, std::true_type{}, std::false_type{});
-    else if (colourMod) draw(mode, std::false_type{}, std::true_type{});
-    else draw(mode, std::false_type{}, std::false_type{});
-  };
-  if (blend == BlendMode::Additive) withMode(AddBlend{});
-  else withMode(AlphaBlend{});
-}
-
 Tint ToTint(Color c) {
   const Color32 b = Color32::From(c);
   return {b.r, b.g, b.b, b.a};
@@ -104,13 +39,6 @@ Tint ToTint(Color c) {
 uint32_t ToArgb(Color32 c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
-
-// An upright copy of whole texels into whole pixels, nearest sampling, as the window's renderer copies.
-struct CopyJob {
-  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-  int dstX = 0, dstY = 0, dstW = 0, dstH = 0;
-  bool flipH = false, flipV = false;
-};
 
 // Source column (or row) for target offset i of n, over m texels: the texel under the pixel's leading
 // edge, as SDL's software blitter stretches, so scaled copies land on the same texels.
@@ -124,6 +52,10 @@ void RunCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage&
   const int x0 = std::max(job.dstX, canvas.clipX0), x1 = std::min(job.dstX + job.dstW, canvas.clipX1);
   const int y0 = std::max(job.dstY, canvas.clipY0), y1 = std::min(job.dstY + job.dstH, canvas.clipY1);
   if (x0 >= x1 || y0 >= y1) return;
+  if (job.bilinear && job.Scaled()) {
+    DrawBilinearCopy(canvas, job, image, tint, blend);
+    return;
+  }
   const bool unitColumns = job.srcW == job.dstW && !job.flipH;
   std::vector<int> columns;
   if (!unitColumns) {
@@ -310,14 +242,24 @@ bool IsParallelogram(const Quad& quad) {
   return std::fabs(c[0].x + c[2].x - c[1].x - c[3].x) <= 0.05f && std::fabs(c[0].y + c[2].y - c[1].y - c[3].y) <= 0.05f;
 }
 
-Route Choose(const Quad& quad, const SoftwareImage* image, CopyJob& job) {
+// Whether a clip rectangle cuts into the copy's box. SDL then stretches only the part of the source under
+// the clip, which moves the bilinear samples, so such copies stay with SDL to keep the same picture.
+bool ClipCuts(const CopyJob& job, const std::optional<Rect>& clip) {
+  if (!clip) return false;
+  const int x0 = static_cast<int>(std::floor(clip->xMin())), y0 = static_cast<int>(std::floor(clip->yMin()));
+  const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+  return job.dstX < x0 || job.dstY < y0 || job.dstX + job.dstW > x1 || job.dstY + job.dstH > y1;
+}
+
+Route Choose(const Quad& quad, const SoftwareImage* image, const std::optional<Rect>& clip, CopyJob& job) {
   const auto& col = quad.colors;
   if (!(col[0] == col[1] && col[0] == col[2] && col[0] == col[3])) return Route::None;
   if (image) {
     bool empty = false;
     if (AsCopy(quad, *image, job, empty)) {
       if (empty) return Route::Empty;
-      if ((job.srcW != job.dstW || job.srcH != job.dstH) && image->bilinear) return Route::None;
+      job.bilinear = image->bilinear;
+      if (job.bilinear && job.Scaled() && ClipCuts(job, clip)) return Route::None;
       return Route::Copy;
     }
   }
@@ -326,14 +268,15 @@ Route Choose(const Quad& quad, const SoftwareImage* image, CopyJob& job) {
 
 }  // namespace
 
-bool SoftwareRasterizer::CanDraw(const Quad& quad, const SoftwareImage* image) {
+bool SoftwareRasterizer::CanDraw(const Quad& quad, const SoftwareImage* image, const std::optional<Rect>& clip) {
   CopyJob job;
-  return Choose(quad, image, job) != Route::None;
+  return Choose(quad, image, clip, job) != Route::None;
 }
 
-bool SoftwareRasterizer::DrawQuad(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage* image) {
+bool SoftwareRasterizer::DrawQuad(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage* image,
+                                  const std::optional<Rect>& clip) {
   CopyJob job;
-  const Route route = Choose(quad, image, job);
+  const Route route = Choose(quad, image, clip, job);
   if (route == Route::None) return false;
   if (route == Route::Empty) return true;
   // Premultiplied textures arrive unpremultiplied, like the window's copies; a plain premultiplied colour

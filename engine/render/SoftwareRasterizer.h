@@ -1,10 +1,12 @@
 #pragma once
 // The headless device's own drawing straight into 32-bit ARGB pixels. SDL's software renderer runs its
 // tinted copies and triangles through per-pixel generic code that costs most of a portrait frame; these
-// loops cover what the game draws (upright copies, tints, alpha, flips, rotated quads with one colour)
-// and give the same picture within a step of rounding. What they do not cover is left to SDL.
+// loops cover what the game draws (upright copies, nearest or bilinear, tints, alpha, flips, rotated quads
+// with one colour) and give the same picture within a step of rounding. What they do not cover is left to
+// SDL.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/render/BlendMode.h"
@@ -36,12 +38,14 @@ class SoftwareRasterizer {
   /// A rectangle in one colour (straight alpha; premultiplied colours must be converted by the caller).
   /// Edges are cut to whole pixels the way SDL's software renderer cuts them, at least one pixel wide.
   static void FillRect(const PixelCanvas& canvas, Rect pixels, Color32 color, BlendMode blend);
-  /// Whether DrawQuad takes `quad`: not for what only SDL draws the same way (corner colours that differ,
-  /// corners that are not a parallelogram, upright copies scaled with bilinear filtering).
-  static bool CanDraw(const Quad& quad, const SoftwareImage* image);
+  /// Whether DrawQuad takes `quad` under the device's clip rectangle `clip` (target pixels): not for what
+  /// only SDL draws the same way (corner colours that differ, corners that are not a parallelogram,
+  /// bilinear scaled copies that the clip rectangle cuts).
+  static bool CanDraw(const Quad& quad, const SoftwareImage* image, const std::optional<Rect>& clip = std::nullopt);
   /// Draws `quad` sampling `image` (null: the quad's colour alone); false, with nothing drawn, when
-  /// CanDraw says no.
-  static bool DrawQuad(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage* image);
+  /// CanDraw says no. `clip` is the clip rectangle the canvas was cut to.
+  static bool DrawQuad(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage* image,
+                       const std::optional<Rect>& clip = std::nullopt);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,6 +119,36 @@ void BM_PortraitFrame(benchmark::State& state) {
                  DrawingName(state.range(1)));
 }
 BENCHMARK(BM_PortraitFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// 200 alpha-edged sprites with bilinear filtering drawn upright at another size than their pictures, as
+// a carousel shows its dolls: the first argument is the scale in percent (87: shrunk like the side dolls,
+// 150: enlarged), the second who draws.
+void BM_ScaledSprites(benchmark::State& state) {
+  auto device = RenderDevice::CreateHeadless(1080, 1920, DrawingOf(state.range(1)));
+  const float scale = static_cast<float>(state.range(0)) / 100.0f;
+  std::vector<std::shared_ptr<Texture>> textures;
+  for (int size : {48, 96, 160}) textures.push_back(SoftDisc(size, {230, 120, 160, 255}));
+  struct Placed {
+    Texture* texture;
+    Rect box;
+    Color tint;
+  };
+  std::vector<Placed> placed;
+  Lcg rng;
+  for (int i = 0; i < 200; ++i) {
+    Texture* texture = textures[rng.Next() % textures.size()].get();
+    const float w = std::round(texture->Width() * scale), h = std::round(texture->Height() * scale);
+    placed.push_back({texture, {std::round(rng.Range(0, 1080 - w)), std::round(rng.Range(0, 1920 - h)), w, h},
+                      i % 4 == 0 ? Color(1, 1, 1, 0.6f) : Color::White()});
+  }
+  for (auto _ : state) {
+    device->Clear(Color(0.9f, 0.85f, 0.95f));
+    for (const Placed& p : placed) device->DrawQuad(Quad::Rectangle(p.box, p.texture, p.tint));
+    device->Present();
+  }
+  state.SetLabel(std::to_string(state.range(0)) + "% size" + DrawingName(state.range(1)));
+}
+BENCHMARK(BM_ScaledSprites)->ArgsProduct({{87, 150}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenPictureReadBack(benchmark::State& state) {
   auto device = RenderDevice::CreateHeadless(1080, 1920, DrawingOf(state.range(1)));

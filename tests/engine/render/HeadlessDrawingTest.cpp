@@ -172,6 +172,51 @@ const ParityCase kCases[] = {
     {"NearestScaled",
      [](RenderDevice& d, Textures& t) { d.DrawQuad(Quad::Rectangle({3, 4, 40, 30}, t.point.get(), Color(1, 1, 1, 0.8f))); }},
     {"BilinearScaled", [](RenderDevice& d, Textures& t) { d.DrawQuad(Quad::Rectangle({3, 4, 40, 30}, t.bilinear.get())); }},
+    {"BilinearScaledDown",
+     [](RenderDevice& d, Textures& t) {
+       // Smaller by uneven factors, like a carousel's side dolls: 16 x 12 into 11 x 9 and 13 x 5.
+       d.DrawQuad(Quad::Rectangle({3, 4, 11, 9}, t.bilinear.get()));
+       d.DrawQuad(Quad::Rectangle({20, 4, 13, 5}, t.bilinear.get(), Color(1, 1, 1, 0.7f)));
+     }},
+    {"BilinearScaledTintedFlipped",
+     [](RenderDevice& d, Textures& t) {
+       Quad flipX = Quad::Rectangle({2, 2, 27, 19}, t.bilinear.get(), Color(0.9f, 0.5f, 0.3f, 0.8f));
+       flipX.uvMin = {1, 0};
+       flipX.uvMax = {0, 1};
+       d.DrawQuad(flipX);
+       Quad flipY = Quad::Rectangle({34, 4, 33, 47}, t.bilinear.get());
+       flipY.uvMin = {0, 1};
+       flipY.uvMax = {1, 0};
+       d.DrawQuad(flipY);
+     }},
+    {"BilinearAtlasPartScaled",
+     [](RenderDevice& d, Textures& t) {
+       // The filter keeps to the part: its edge texels repeat, the neighbours in the atlas stay out.
+       Quad part = Quad::Rectangle({6, 5, 29, 21}, t.bilinear.get());
+       part.uvMin = {4.0f / 16, 3.0f / 12};
+       part.uvMax = {12.0f / 16, 9.0f / 12};
+       d.DrawQuad(part);
+     }},
+    {"BilinearScaledAdditive",
+     [](RenderDevice& d, Textures& t) {
+       Quad add = Quad::Rectangle({4, 4, 37, 23}, t.bilinear.get(), Color(1, 1, 1, 0.5f));
+       add.blend = BlendMode::Additive;
+       d.DrawQuad(add);
+     }},
+    {"BilinearScaledPartlyOffTheTarget",
+     [](RenderDevice& d, Textures& t) {
+       d.DrawQuad(Quad::Rectangle({-9, -7, 30, 22}, t.bilinear.get()));
+       d.DrawQuad(Quad::Rectangle({55, 44, 25, 19}, t.bilinear.get(), Color(1, 1, 1, 0.6f)));
+     }},
+    {"BilinearScaledAndClipped",
+     [](RenderDevice& d, Textures& t) {
+       // Inside the clip the device draws it; cut by the clip it stays with SDL. Both as SDL shows them.
+       d.SetClipRect({2, 2, 60, 50});
+       d.DrawQuad(Quad::Rectangle({4, 4, 30, 22}, t.bilinear.get()));
+       d.SetClipRect({40.5f, 10, 20, 20});
+       d.DrawQuad(Quad::Rectangle({34, 6, 30, 22}, t.bilinear.get(), Color(1, 1, 1, 0.8f)));
+       d.ClearClip();
+     }},
     {"Blends",
      [](RenderDevice& d, Textures& t) {
        Quad add = Quad::Rectangle({4, 4, 16, 12}, t.point.get(), Color(1, 1, 1, 0.5f));

@@ -11,7 +11,9 @@ namespace {
 class TextureUploadCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    device = RenderDevice::CreateHeadless(16, 16);
+    // SDL's own drawing, as on a window: the headless device's loops draw from CPU snapshots and upload
+    // nothing.
+    device = RenderDevice::CreateHeadless(16, 16, HeadlessDrawing::Sdl);
     ASSERT_TRUE(device);
   }
   Color32 DrawAndSample(Texture& texture) {
@@ -61,7 +63,7 @@ TEST_F(TextureUploadCacheTest, CopyIsFreedWhenTheTextureIsDestroyedOrDies) {
 }
 
 TEST_F(TextureUploadCacheTest, OneTextureCanBeCachedByTwoDevices) {
-  auto other = RenderDevice::CreateHeadless(8, 8);
+  auto other = RenderDevice::CreateHeadless(8, 8, HeadlessDrawing::Sdl);
   ASSERT_TRUE(other);
   auto texture = Texture::Create(2, 2, {255, 0, 0, 255});
   DrawAndSample(*texture);

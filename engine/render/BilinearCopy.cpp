@@ -1,0 +1,135 @@
+#include "engine/render/BilinearCopy.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Where target pixel i of n samples a run of m texels: the two texels around the pixel centre mapped back
+// into the run, and the weight of the second in 256ths.
+struct Tap {
+  int32_t first = 0;
+  int32_t second = 0;
+  uint32_t weight = 0;
+};
+
+// Positions step in 16.16 fixed point from the centre of the first pixel; outside the centres of the end
+// texels the end texel is taken alone.
+void FillTaps(int begin, int end, int n, int m, int offset, bool flip, std::vector<Tap>& taps) {
+  taps.resize(static_cast<size_t>(end - begin));
+  const int64_t step = (static_cast<int64_t>(m) << 16) / n;
+  for (int i = begin; i < end; ++i) {
+    const int k = flip ? n - 1 - i : i;
+    const int64_t pos = step / 2 - 0x8000 + step * k;
+    Tap tap;
+    if (pos <= 0) {
+      tap = {0, 0, 0};
+    } else {
+      const int32_t whole = static_cast<int32_t>(pos >> 16);
+      if (whole >= m - 1) {
+        tap = {m - 1, m - 1, 0};
+      } else {
+        tap = {whole, whole + 1, static_cast<uint32_t>((pos & 0xffff) >> 8)};
+      }
+    }
+    tap.first += offset;
+    tap.second += offset;
+    taps[static_cast<size_t>(i - begin)] = tap;
+  }
+}
+
+}  // namespace
+
+void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage& image,
+                      const pixel::Tint& tint, BlendMode blend) {
+  const int x0 = std::max(job.dstX, canvas.clipX0), x1 = std::min(job.dstX + job.dstW, canvas.clipX1);
+  const int y0 = std::max(job.dstY, canvas.clipY0), y1 = std::min(job.dstY + job.dstH, canvas.clipY1);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Reused across calls: a frame draws hundreds of these and the tables are a few hundred entries.
+  thread_local std::vector<Tap> columns, rows;
+  FillTaps(x0 - job.dstX, x1 - job.dstX, job.dstW, job.srcW, job.srcX, job.flipH, columns);
+  FillTaps(y0 - job.dstY, y1 - job.dstY, job.dstH, job.srcH, job.srcY, job.flipV, rows);
+  // Source rows filtered along x once and kept while the target rows step between the same two source
+  // rows: an enlarged picture reuses each pair for several target rows.
+  const int span = x1 - x0;
+  thread_local std::vector<uint32_t> upper, lower;
+  upper.resize(static_cast<size_t>(span));
+  lower.resize(static_cast<size_t>(span));
+  int upperRow = -1, lowerRow = -1;
+  const Tap* col = columns.data();
+  // Every pair is filtered, transparent ones too: their colours still bleed into a visible row below.
+  auto filterRow = [&](int sourceRow, std::vector<uint32_t>& out) {
+    const uint32_t* src = image.Row(sourceRow);
+    for (int i = 0; i < span; ++i) out[static_cast<size_t>(i)] = pixel::Lerp(src[col[i].first], src[col[i].second], col[i].weight);
+  };
+  auto rowsFor = [&](const Tap& row) {
+    if (upperRow == row.first && lowerRow == row.second) return;
+    if (lowerRow == row.first) {
+      std::swap(upper, lower);
+      upperRow = lowerRow;
+    } else if (upperRow != row.first) {
+      filterRow(row.first, upper);
+      upperRow = row.first;
+    }
+    if (row.second == upperRow) {
+      lower = upper;
+    } else {
+      filterRow(row.second, lower);
+    }
+    lowerRow = row.second;
+  };
+  // Shrunk (or kept) in height, each source row serves a target row or two: filtering whole rows ahead
+  // would cost more than it saves, so the four texels are taken per pixel, skipping the columns that
+  // are transparent in both source rows. Both ways give the same values.
+  if (job.dstH <= job.srcH) {
+    pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
+      constexpr BlendMode kMode = decltype(mode)::value;
+      constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;
+      for (int y = y0; y < y1; ++y) {
+        const Tap& row = rows[static_cast<size_t>(y - y0)];
+        const size_t top = static_cast<size_t>(row.first), bottom = static_cast<size_t>(row.second);
+        const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
+        const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
+        if (visibleBegin >= visibleEnd) continue;
+        const uint32_t* a = image.Row(row.first);
+        const uint32_t* b = image.Row(row.second);
+        uint32_t* dst = canvas.Row(y) + x0;
+        for (int i = 0; i < span; ++i) {
+          const Tap& c = col[i];
+          if (c.second < visibleBegin || c.first >= visibleEnd) continue;
+          const uint32_t p00 = a[c.first], p01 = a[c.second], p10 = b[c.first], p11 = b[c.second];
+          if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+          const uint32_t src = pixel::Lerp(pixel::Lerp(p00, p01, c.weight), pixel::Lerp(p10, p11, c.weight), row.weight);
+          pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
+        }
+      }
+    });
+    return;
+  }
+  pixel::Dispatch(blend, tint, [&](auto mode, auto alphaMod, auto colourMod) {
+    constexpr BlendMode kMode = decltype(mode)::value;
+    constexpr bool kAlpha = decltype(alphaMod)::value, kColour = decltype(colourMod)::value;
+    for (int y = y0; y < y1; ++y) {
+      const Tap& row = rows[static_cast<size_t>(y - y0)];
+      // Both source rows empty: nothing of this target row shows.
+      if (image.rowBegin[static_cast<size_t>(row.first)] >= image.rowEnd[static_cast<size_t>(row.first)] &&
+          image.rowBegin[static_cast<size_t>(row.second)] >= image.rowEnd[static_cast<size_t>(row.second)]) {
+        continue;
+      }
+      rowsFor(row);
+      const uint32_t wy = row.weight;
+      const uint32_t* a = upper.data();
+      const uint32_t* b = lower.data();
+      uint32_t* dst = canvas.Row(y) + x0;
+      for (int i = 0; i < span; ++i) {
+        // No alpha in either filtered texel: the result has none either and would draw nothing.
+        if (((a[i] | b[i]) >> 24) == 0) continue;
+        pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
+      }
+    }
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Upright copies of part of a picture into a box of whole pixels, scaled with bilinear filtering: the
+// sprites of a carousel or a menu drawn smaller or larger than their pictures. Sampling and rounding follow
+// SDL's linear stretch (texel centres on pixel centres, the edge texels repeated, all four channels
+// interpolated as they are stored), so the headless picture matches what a window shows.
+
+#include <cstdint>
+
+#include "engine/render/BlendMode.h"
+#include "engine/render/PixelBlend.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/SoftwareTextureCache.h"
+
+namespace engine {
+
+/// An upright copy of whole texels into whole pixels.
+struct CopyJob {
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  int dstX = 0, dstY = 0, dstW = 0, dstH = 0;
+  bool flipH = false, flipV = false;
+  /// Sampled with bilinear filtering when the sizes differ (otherwise nearest).
+  bool bilinear = false;
+
+  bool Scaled() const { return srcW != dstW || srcH != dstH; }
+};
+
+/// Draws `job` (bilinear, any scale) from `image` into `canvas` within its clip, tinted and blended.
+void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage& image,
+                      const pixel::Tint& tint, BlendMode blend);
+
+}  // namespace engine

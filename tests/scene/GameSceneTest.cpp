@@ -19,27 +19,15 @@
 #include "foundation/ScreenController.h"
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameScene.h"
+#include "tests/scene/GameDevice.h"
 
 namespace game {
 namespace {
 
 class GameSceneTest : public ::testing::Test {
  protected:
-  GameSceneTest() {
-    static std::atomic<int> counter{0};
-    root_ = (std::filesystem::temp_directory_path() /
-             ("gamescene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
-    std::filesystem::remove_all(root_);
-    options.paths = engine::AppPaths::FromDataRoot(root_);
-    options.apiUrl = "http://127.0.0.1:9";
-    options.edition = ApplicationName::Dastel;
-  }
-  ~GameSceneTest() override {
-    ResetGameProcessStateForTests();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  GameSceneTest() { options.edition = ApplicationName::Dastel; }
+  ~GameSceneTest() override { ResetGameProcessStateForTests(); }
 
   // One run of the game on this device: a fresh engine and scene on the same folders.
   struct Run {
@@ -55,8 +43,8 @@ class GameSceneTest : public ::testing::Test {
     std::unique_ptr<GameScene> scene;
   };
 
-  std::string root_;
-  GameSceneOptions options;
+  testing::GameDevice device_{"gamescene", ""};
+  GameSceneOptions& options = device_.options;
 };
 
 TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {

@@ -27,17 +27,14 @@
 #include "menu/MoveMoveCoroutineController.h"
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameScene.h"
+#include "tests/scene/GameDevice.h"
 
 namespace game {
 namespace {
 
-const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
+using testing::Joined;
 
-std::string Joined(const engine::ScopedLogCapture& log) {
-  std::string out;
-  for (const auto& line : log.Lines()) out += line.text + "\n";
-  return out;
-}
+const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
 
 std::vector<std::string> SampleDolls() {
   auto text = engine::Files::ReadAllText(kContent + "/content.json");
@@ -52,30 +49,13 @@ std::vector<std::string> SampleDolls() {
 class MainMenuSceneTest : public ::testing::Test {
  protected:
   MainMenuSceneTest() {
-    static std::atomic<int> counter{0};
-    root_ = (std::filesystem::temp_directory_path() /
-             ("mainmenuscene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
-    std::filesystem::remove_all(root_);
-    options.paths = engine::AppPaths::FromDataRoot(root_);
-    options.apiUrl = "http://127.0.0.1:9";  // nothing listens: the registration fails at once
-    options.sampleContentDir = kContent;
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
     ResetGameProcessStateForTests();
-    {
-      // An earlier launch answered the privacy pop-up.
-      engine::Preferences prefs(options.paths.preferencesFile, clock_);
-      RemoteItemsBackup backup;
-      GameDataManager data(prefs, options.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-    }
+    device_.AnswerPrivacyEarlier(15);
   }
   ~MainMenuSceneTest() override {
     scene.reset();
     ResetGameProcessStateForTests();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   DollsStateController& Dolls() { return *scene->mainMenu->dollsStateController(); }
@@ -95,9 +75,8 @@ class MainMenuSceneTest : public ::testing::Test {
     return name;
   }
 
-  std::string root_;
-  engine::SystemClock clock_;
-  GameSceneOptions options;
+  testing::GameDevice device_{"mainmenuscene", kContent};
+  GameSceneOptions& options = device_.options;
   engine::Engine engine{engine::EngineOptions{.width = 540, .height = 960, .render = true, .silentAudio = true}};
   std::unique_ptr<GameScene> scene;
 };

@@ -35,11 +35,14 @@
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameOpener.h"
 #include "scene/GameScene.h"
+#include "tests/scene/GameDevice.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
 
 namespace game {
 namespace {
+
+using testing::Joined;
 
 const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
 
@@ -70,36 +73,16 @@ class FailingDressUp final : public engine::ComponentT<FailingDressUp>, public I
   }
 };
 
-std::string Joined(const engine::ScopedLogCapture& log) {
-  std::string out;
-  for (const auto& line : log.Lines()) out += line.text + "\n";
-  return out;
-}
-
 class MenuBitsSceneTest : public ::testing::Test {
  protected:
   MenuBitsSceneTest() {
-    static std::atomic<int> counter{0};
-    root_ = (std::filesystem::temp_directory_path() /
-             ("menubits-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
-    std::filesystem::remove_all(root_);
-    options.paths = engine::AppPaths::FromDataRoot(root_);
-    options.apiUrl = "http://127.0.0.1:9";
-    options.sampleContentDir = kContent;
     LocalizationManager::SetSystemLanguage(SystemLanguage::English);
     ResetGameProcessStateForTests();
-    engine::Preferences prefs(options.paths.preferencesFile, clock_);
-    RemoteItemsBackup backup;
-    GameDataManager data(prefs, options.paths.persistentData, backup, clock_);
-    data.SaveUserAge(15);
-    data.OnAcceptPrivacyPolicyClick();
+    device_.AnswerPrivacyEarlier(15);
   }
   ~MenuBitsSceneTest() override {
     scene.reset();
     ResetGameProcessStateForTests();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   bool StartedUp() { return scene->root->RunStartupState().finished; }
   void RunFrames(int frames) {
@@ -123,9 +106,8 @@ class MenuBitsSceneTest : public ::testing::Test {
   }
   LoadingCircle& Circle() { return *scene->mainMenu->mainMenuSettings->loadingCircle.Get(); }
 
-  std::string root_;
-  engine::SystemClock clock_;
-  GameSceneOptions options;
+  testing::GameDevice device_{"menubits", kContent};
+  GameSceneOptions& options = device_.options;
   engine::Engine engine{engine::EngineOptions{.width = 540, .height = 960, .render = true, .silentAudio = true}};
   std::unique_ptr<GameScene> scene;
 };

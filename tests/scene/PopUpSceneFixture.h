@@ -25,6 +25,7 @@
 #include "foundation/Platform.h"
 #include "foundation/PopUpManager.h"
 #include "scene/GameScene.h"
+#include "tests/scene/GameDevice.h"
 
 namespace game::testing {
 
@@ -32,22 +33,8 @@ inline const std::string kSampleContent = DOLLSALON_SAMPLE_CONTENT;
 
 class PopUpSceneTest : public ::testing::Test {
  protected:
-  PopUpSceneTest() {
-    static std::atomic<int> counter{0};
-    root_ = (std::filesystem::temp_directory_path() /
-             ("popupscene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
-    std::filesystem::remove_all(root_);
-    options.paths = engine::AppPaths::FromDataRoot(root_);
-    options.apiUrl = "http://127.0.0.1:9";  // nothing listens: the registration fails at once
-    options.sampleContentDir = kSampleContent;
-    LocalizationManager::SetSystemLanguage(SystemLanguage::English);
-  }
-  ~PopUpSceneTest() override {
-    Quit();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  PopUpSceneTest() { LocalizationManager::SetSystemLanguage(SystemLanguage::English); }
+  ~PopUpSceneTest() override { Quit(); }
 
   /// Forgets everything a launch left in the process (bus, singletons, configured services).
   static void Reset() { ResetGameProcessStateForTests(); }
@@ -66,13 +53,7 @@ class PopUpSceneTest : public ::testing::Test {
     Reset();
   }
   /// What an earlier launch would have stored after the privacy pop-up.
-  void AnswerPrivacyEarlier(int age) {
-    engine::Preferences prefs(options.paths.preferencesFile, clock_);
-    RemoteItemsBackup backup;
-    GameDataManager data(prefs, options.paths.persistentData, backup, clock_);
-    data.SaveUserAge(age);
-    data.OnAcceptPrivacyPolicyClick();
-  }
+  void AnswerPrivacyEarlier(int age) { device_.AnswerPrivacyEarlier(age); }
   /// What the next launch reads from the preference file, through the game's own reader.
   struct Stored {
     Stored(const GameSceneOptions& o, const engine::IClock& clock)
@@ -81,7 +62,7 @@ class PopUpSceneTest : public ::testing::Test {
     RemoteItemsBackup backup;
     GameDataManager data;
   };
-  std::unique_ptr<Stored> StoredOnDisk() { return std::make_unique<Stored>(options, clock_); }
+  std::unique_ptr<Stored> StoredOnDisk() { return std::make_unique<Stored>(options, device_.clock); }
 
   engine::Engine& Engine() { return *engine_; }
   GameScene& Scene() { return *scene_; }
@@ -142,11 +123,10 @@ class PopUpSceneTest : public ::testing::Test {
         engine::Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", pixels->EncodeToPNG()));
   }
 
-  GameSceneOptions options;
+  GameDevice device_{"popupscene", kSampleContent};
+  GameSceneOptions& options = device_.options;
 
  private:
-  std::string root_;
-  engine::SystemClock clock_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<GameScene> scene_;
 };

@@ -60,7 +60,6 @@ GAME_BUS_INTERFACE(IPetsManager);
 /// The category-animation catalogue of the dress-up screens.
 class ICategoryAnimationManager : public virtual IGlobalSubscriber {
  public:
-<<<<<<< HEAD
   /// The preview picture of a catalogued animation; null when it has none or is not catalogued.
   virtual std::shared_ptr<engine::Sprite> GetPreviewIcon(int id) = 0;
   /// The preview of every catalogued animation, in catalogue order.
@@ -77,14 +76,6 @@ class ICategoryAnimationManager : public virtual IGlobalSubscriber {
   /// The animation's template (not a copy: the caller owns and destroys it); null when the animation is
   /// not catalogued or its bundle cannot be had.
   virtual engine::Task<CategoryAnimationSpine*> GetItem(int id, ProgressReport progress) = 0;
-=======
-  virtual void OnCategoryAnimationLoaded(const std::string& animationName) = 0;
-  /// Waits until the animation list exists, then a uniformly random id among the animations not yet
-  /// unlocked for every doll (unlock key global_animation_<id> absent); -1 when none is left.
-  virtual engine::Task<int> GetRandomLockedAnimation() = 0;
-  /// The preview icon of that animation; null for an id not in the catalogue.
-  virtual std::shared_ptr<engine::Sprite> GetPreviewIcon(int id) = 0;
->>>>>>> main
 };
 GAME_BUS_INTERFACE(ICategoryAnimationManager);
 

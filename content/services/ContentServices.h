@@ -14,6 +14,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SettingsAsset.h"
 #include "engine/async/Task.h"
+#include "engine/render/Sprite.h"
 #include "foundation/IGlobalSubscriber.h"
 
 namespace game {
@@ -32,6 +33,11 @@ GAME_BUS_INTERFACE(IPetsManager);
 class ICategoryAnimationManager : public virtual IGlobalSubscriber {
  public:
   virtual void OnCategoryAnimationLoaded(const std::string& animationName) = 0;
+  /// Waits until the animation list exists, then a uniformly random id among the animations not yet
+  /// unlocked for every doll (unlock key global_animation_<id> absent); -1 when none is left.
+  virtual engine::Task<int> GetRandomLockedAnimation() = 0;
+  /// The preview icon of that animation; null for an id not in the catalogue.
+  virtual std::shared_ptr<engine::Sprite> GetPreviewIcon(int id) = 0;
 };
 GAME_BUS_INTERFACE(ICategoryAnimationManager);
 

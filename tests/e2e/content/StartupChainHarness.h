@@ -56,6 +56,8 @@ struct ChainReports : IMainMenuController, IContestManager, IDailyChallengeManag
   void OnPetsListLoaded(const std::vector<std::string>& names) override { petsListed = names; }
   engine::Task<void> OnPetLoad(std::string name) override;
   void OnCategoryAnimationLoaded(const std::string& name) override { animations.push_back(name); }
+  engine::Task<int> GetRandomLockedAnimation() override { co_return -1; }
+  std::shared_ptr<engine::Sprite> GetPreviewIcon(int /*id*/) override { return nullptr; }
   void OnStickerDollSetPreloaded(const DollSetInfo& info) override { dollSets.push_back(info.dollName); }
   void OnDownloadNotificationConfig(const NotificationsConfig& config) override {
     notifications = config.scheduledNotification.size();

@@ -31,7 +31,9 @@ inline IProgressAwards* Controller() {
   engine::PlatformLog::Warning("ProgressAwards: nothing in the scene answers the star award; skipped");
   return nullptr;
 }
-inline engine::Task<void> Nothing() { co_return; }
+inline engine::Task<void> Nothing() {
+  co_return;
+}
 }  // namespace progress_awards_detail
 
 /// Awards through the scene's progress controller; without one the award is logged and skipped.

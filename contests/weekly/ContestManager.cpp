@@ -7,7 +7,7 @@
 #include "app/prefs/GameDataManager.h"
 #include "app/root/IGManager.h"
 #include "app/saves/DollPreviewService.h"
-#include "content/services/IPetsRewardCatalogue.h"
+#include "content/services/ContentServices.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/DestroyToken.h"
@@ -45,11 +45,11 @@ bool EverythingLoaded() {
   return false;
 }
 
-IPetsRewardCatalogue* PetsCatalogue() {
-  const SubscribersList* list = EventBus::ListOf<IPetsRewardCatalogue>();
+IPetsManager* PetsCatalogue() {
+  const SubscribersList* list = EventBus::ListOf<IPetsManager>();
   if (list == nullptr) return nullptr;
   for (IGlobalSubscriber* s : list->List) {
-    if (auto* pets = dynamic_cast<IPetsRewardCatalogue*>(s)) return pets;
+    if (auto* pets = dynamic_cast<IPetsManager*>(s)) return pets;
   }
   return nullptr;
 }
@@ -476,7 +476,7 @@ engine::Task<std::optional<ContestReward>> ContestManager::SetReward(engine::Ref
     if (!data.IsUnlockItem(Category::pet, row.rewardId, GameDataManager::GLOBAL_ITEMS_NAME)) co_return row;
     break;
   }
-  IPetsRewardCatalogue* pets = PetsCatalogue();
+  IPetsManager* pets = PetsCatalogue();
   if (pets == nullptr) {
     engine::PlatformLog::Warning("Contest: nothing in the scene draws a pet; the reward waits");
     co_return std::nullopt;

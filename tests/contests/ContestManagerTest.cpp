@@ -4,13 +4,13 @@
 
 #include "app/root/IGManager.h"
 #include "app/saves/DollPreviewService.h"
-#include "content/services/IPetsRewardCatalogue.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/Scene.h"
 #include "foundation/PopUp.h"
 #include "foundation/bus/IContestPlayerActionListener.h"
 #include "foundation/bus/IContestStatusListener.h"
 #include "net/ContestUploadToken.h"
+#include "tests/content/CatalogueDoubles.h"
 #include "tests/contests/ContestFixture.h"
 
 namespace game::testing {
@@ -369,11 +369,10 @@ struct Root final : IGManager {
   DollData* GetCurrentDollData() override { return nullptr; }
 };
 
-struct Pets final : IPetsRewardCatalogue {
+struct Pets final : PetsManagerDouble {
+  engine::Task<void> OnPetLoad(std::string) override { co_return; }
+  void OnPetsListLoaded(const std::vector<std::string>&) override {}
   engine::Task<int> GetRandomLockedPet() override { co_return next; }
-  engine::Task<engine::Ref<engine::GameObject>> GetPetUI(int) override {
-    co_return engine::Ref<engine::GameObject>();
-  }
   int next = 6;
 };
 

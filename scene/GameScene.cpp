@@ -38,6 +38,7 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
@@ -259,6 +260,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
                                       .consent = nullptr},
                                      options.version);
+  g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
   if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {

@@ -26,8 +26,8 @@
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
-#include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
+#include "scene/PopUpTemplates.h"
 
 namespace engine {
 class Engine;
@@ -54,6 +54,7 @@ class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
 class ScreenController;
+class SceneServices;
 namespace Saves {
 class SaveManager;
 }
@@ -144,6 +145,7 @@ class GameScene {
   std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
+  std::unique_ptr<SceneServices> services_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;
   engine::Engine* engine_ = nullptr;

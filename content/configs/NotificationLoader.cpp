@@ -6,7 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/Json.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/UrlCacheFiles.h"
 
 namespace game {
 
@@ -21,7 +21,8 @@ void NotificationLoader::LoadConfig(const std::string& json) {
   try {
     config = JSON::FromText<NotificationsConfig>(text, "notification config");
   } catch (const std::exception& e) {
-    DebugLog::LogError(std::string("Failed to parse notification config, going on with an empty one: ") + e.what());
+    DebugLog::LogError(std::string("Failed to parse notification config, going on with an empty one: ") +
+                       e.what());
   }
   EventBus::RaiseEvent<INotificationsContentListener>(
       [&config](INotificationsContentListener* listener) { listener->OnDownloadNotificationConfig(config); });
@@ -40,14 +41,15 @@ engine::Task<void> NotificationLoader::LoadNotificationImages() {
       [](INotificationsContentListener* listener) { listener->OnDownloadImages(); });
 }
 
-engine::Task<void> NotificationLoader::LoadNotificationImage(SerializableScheduledNotification& notification) {
+engine::Task<void> NotificationLoader::LoadNotificationImage(
+    SerializableScheduledNotification& notification) {
   IContentWeb* web = Web();
   if (web == nullptr) throw std::logic_error("notification pictures asked for before the downloader was set");
   ContentWebRequest request;
   request.url = notification.imagePath;
   request.asTexture = true;
   request.caching = ContentCaching::LocalFirst;
-  request.cachePath = LocalPathStorage::GetPersistentLocationFromUrl(notification.imagePath);
+  request.cachePath = UrlCacheFiles::PersistentFileFor("notifications", notification.imagePath);
   ContentWebResult result = co_await web->Get(std::move(request));
   notification.IsSuccessLoadImage = result.ok;
   if (!result.ok) engine::PlatformLog::Info(notification.imagePath + " load fail");

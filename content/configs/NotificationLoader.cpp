@@ -21,8 +21,7 @@ void NotificationLoader::LoadConfig(const std::string& json) {
   try {
     config = JSON::FromText<NotificationsConfig>(text, "notification config");
   } catch (const std::exception& e) {
-    DebugLog::LogError(std::string("Failed to parse notification config, going on with an empty one: ") +
-                       e.what());
+    DebugLog::LogError(std::string("Failed to parse notification config, going on with an empty one: ") + e.what());
   }
   EventBus::RaiseEvent<INotificationsContentListener>(
       [&config](INotificationsContentListener* listener) { listener->OnDownloadNotificationConfig(config); });
@@ -41,8 +40,7 @@ engine::Task<void> NotificationLoader::LoadNotificationImages() {
       [](INotificationsContentListener* listener) { listener->OnDownloadImages(); });
 }
 
-engine::Task<void> NotificationLoader::LoadNotificationImage(
-    SerializableScheduledNotification& notification) {
+engine::Task<void> NotificationLoader::LoadNotificationImage(SerializableScheduledNotification& notification) {
   IContentWeb* web = Web();
   if (web == nullptr) throw std::logic_error("notification pictures asked for before the downloader was set");
   ContentWebRequest request;

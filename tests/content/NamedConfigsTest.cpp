@@ -54,22 +54,16 @@ TEST_F(NamedConfigsTest, DollsAndDatesDatedLaterThanNowAreDropped) {
     std::string releaseDate;
     bool kept;
   };
-  const std::vector<Case> cases = {{"2024-05-01 10:00:00", true},
-                                   {"2024-05-01 10:01", false},
-                                   {"2024-04-30", true},
-                                   {"2024-05-02", false},
-                                   {"", true},
-                                   {"soon", true},
-                                   {"2024-05-01T09:59:59", true},
-                                   {"2030-01-01", false}};
+  const std::vector<Case> cases = {{"2024-05-01 10:00:00", true},  {"2024-05-01 10:01", false},
+                                   {"2024-04-30", true},           {"2024-05-02", false},
+                                   {"", true},                     {"soon", true},
+                                   {"2024-05-01T09:59:59", true},  {"2030-01-01", false}};
   std::string dolls = R"({"dolls":[)";
   std::string dates = R"({"datingCoolDown":"1.00:00:00","datingChallenges":[)";
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string sep = i == 0 ? "" : ",";
-    dolls +=
-        sep + R"({"dollName":"d)" + std::to_string(i) + R"(","releaseDate":")" + cases[i].releaseDate + "\"}";
-    dates +=
-        sep + R"({"datingId":"d)" + std::to_string(i) + R"(","releaseDate":")" + cases[i].releaseDate + "\"}";
+    dolls += sep + R"({"dollName":"d)" + std::to_string(i) + R"(","releaseDate":")" + cases[i].releaseDate + "\"}";
+    dates += sep + R"({"datingId":"d)" + std::to_string(i) + R"(","releaseDate":")" + cases[i].releaseDate + "\"}";
   }
   dolls += "]}";
   dates += "]}";
@@ -97,8 +91,7 @@ TEST_F(NamedConfigsTest, AConfigThatDoesNotParseLeavesAnEmptyRecordAndTheLoaderL
   DollSetConfigLoader sets([] {}, [] {});
   ContestConfigLoader contest([] {}, [] {});
   LocalizationOverrideLoader overrides([] {}, [] {});
-  for (AbstractTextLoader* loader :
-       std::vector<AbstractTextLoader*>{&dolls, &items, &sets, &contest, &overrides}) {
+  for (AbstractTextLoader* loader : std::vector<AbstractTextLoader*>{&dolls, &items, &sets, &contest, &overrides}) {
     loader->OnSuccessDownload(broken);
     EXPECT_TRUE(loader->IsSuccessDownload());
   }
@@ -112,8 +105,7 @@ TEST_F(NamedConfigsTest, AConfigThatDoesNotParseLeavesAnEmptyRecordAndTheLoaderL
   EXPECT_TRUE(contest.ContestConfig()->contestRewards.empty());
   EXPECT_FALSE(overrides.ServerLanguagesOverride);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Failed to parse doll sets config: "));
-  EXPECT_TRUE(
-      log.Contains(engine::LogLevel::Error, "ContestConfigLoader: error in parsing config. Exception - "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ContestConfigLoader: error in parsing config. Exception - "));
 }
 
 TEST_F(NamedConfigsTest, TheContestRewardsReachTheContestManager) {
@@ -145,13 +137,11 @@ TEST_F(NamedConfigsTest, NotificationTextsUnderTheOlderKeyAndPicturesOneAtATime)
   Finish(images);
   EXPECT_TRUE(loader.IsImagesLoaded());
   EXPECT_EQ(probe.imagesDone, 1);
-  EXPECT_EQ(web_.Requests(),
-            (std::vector<std::string>{"http://img.test/a.png", "http://img.test/missing.png"}));
+  EXPECT_EQ(web_.Requests(), (std::vector<std::string>{"http://img.test/a.png", "http://img.test/missing.png"}));
   EXPECT_TRUE(web_.Details()[0].asTexture);
   EXPECT_EQ(web_.Details()[0].caching, ContentCaching::LocalFirst);
   // Named after the whole address, so two hosts never share a picture.
-  EXPECT_EQ(web_.Details()[0].cachePath,
-            UrlCacheFiles::PersistentFileFor("notifications", "http://img.test/a.png"));
+  EXPECT_EQ(web_.Details()[0].cachePath, UrlCacheFiles::PersistentFileFor("notifications", "http://img.test/a.png"));
   const auto& scheduled = loader.Config()->scheduledNotification;
   EXPECT_TRUE(scheduled[0].IsSuccessLoadImage);
   EXPECT_FALSE(scheduled[2].IsSuccessLoadImage);

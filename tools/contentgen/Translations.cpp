@@ -40,8 +40,7 @@ const Entry kEntries[] = {
     {"key.privacy", "Privacy policy", "Política de privacidad"},
     {"key.terms", "Terms of use", "Condiciones de uso"},
     {"key.age_question", "How old are you?", "¿Cuántos años tienes?"},
-    {"key.no_connection", "No connection. Check your internet and try again.",
-     "Sin conexión. Revisa tu internet e inténtalo de nuevo."},
+    {"key.no_connection", "No connection. Check your internet and try again.", "Sin conexión. Revisa tu internet e inténtalo de nuevo."},
     {"key.loading", "Loading...", "Cargando..."},
     {"key.privacy_text", "By tapping OK you agree to our Privacy policy and Terms of use.",
      "Al pulsar Aceptar, aceptas nuestra Política de privacidad y las Condiciones de uso."},
@@ -91,54 +90,37 @@ engine::Json TranslationAsset(const LanguageTexts& language) {
 }
 
 engine::Json LocalizationOverride() {
-  return {
-      {"languages",
-       {{{"name", "English"},
-         {"keys",
-          {{{"key", "key.choose_your_style"}, {"text", "Pick your look"}},
-           {{"key", "key.event_banner"}, {"text", "Spring festival: new dresses every day!"}}}}},
-        {{"name", "Spanish"},
-         {"keys",
-          {{{"key", "key.choose_your_style"}, {"text", "Escoge tu look"}},
-           {{"key", "key.event_banner"}, {"text", "Festival de primavera: ¡vestidos nuevos cada día!"}}}}}}}};
+  return {{"languages",
+           {{{"name", "English"},
+             {"keys", {{{"key", "key.choose_your_style"}, {"text", "Pick your look"}},
+                       {{"key", "key.event_banner"}, {"text", "Spring festival: new dresses every day!"}}}}},
+            {{"name", "Spanish"},
+             {"keys", {{{"key", "key.choose_your_style"}, {"text", "Escoge tu look"}},
+                       {{"key", "key.event_banner"}, {"text", "Festival de primavera: ¡vestidos nuevos cada día!"}}}}}}}};
 }
 
 engine::Json NotificationConfig(const std::string& imageBaseUrl) {
   auto texts = [](bool spanish) {
     return engine::Json::array(
-        {{{"key", "new_doll"},
-          {"header", spanish ? "¡Nueva muñeca!" : "A new doll is here!"},
-          {"description",
-           spanish ? "Ven a vestirla con su ropa nueva." : "Come and dress her in her new clothes."}},
-         {{"key", "contest"},
-          {"header", spanish ? "¡El concurso ha empezado!" : "The contest has started!"},
+        {{{"key", "new_doll"}, {"header", spanish ? "¡Nueva muñeca!" : "A new doll is here!"},
+          {"description", spanish ? "Ven a vestirla con su ropa nueva." : "Come and dress her in her new clothes."}},
+         {{"key", "contest"}, {"header", spanish ? "¡El concurso ha empezado!" : "The contest has started!"},
           {"description", spanish ? "Envía tu mejor look y vota." : "Send your best look and vote."}},
-         {{"key", "reminder"},
-          {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
+         {{"key", "reminder"}, {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
           {"description", spanish ? "Tienen ganas de un cambio de look." : "They are ready for a new look."}},
-         {{"key", "notification.comeBack7"},
-          {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
-          {"description",
-           spanish ? "Hace una semana que no las vistes." : "It has been a week since you dressed them."}},
-         {{"key", "notification.comeBack30"},
-          {"header", spanish ? "¡Vuelve al salón!" : "Come back to the salon!"},
+         {{"key", "notification.comeBack7"}, {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
+          {"description", spanish ? "Hace una semana que no las vistes." : "It has been a week since you dressed them."}},
+         {{"key", "notification.comeBack30"}, {"header", spanish ? "¡Vuelve al salón!" : "Come back to the salon!"},
           {"description", spanish ? "Hay looks nuevos esperándote." : "New looks are waiting for you."}},
-         {{"key", "notification.contest.status.0"},
-          {"header", spanish ? "El concurso termina" : "The contest is ending"},
+         {{"key", "notification.contest.status.0"}, {"header", spanish ? "El concurso termina" : "The contest is ending"},
           {"description", spanish ? "Mira cómo le va a tu muñeca." : "See how your doll is doing."}},
-         {{"key", "notification.contest.status.1"},
-          {"header", spanish ? "¡La votación ha empezado!" : "Voting has started!"},
-          {"description",
-           spanish ? "Tu muñeca ya está en el concurso." : "Your doll is in the contest now."}}});
+         {{"key", "notification.contest.status.1"}, {"header", spanish ? "¡La votación ha empezado!" : "Voting has started!"},
+          {"description", spanish ? "Tu muñeca ya está en el concurso." : "Your doll is in the contest now."}}});
   };
   return {{"scheduledNotification",
-           {{{"date", "2030-06-01 18:00:00"},
-             {"key", "new_doll"},
-             {"imagePath", imageBaseUrl + "/notifications/new_doll.png"}},
+           {{{"date", "2030-06-01 18:00:00"}, {"key", "new_doll"}, {"imagePath", imageBaseUrl + "/notifications/new_doll.png"}},
             {{"date", "2030-06-08 18:00:00"}, {"key", "contest"}, {"imagePath", ""}}}},
-          {"notificationsConfigs",
-           {{{"language", 10}, {"configsList", texts(false)}},
-            {{"language", 34}, {"configsList", texts(true)}}}}};
+          {"notificationsConfigs", {{{"language", 10}, {"configsList", texts(false)}}, {{"language", 34}, {"configsList", texts(true)}}}}};
 }
 
 }  // namespace contentgen

@@ -28,6 +28,7 @@
 #include "foundation/SafeUrlOpener.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
+#include "scene/ProgressAssembly.h"
 
 namespace engine {
 class Engine;
@@ -116,6 +117,8 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  /// The star progression: its controllers, overlays and the menu's bars.
+  ProgressParts progression;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.

@@ -2,6 +2,7 @@
 
 #include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
+#include "app/root/IRateUsManager.h"
 #include "content/services/ContentServices.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"

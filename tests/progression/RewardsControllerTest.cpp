@@ -16,7 +16,11 @@ namespace {
 class FakeAnimations final : public ICategoryAnimationManager {
  public:
   explicit FakeAnimations(GameDataManager& data, std::vector<int> ids) : data_(data), ids_(std::move(ids)) {}
-  void OnCategoryAnimationLoaded(const std::string&) override {}
+  std::vector<PreviewItem> GetPreviewIcons() override { return {}; }
+  std::vector<int> GetAvaliableItemIds() override { return {}; }
+  engine::Task<void> OnCategoryAnimationLoaded(std::string) override { co_return; }
+  void OnCategoryAnimationsListLoaded(const std::vector<std::string>&) override {}
+  engine::Task<CategoryAnimationSpine*> GetItem(int, ProgressReport) override { co_return nullptr; }
   engine::Task<int> GetRandomLockedAnimation() override {
     ++draws;
     for (int id : ids_) {

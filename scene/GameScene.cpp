@@ -275,6 +275,10 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
+  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
+                                               .platform = &market.GetPlatform(),
+                                               .packageNameCrossPlatform = options.packageId});
+
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,
                        .previewNames = nullptr});
@@ -311,6 +315,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.gameController = g.gameController;
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
+  fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   rootObject.SetActive(true);
   return built;

@@ -12,6 +12,11 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/DollsStateController.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "app/root/IProgressAwards.h"
 #include "progression/AwardProgressAnimation.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
@@ -91,6 +96,12 @@ class ProgressE2eTest : public ::testing::Test {
     const GoldenResult result = goldens_.Check(name, *frame, GoldenTolerance{});
     EXPECT_TRUE(result.ok) << result.message;
   }
+  /// Every doll is in the carousel and it has come to rest (the start-up may still be waiting).
+  static bool CarouselAtRest(GameLaunch& game) {
+    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
+    return dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
+           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
+  }
   static std::string Label(const engine::Ref<engine::Text>& text) {
     return text.Get() != nullptr ? text->text : "<none>";
   }
@@ -115,9 +126,6 @@ TEST_F(ProgressE2eTest, TheDailyStarFliesInBeforeTheStartUpEndsAndItsRiseIsBacke
       << game.StartupError();
   EXPECT_FALSE(game.StartupFinished());
   EXPECT_EQ(Label(star->valueText), "+1");
-  std::string error;
-  ASSERT_TRUE(game.Play("wait 0.6s", error)) << error;
-  ExpectGolden(game, "award-overlay");
 
   ASSERT_TRUE(game.RunUntil([&] { return game.StartupFinished(); })) << game.StartupError();
   EXPECT_EQ(game.StartupError(), "");
@@ -129,6 +137,16 @@ TEST_F(ProgressE2eTest, TheDailyStarFliesInBeforeTheStartUpEndsAndItsRiseIsBacke
   EXPECT_EQ(StarBackups(), std::vector<std::string>{"1"});
   engine::Preferences stored = Stored();
   EXPECT_EQ(stored.GetInt("global_dollstar"), 4);
+
+  // The picture: a star won over the menu at rest, the bar filling from 4 toward a full step.
+  ASSERT_TRUE(game.RunUntilSteady([&] { return CarouselAtRest(game); }));
+  engine::Task<void> award = AwardOneStar();
+  ASSERT_TRUE(game.RunUntil([&] { return star->valueText->gameObject().activeInHierarchy(); }));
+  std::string error;
+  ASSERT_TRUE(game.Play("wait 0.6s", error)) << error;
+  ExpectGolden(game, "award-overlay");
+  ASSERT_TRUE(game.RunUntil([&] { return award.IsCompleted(); }));
+  EXPECT_EQ(StarBackups(), (std::vector<std::string>{"1", "1"}));
 }
 
 TEST_F(ProgressE2eTest, ARankUpHoldsTheStartUpUntilItsCloseButtonIsTappedAndLeavesAPendingReward) {

@@ -93,7 +93,12 @@ class ProgressE2eTest : public ::testing::Test {
   void ExpectGolden(GameLaunch& game, const std::string& name) {
     std::shared_ptr<engine::Texture> frame = game.Frame();
     ASSERT_NE(frame, nullptr);
-    const GoldenResult result = goldens_.Check(name, *frame, GoldenTolerance{});
+    // The dolls behind the dimmed overlay breathe in their idle loops, whose phase follows when each
+    // finished loading; their edges may move by a pixel. What the overlay draws (the star, the burst, the
+    // ribbon, the bar) covers several percent of the frame, well above this allowance.
+    GoldenTolerance tolerance;
+    tolerance.maxDifferingFraction = 0.012;
+    const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
   }
   /// Every doll is in the carousel and it has come to rest (the start-up may still be waiting).

@@ -41,6 +41,7 @@
 #include "menu/PointerClickHandler.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
@@ -247,7 +248,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
       *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care, dress-up, photo and podium screens");
+  g.NoteEmpty("the care, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -278,6 +279,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
+  g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

@@ -26,6 +26,7 @@
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
@@ -112,6 +113,8 @@ class GameScene {
   AudioManager* audio = nullptr;
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
+  /// The dress-up screen with the top buttons and the screen sequence of the game modes.
+  DressUpScreenParts dressUp;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;

@@ -15,22 +15,26 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/BackGroundAnim.h"
+#include "foundation/ConfirmPopUp.h"
 #include "foundation/PopUp.h"
 #include "menu/photo/ScreenShotRenderController.h"
+#include "scene/PopUpKit.h"
+#include "scene/PopUpSprites.h"
 
 namespace game {
 namespace {
 
 // The dress-up world stands far from the main menu's, so neither camera ever sees the other's objects.
 constexpr engine::Vec3 kWorld{1000, 0, 0};
-constexpr float kDollY = -3.9f;
-constexpr float kButtonsY = -4.2f;
+constexpr float kDollY = -3.3f;
+constexpr float kButtonsY = -4.25f;
 constexpr float kButtonSize = 160;
 constexpr engine::Color kRim{1.0f, 0.80f, 0.90f, 1};
 constexpr engine::Color kPink{0.93f, 0.36f, 0.62f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 
-std::shared_ptr<engine::Sprite> RoundButton(const std::string& name, int size, engine::Color colour, int glyph) {
+std::shared_ptr<engine::Sprite> RoundButton(const std::string& name, int size, engine::Color colour,
+                                            int glyph) {
   auto texture = engine::Texture::Create(size, size, {0, 0, 0, 0}, name);
   engine::PixelPainter paint(*texture);
   const float s = static_cast<float>(size);
@@ -40,7 +44,8 @@ std::shared_ptr<engine::Sprite> RoundButton(const std::string& name, int size, e
   paint.Circle(c, s * 0.40f, colour);
   switch (glyph) {
     case 0:  // home: a roof over a square
-      paint.Triangle({c.x - s * 0.24f, c.y + s * 0.02f}, {c.x + s * 0.24f, c.y + s * 0.02f}, {c.x, c.y + s * 0.24f}, kWhite);
+      paint.Triangle({c.x - s * 0.24f, c.y + s * 0.02f}, {c.x + s * 0.24f, c.y + s * 0.02f},
+                     {c.x, c.y + s * 0.24f}, kWhite);
       paint.RoundedRect({c.x - s * 0.15f, c.y - s * 0.2f, s * 0.3f, s * 0.24f}, s * 0.02f, kWhite);
       break;
     case 1:  // complete: a tick
@@ -48,10 +53,12 @@ std::shared_ptr<engine::Sprite> RoundButton(const std::string& name, int size, e
       paint.Line({c.x - s * 0.05f, c.y - s * 0.15f}, {c.x + s * 0.22f, c.y + s * 0.17f}, s * 0.09f, kWhite);
       break;
     case 2:  // previous
-      paint.Triangle({c.x - s * 0.2f, c.y}, {c.x + s * 0.12f, c.y + s * 0.2f}, {c.x + s * 0.12f, c.y - s * 0.2f}, kWhite);
+      paint.Triangle({c.x - s * 0.2f, c.y}, {c.x + s * 0.12f, c.y + s * 0.2f},
+                     {c.x + s * 0.12f, c.y - s * 0.2f}, kWhite);
       break;
     default:  // next
-      paint.Triangle({c.x + s * 0.2f, c.y}, {c.x - s * 0.12f, c.y - s * 0.2f}, {c.x - s * 0.12f, c.y + s * 0.2f}, kWhite);
+      paint.Triangle({c.x + s * 0.2f, c.y}, {c.x - s * 0.12f, c.y - s * 0.2f},
+                     {c.x - s * 0.12f, c.y + s * 0.2f}, kWhite);
       break;
   }
   texture->Apply();
@@ -70,8 +77,8 @@ engine::RectTransform& UiObject(engine::Scene& scene, const std::string& name, e
 }
 
 template <class TButton>
-TButton& TopButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
-                   engine::Vec2 position, std::shared_ptr<engine::Sprite> sprite) {
+TButton& TopButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                   engine::Vec2 anchor, engine::Vec2 position, std::shared_ptr<engine::Sprite> sprite) {
   engine::RectTransform& rect = UiObject(scene, name, parent, anchor, position, {kButtonSize, kButtonSize});
   rect.gameObject().AddComponent<engine::Image>().sprite = std::move(sprite);
   rect.gameObject().AddComponent<engine::Button>();
@@ -90,7 +97,48 @@ TArrow& ArrowTemplate(engine::Scene& scene, const std::string& name, int glyph) 
   return arrow;
 }
 
+// Home asks before it drops the game: the player loses the look she has not completed.
+ConfirmPopUp& MakeExitConfirmation(engine::Scene& scene) {
+  PopUpSprites sprites;
+  PopUpKit kit(scene, sprites);
+  engine::GameObject& root = kit.Root("ConfirmationExitGame");
+  engine::GameObject& panel = kit.Panel(root, {900, 680});
+  kit.TitleBand(panel, "key.exit_title", "Home");
+  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 50}, {800, 200}}, "key.start_over",
+            "Go back to the main menu?", 58, PopUpPalette::kInk, engine::TextAnchor::MiddleCenter,
+            TextType::Header);
+  engine::Button& yes = kit.PillButton(panel, "ConfirmButton", {{0.5f, 0.5f}, {-205, -190}, {360, 140}},
+                                       "key.yes", "Yes", PopUpPalette::kPink);
+  engine::Button& no = kit.PillButton(panel, "CancelButton", {{0.5f, 0.5f}, {205, -190}, {360, 140}},
+                                      "key.no", "No", PopUpPalette::kViolet);
+  engine::GameObject& rim = panel.transform().parent()->gameObject();
+  engine::Button& close = kit.IconButton(rim, "Close", {{1, 1}, {-30, -30}, {120, 120}}, kit.Sprites().cross,
+                                         PopUpPalette::kViolet);
+  auto& popUp = root.AddComponent<ConfirmPopUp>();
+  popUp.popUpName = PopUpName::ConfirmationExitGame;
+  popUp.confirmButton = &yes.gameObject().AddComponent<DefaultAnimatedButton>();
+  popUp.cancelButton = &no.gameObject().AddComponent<DefaultAnimatedButton>();
+  popUp.closeButton = &close.gameObject().AddComponent<DefaultAnimatedButton>();
+  return popUp;
+}
+
 }  // namespace
+
+void FillDressUpLayouts(PositionsSettings& layouts) {
+  for (PositionsSetting* shape :
+       {&layouts.ratio3X4, &layouts.ratio9X16, &layouts.ratio9X18, &layouts.ratio9X20, &layouts.ratio10X16}) {
+    MiddleButtonsSettings& row = shape->dressUpSettings.middleButtonsSettings;
+    row.startPosWhenThree = -1.5f;
+    row.startPosWhenTwo = -0.75f;
+    row.startPosWhenOne = 0;
+    row.offset = 1.5f;
+    row.offsetForNextPrevBtn = 1.25f;
+    row.scale = 0.8f;
+    // Zoomed in three times on her face: the tap area is the face, in the doll's own units.
+    shape->dressUpSettings.dollColliderSize = {1.4f, 2.0f};
+    shape->dressUpSettings.dollColliderOffset = {0, 5.0f};
+  }
+}
 
 DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& screens, PopUpManager& popUps,
                                       GameController& gameController) {
@@ -163,6 +211,7 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   auto& popUpHolder = popUpsObject.AddComponent<PopUpHolder>();
   popUpHolder.sceneName = ScreenNames::DressUp;
   popUps.AddHolder(popUpHolder);
+  popUps.AddPopUp(MakeExitConfirmation(scene));
 
   auto& screen = root.AddComponent<GameScreen>();
   screen.screenName = ScreenNames::DressUp;
@@ -183,6 +232,8 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   controller.dressUpSettings.parentForDoll = &dollPlace;
   MiddleButtonsControllerData& data = controller.dressUpSettings.middleButtonsControllerData;
   data.parent = &row;
+  data.Scale = 0.8f;
+  data.leftRightButtonHandlerData.Scale = 0.6f;
   data.middleButton = &middleButton;
   data.leftRightButtonHandlerData.leftBtn = &ArrowTemplate<LeftBtn>(scene, "LeftBtn", 2);
   data.leftRightButtonHandlerData.rightBtn = &ArrowTemplate<RightBtn>(scene, "RightBtn", 3);
@@ -194,9 +245,10 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   topObject.SetActive(false);
   auto& up = topObject.AddComponent<UpButtonsController>();
   up.homeButton = &TopButton<DefaultAnimatedButton>(scene, anchor, "HomeButton", {0, 1}, {130, -130},
-                                                     RoundButton("button_home", 160, kPink, 0));
-  up.completeButton = &TopButton<DefaultAnimatedButton>(scene, anchor, "CompleteButton", {1, 1}, {-130, -130},
-                                                         RoundButton("button_complete", 160, {0.35f, 0.75f, 0.45f, 1}, 1));
+                                                    RoundButton("button_home", 160, kPink, 0));
+  up.completeButton =
+      &TopButton<DefaultAnimatedButton>(scene, anchor, "CompleteButton", {1, 1}, {-130, -130},
+                                        RoundButton("button_complete", 160, {0.35f, 0.75f, 0.45f, 1}, 1));
   up.prevButton = &TopButton<PrevButton>(scene, anchor, "PrevButton", {0.5f, 1}, {-120, -130},
                                          RoundButton("button_prev", 160, {0.64f, 0.45f, 0.9f, 1}, 2));
   up.nextButton = &TopButton<NextButton>(scene, anchor, "NextButton", {0.5f, 1}, {120, -130},

@@ -11,6 +11,7 @@
 #include "dressup/screen/DressUpController.h"
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
+#include "foundation/PositionsSetting.h"
 #include "foundation/ScreenController.h"
 
 namespace game {
@@ -26,5 +27,8 @@ struct DressUpScreenParts {
 /// buttons and the sequence to the game controller.
 DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& screens, PopUpManager& popUps,
                                       GameController& gameController);
+
+/// The dress-up values of the five screen-shape layouts (the category row, the doll's zoomed tap area).
+void FillDressUpLayouts(PositionsSettings& layouts);
 
 }  // namespace game

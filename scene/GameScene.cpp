@@ -22,6 +22,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/ScaleAndPosOnStartSetter.h"
 #include "foundation/ScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
@@ -144,6 +145,7 @@ void ResetGameProcessStateForTests() {
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
+  ScaleAndPosOnStartSetter::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -272,6 +274,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  FillDressUpLayouts(menu.settings->positionsSettings);
+  // Every screen reads its layout from the one chosen for the device's screen shape.
+  ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,

@@ -15,9 +15,12 @@ std::map<std::string, TemplateComponents::Reader>& Readers() {
 
 }  // namespace
 
-void TemplateComponents::Register(const std::string& type, Reader reader) { Readers()[type] = std::move(reader); }
+void TemplateComponents::Register(const std::string& type, Reader reader) {
+  Readers()[type] = std::move(reader);
+}
 
-void TemplateComponents::Apply(engine::AssetBundle& bundle, engine::GameObject& root, const std::string& templateName) {
+void TemplateComponents::Apply(engine::AssetBundle& bundle, engine::GameObject& root,
+                               const std::string& templateName) {
   std::shared_ptr<const engine::SettingsAsset> record =
       bundle.TryLoadAsset<engine::SettingsAsset>(templateName + ".components");
   if (!record) return;

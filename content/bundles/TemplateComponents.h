@@ -18,7 +18,8 @@ class TemplateComponents {
  public:
   /// Adds the component described by `fields` to `root` (the template), taking its assets from `bundle`.
   /// Throws on content errors; a template that already has the component is left alone.
-  using Reader = std::function<void(engine::AssetBundle& bundle, engine::GameObject& root, const engine::Json& fields)>;
+  using Reader =
+      std::function<void(engine::AssetBundle& bundle, engine::GameObject& root, const engine::Json& fields)>;
 
   /// Registers (or replaces) the reader of one component type.
   static void Register(const std::string& type, Reader reader);

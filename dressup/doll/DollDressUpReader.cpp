@@ -11,12 +11,14 @@ namespace {
 
 std::string Text(const engine::Json& json, const char* name) {
   if (!json.contains(name)) return {};
-  if (!json[name].is_string()) throw std::runtime_error(std::string("DollDressUp: '") + name + "' is not a text");
+  if (!json[name].is_string())
+    throw std::runtime_error(std::string("DollDressUp: '") + name + "' is not a text");
   return json[name].get<std::string>();
 }
 
 template <class TRecord>
-std::shared_ptr<const TRecord> Record(engine::AssetBundle& bundle, const engine::Json& json, const char* name) {
+std::shared_ptr<const TRecord> Record(engine::AssetBundle& bundle, const engine::Json& json,
+                                      const char* name) {
   const std::string asset = Text(json, name);
   if (asset.empty()) return nullptr;
   std::shared_ptr<const engine::SettingsAsset> settings = bundle.TryLoadAsset<engine::SettingsAsset>(asset);
@@ -41,7 +43,8 @@ engine::Vec2 Vector(const engine::Json& json, const char* name) {
 
 }  // namespace
 
-DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& root, const engine::Json& fields) {
+DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& root,
+                             const engine::Json& fields) {
   if (DollDressUp* already = root.GetComponent<DollDressUp>()) return *already;
   if (!fields.is_object()) throw std::runtime_error("DollDressUp: its fields are not a record");
   DollDressUpDependencies dependencies;
@@ -57,9 +60,11 @@ DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& ro
     }
     if (const std::string preview = Text(d, "preview"); !preview.empty()) {
       dependencies.preview = bundle.TryLoadAsset<engine::SpriteAtlas>(preview);
-      if (!dependencies.preview) throw std::runtime_error("DollDressUp: the previews '" + preview + "' are not in the bundle");
+      if (!dependencies.preview)
+        throw std::runtime_error("DollDressUp: the previews '" + preview + "' are not in the bundle");
     }
-    dependencies.categoryForPlayAnimation = Record<CategoryForPlayAnimation>(bundle, d, "categoryForPlayAnimation");
+    dependencies.categoryForPlayAnimation =
+        Record<CategoryForPlayAnimation>(bundle, d, "categoryForPlayAnimation");
     dependencies.colorsForItems = Record<ColorsForItems>(bundle, d, "colorsForItems");
     dependencies.conflictingList = Record<ConflictingCategoryList>(bundle, d, "conflictingList");
     dependencies.dollItemCategories = Record<DollItemCategories>(bundle, d, "dollItemCategories");
@@ -80,8 +85,10 @@ DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& ro
 }
 
 void RegisterDollDressUpReader() {
-  TemplateComponents::Register("DollDressUp", [](engine::AssetBundle& bundle, engine::GameObject& root,
-                                                 const engine::Json& fields) { ReadDollDressUp(bundle, root, fields); });
+  TemplateComponents::Register(
+      "DollDressUp", [](engine::AssetBundle& bundle, engine::GameObject& root, const engine::Json& fields) {
+        ReadDollDressUp(bundle, root, fields);
+      });
 }
 
 engine::Task<std::optional<DollDressUpFullSettings>> GetDressUpFullSettings(IDollAssetLoader& loader,

@@ -19,7 +19,8 @@ void RegisterDollDressUpReader();
 
 /// Adds a DollDressUp made from `fields` to the template root; its records and previews come from the
 /// bundle. Throws std::runtime_error naming what is missing.
-DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& root, const engine::Json& fields);
+DollDressUp& ReadDollDressUp(engine::AssetBundle& bundle, engine::GameObject& root,
+                             const engine::Json& fields);
 
 /// The doll's dress-up settings from her template; none when her dress-up bundle cannot be had.
 engine::Task<std::optional<DollDressUpFullSettings>> GetDressUpFullSettings(IDollAssetLoader& loader,

@@ -60,8 +60,9 @@ std::shared_ptr<DollStateComparer> DressUpController::MakeDollStateComparer(cons
   return std::make_shared<DollStateComparer>(reference, current);
 }
 
-std::vector<CategoryWithButtons> DressUpController::BuildMenu(const std::vector<CategoryWithButtons>& dollEntries,
-                                                              const std::optional<std::vector<Category>>& disabled) {
+std::vector<CategoryWithButtons> DressUpController::BuildMenu(
+    const std::vector<CategoryWithButtons>& dollEntries,
+    const std::optional<std::vector<Category>>& disabled) {
   std::vector<CategoryWithButtons> list;
   list.push_back(NewEntry(Category::pet, 0));
   int highest = 0;
@@ -75,7 +76,8 @@ std::vector<CategoryWithButtons> DressUpController::BuildMenu(const std::vector<
 
   const std::set<Category> off(disabled->begin(), disabled->end());
   std::map<int, bool> pageKept;
-  for (const CategoryWithButtons& e : list) pageKept[e.onWhichScreen] = pageKept[e.onWhichScreen] || !off.count(e.category);
+  for (const CategoryWithButtons& e : list)
+    pageKept[e.onWhichScreen] = pageKept[e.onWhichScreen] || !off.count(e.category);
   std::vector<CategoryWithButtons> rebuilt;
   for (CategoryWithButtons e : list) {
     if (off.count(e.category)) continue;
@@ -95,11 +97,13 @@ int DressUpController::CountPages(const std::vector<CategoryWithButtons>& menu) 
   return static_cast<int>(pages.size());
 }
 
-engine::Task<void> DressUpController::InitializeScreen(DressUpScreenDependencies dependencies, DressUpScreenParams params) {
+engine::Task<void> DressUpController::InitializeScreen(DressUpScreenDependencies dependencies,
+                                                       DressUpScreenParams params) {
   return SetUp(this, std::move(dependencies), std::move(params));
 }
 
-engine::Task<void> DressUpController::SetUp(engine::Ref<DressUpController> self, DressUpScreenDependencies dependencies,
+engine::Task<void> DressUpController::SetUp(engine::Ref<DressUpController> self,
+                                            DressUpScreenDependencies dependencies,
                                             DressUpScreenParams params) {
   DressUpController& start = Alive(self);
   if (!params.DollData) throw std::invalid_argument("DressUpController: a set-up needs the doll's record");
@@ -123,15 +127,37 @@ engine::Task<void> DressUpController::SetUp(engine::Ref<DressUpController> self,
   ProgressReport progress = [popUpRef](float value) {
     if (auto* sink = dynamic_cast<IProgressWithCount*>(popUpRef.Get())) sink->Report(value);
   };
-  (void)progressSink;
 
   std::exception_ptr failure;
   try {
     co_await InitDoll(self, progress);
     co_await InitMiddleButtonController(self, params.DisabledCategories);
+    {
+      DressUpController& p = Alive(self);
+      IPetsManager* pets = EventBus::GetSubscribers<IPetsManager>().FirstOrDefault();
+      if (pets != nullptr && p.dollHolder.Get() != nullptr) {
+        p.petsController =
+            std::make_unique<PetsController>(*p.dollHolder.Get(), p.dollData->PetData(), *pets);
+        engine::Task<void> preload = p.petsController->PreloadAvailablePets(progressSink);
+        co_await preload;
+      } else {
+        NotInGame("the pet catalogue");
+      }
+    }
+    {
+      DressUpController& a = Alive(self);
+      ICategoryAnimationManager* animations =
+          EventBus::GetSubscribers<ICategoryAnimationManager>().FirstOrDefault();
+      if (animations != nullptr && a.dollHolder.Get() != nullptr) {
+        a.categoryAnimationController =
+            std::make_unique<CategoryAnimationController>(*a.dollHolder.Get(), *a.dollData, *animations);
+        engine::Task<void> preload = a.categoryAnimationController->PreloadAvailableItems(progressSink);
+        co_await preload;
+      } else {
+        NotInGame("the category-animation catalogue");
+      }
+    }
     DressUpController& c = Alive(self);
-    NotInGame("the pets on the doll");
-    NotInGame("the category animations");
     if (!c.isInitialize && !c.paletteController) {
       if (c.panelMakers.paletteController) {
         c.paletteController = c.panelMakers.paletteController();
@@ -144,13 +170,15 @@ engine::Task<void> DressUpController::SetUp(engine::Ref<DressUpController> self,
     DressUpController& z = Alive(self);
     if (ZoomController* zoom = z.zoomController.Get()) {
       engine::SpriteRenderer* background = z.dressUpSettings.backgroundImage.Get();
-      engine::Transform* backgroundParent = background != nullptr ? background->transform().parent() : nullptr;
+      engine::Transform* backgroundParent =
+          background != nullptr ? background->transform().parent() : nullptr;
       z.InitZoomableObjects(zoom, backgroundParent);
     }
     z.InitPreviewController();
     z.SubscribeComponent();
     z.SubscribeOnControllersEvents();
-    if (z.middleButtonsController) z.middleButtonsController->SetStartSettings(z.InitStartScreen(params.StartCategory));
+    if (z.middleButtonsController)
+      z.middleButtonsController->SetStartSettings(z.InitStartScreen(params.StartCategory));
     if (z.previewItemController) z.previewItemController->SetStartSettings(params.ActiveItems);
     if (z.gameMode == GameMode::CopyLook) NotInGame("the copy-look example doll");
     z.ClosePopUp();
@@ -173,9 +201,11 @@ engine::Task<void> DressUpController::InitDoll(engine::Ref<DressUpController> se
   const std::string name = Alive(self).dollData->DollName();
   engine::Ref<engine::GameObject> prototype = co_await loader->GetDressUpDoll(name, progress);
   DressUpController& c = Alive(self);
-  if (!prototype) throw std::runtime_error("DressUpController: the dress-up bundle of '" + name + "' could not be had");
+  if (!prototype)
+    throw std::runtime_error("DressUpController: the dress-up bundle of '" + name + "' could not be had");
   DollDressUp* dollTemplate = prototype->GetComponent<DollDressUp>();
-  if (dollTemplate == nullptr) throw std::runtime_error("DressUpController: '" + name + "DressUp' has no dress-up doll");
+  if (dollTemplate == nullptr)
+    throw std::runtime_error("DressUpController: '" + name + "DressUp' has no dress-up doll");
   ::game::DollHolder* holder = c.dollHolder.Get();
   if (holder == nullptr) throw std::runtime_error("DressUpController: no doll holder in the scene");
   DollDressUp& doll = holder->SetDoll(*dollTemplate);
@@ -183,12 +213,12 @@ engine::Task<void> DressUpController::InitDoll(engine::Ref<DressUpController> se
   doll.Init(name, c.dollData->DollState());
 }
 
-engine::Task<void> DressUpController::InitMiddleButtonController(engine::Ref<DressUpController> self,
-                                                                 std::optional<std::vector<Category>> disabled) {
+engine::Task<void> DressUpController::InitMiddleButtonController(
+    engine::Ref<DressUpController> self, std::optional<std::vector<Category>> disabled) {
   DressUpController& c = Alive(self);
   const DollItemCategories* menu = c.dollDressUp->dependencies.dollItemCategories.get();
-  const std::vector<CategoryWithButtons> list = BuildMenu(menu != nullptr ? menu->categories : std::vector<CategoryWithButtons>{},
-                                                          disabled);
+  const std::vector<CategoryWithButtons> list =
+      BuildMenu(menu != nullptr ? menu->categories : std::vector<CategoryWithButtons>{}, disabled);
   c.pageCount = CountPages(list);
 
   DefaultAssetLoader* defaults = DownloadManager::DefaultAssetLoader();
@@ -199,13 +229,15 @@ engine::Task<void> DressUpController::InitMiddleButtonController(engine::Ref<Dre
     CategoryEntry entry{e, nullptr, nullptr};
     if (e.category != Category::None) {
       std::shared_ptr<engine::Sprite> plain = atlas ? atlas->GetSprite(e.categoryString + "_btn") : nullptr;
-      std::shared_ptr<engine::Sprite> active = atlas ? atlas->GetSprite(e.categoryString + "_btn_active") : nullptr;
+      std::shared_ptr<engine::Sprite> active =
+          atlas ? atlas->GetSprite(e.categoryString + "_btn_active") : nullptr;
       if (!plain && !active) {
         AdditionalItemsAssetLoader* extra = DownloadManager::AdditionalItemsLoader();
         std::shared_ptr<engine::SpriteAtlas> own;
         if (extra != nullptr) own = co_await extra->GetAdditionalCategories(e.categoryString);
         if (!own || !own->GetSprite("btn_active")) {
-          throw std::runtime_error("DressUpController: no button sprites for the category '" + e.categoryString + "'");
+          throw std::runtime_error("DressUpController: no button sprites for the category '" +
+                                   e.categoryString + "'");
         }
         plain = own->GetSprite("btn");
         active = own->GetSprite("btn_active");
@@ -222,14 +254,16 @@ engine::Task<void> DressUpController::InitMiddleButtonController(engine::Ref<Dre
       std::move(entries), after.pageCount, after.dressUpSettings.middleButtonsControllerData);
 }
 
-engine::Task<void> DressUpController::InitBackgound(engine::Ref<DressUpController> self, ProgressReport progress) {
+engine::Task<void> DressUpController::InitBackgound(engine::Ref<DressUpController> self,
+                                                    ProgressReport progress) {
   AdditionalItemsAssetLoader* extra = DownloadManager::AdditionalItemsLoader();
   if (extra == nullptr) throw std::runtime_error("DressUpController: no additional items loader");
   const DollDressUpDependencies& deps = Alive(self).dollDressUp->dependencies;
   const std::string backName = deps.backGroundName;
   const std::string particleName = deps.particleSystemForBackgroundName;
   std::shared_ptr<engine::Sprite> sprite = co_await extra->LoadBackgroundDoll(backName, progress);
-  if (engine::SpriteRenderer* background = Alive(self).dressUpSettings.backgroundImage.Get()) background->sprite = sprite;
+  if (engine::SpriteRenderer* background = Alive(self).dressUpSettings.backgroundImage.Get())
+    background->sprite = sprite;
   if (particleName.empty()) co_return;
   engine::ParticleSystem* particle = co_await extra->GetParticle(particleName, progress);
   DressUpController& c = Alive(self);
@@ -249,6 +283,8 @@ void DressUpController::InitPreviewController() {
   if (dollData->PetData().PetId() != -1) args.activeItems[Category::pet] = dollData->PetData().PetId();
   for (const auto& [category, id] : dollData->CatogorySettings()) args.activeItems[category] = id;
   args.colorableItems = dollDressUp->GetColorableItems();
+  IPetsManager* pets = EventBus::GetSubscribers<IPetsManager>().FirstOrDefault();
+  if (pets != nullptr) args.colorableItems[Category::pet] = pets->GetColorablItems();
   std::vector<Category> notRemovable;
   if (const DollItemCategories* menu = dollDressUp->dependencies.dollItemCategories.get()) {
     for (const CategoryWithButtons& e : menu->categories) {
@@ -257,6 +293,17 @@ void DressUpController::InitPreviewController() {
   }
   if (const engine::SpriteAtlas* atlas = dollDressUp->dependencies.preview.get()) {
     args.previewItems = AtlasToSpritesListsParser::Parse(*atlas, notRemovable);
+  }
+  if (pets != nullptr) {
+    auto& list = args.previewItems[Category::pet];
+    for (const PreviewItem& item : pets->GetPetsPreviews())
+      list.push_back(std::make_shared<PreviewItem>(item));
+  }
+  if (ICategoryAnimationManager* animations =
+          EventBus::GetSubscribers<ICategoryAnimationManager>().FirstOrDefault()) {
+    auto& list = args.previewItems[Category::animation];
+    for (const PreviewItem& item : animations->GetPreviewIcons())
+      list.push_back(std::make_shared<PreviewItem>(item));
   }
   previewItemController = panelMakers.previewItemController(std::move(args));
 }
@@ -339,11 +386,18 @@ void DressUpController::OnConflictedItemRemoved(Category category) {
   if (previewItemController) previewItemController->OnConflictedItemRemoved(category);
 }
 
-void DressUpController::OnCategoryChoosen(Category category) { currentCategory = category; }
+void DressUpController::OnCategoryChoosen(Category category) {
+  currentCategory = category;
+}
 
 void DressUpController::OnItemChoosen(int id, Category category, bool isRecoveryMode) {
-  if (category == Category::animation || category == Category::pet) {
-    NotInGame(category == Category::pet ? "the pets on the doll" : "the category animations");
+  if (category == Category::animation) {
+    if (categoryAnimationController) categoryAnimationController->SetItem(id);
+    currentItemId = id;
+    return;
+  }
+  if (category == Category::pet) {
+    if (petsController) petsController->SetPet(id);
     currentItemId = id;
     return;
   }
@@ -357,8 +411,12 @@ void DressUpController::OnItemChoosen(int id, Category category, bool isRecovery
 }
 
 void DressUpController::OnItemRemoved(int id, Category category) {
-  if (category != Category::animation && category != Category::pet) {
-    if (DollDressUp* doll = dollDressUp.Get()) doll->RemoveItem(id, category);
+  if (category == Category::animation) {
+    if (categoryAnimationController) categoryAnimationController->RemoveItem(id);
+  } else if (category == Category::pet) {
+    if (petsController) petsController->RemovePet(id);
+  } else if (DollDressUp* doll = dollDressUp.Get()) {
+    doll->RemoveItem(id, category);
   }
   currentItemId = -1;
 }
@@ -369,13 +427,21 @@ void DressUpController::OnTogglePaletteRquested(bool isOn) {
     paletteController->HidePalette(true);
     return;
   }
-  DollDressUp* doll = dollDressUp.Get();
-  paletteController->OpenPalette(doll != nullptr ? doll->GetActiveItemColors(currentCategory) : std::vector<ColorInHVS>{});
+  std::vector<ColorInHVS> colours;
+  if (currentCategory == Category::pet) {
+    if (petsController) colours = petsController->GetCurrentPetColors().value_or(std::vector<ColorInHVS>{});
+  } else if (DollDressUp* doll = dollDressUp.Get()) {
+    colours = doll->GetActiveItemColors(currentCategory);
+  }
+  paletteController->OpenPalette(colours);
 }
 
 void DressUpController::OnActiveColorChanged(int part, const engine::Color& color) {
-  if (currentCategory == Category::pet) return;
-  if (DollDressUp* doll = dollDressUp.Get()) doll->ChangeActiveItemColor(currentCategory, part, color);
+  if (currentCategory == Category::pet) {
+    if (petsController) petsController->ChangeCurrentPetColors(part, color);
+  } else if (DollDressUp* doll = dollDressUp.Get()) {
+    doll->ChangeActiveItemColor(currentCategory, part, color);
+  }
 }
 
 void DressUpController::OnEnterScreen() {
@@ -406,7 +472,9 @@ void DressUpController::OnPreviousPage(int index) {
   if (middleButtonsController) middleButtonsController->OnSwapScreen(index);
 }
 
-void DressUpController::OnCloseScreen() { TearDown(); }
+void DressUpController::OnCloseScreen() {
+  TearDown();
+}
 
 void DressUpController::ClosePopUp() {
   if (PopUp* popUp = loadingPopUp_.Get()) {
@@ -421,7 +489,8 @@ void DressUpController::DestroyObject() {
   }
   if (BackGroundAnim* anim = dressUpSettings.backGroundAnim.Get()) anim->DestroyParticleSystem();
   if (previewItemController) previewItemController->DestroyPreviewSprites();
-  if (engine::SpriteRenderer* background = dressUpSettings.backgroundImage.Get()) background->sprite = nullptr;
+  if (engine::SpriteRenderer* background = dressUpSettings.backgroundImage.Get())
+    background->sprite = nullptr;
 }
 
 void DressUpController::TearDown() {
@@ -431,12 +500,16 @@ void DressUpController::TearDown() {
   if (previewItemController) previewItemController->OnMainMenuClick();
   if (middleButtonsController) middleButtonsController->OnMainMenuClick();
   if (paletteController) paletteController->HidePalette(false);
+  if (petsController) petsController->OnMainMenuClick();
+  if (categoryAnimationController) categoryAnimationController->Dispose();
   UnsubscribeComponent();
   DestroyObject();
   if (::game::DollHolder* holder = dollHolder.Get()) holder->Reset();
   ClosePopUp();
   previewItemController.reset();
   middleButtonsController.reset();
+  petsController.reset();
+  categoryAnimationController.reset();
   dollDressUp = nullptr;
   categories.clear();
 }

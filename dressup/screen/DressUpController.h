@@ -12,7 +12,11 @@
 
 #include "app/root/GameScreenServices.h"
 #include "content/bundles/AssetLoaderHelper.h"
+#include "dressup/animations/CategoryAnimationController.h"
+#include "dressup/animations/CategoryAnimationSpine.h"
 #include "dressup/doll/DollHolder.h"
+#include "dressup/pets/Pet.h"
+#include "dressup/pets/PetsController.h"
 #include "dressup/screen/DressUpPanelParts.h"
 #include "dressup/screen/MiddleButtonsController.h"
 #include "dressup/screen/ZoomController.h"
@@ -47,12 +51,16 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
   engine::Ref<::game::DollHolder> dollHolder;
   DressUpPanelMakers panelMakers;
 
-  engine::Task<void> InitializeScreen(DressUpScreenDependencies dependencies, DressUpScreenParams params) override;
-  engine::Ref<engine::Component> DollHolder() const override { return engine::Ref<engine::Component>(dollHolder.Get()); }
+  engine::Task<void> InitializeScreen(DressUpScreenDependencies dependencies,
+                                      DressUpScreenParams params) override;
+  engine::Ref<engine::Component> DollHolder() const override {
+    return engine::Ref<engine::Component>(dollHolder.Get());
+  }
   int StartScreenIndex() const override { return startScreenIndex; }
   int GetStartSceenIndex() const { return startScreenIndex; }
   DollData* CurrentDollData() override { return dollData.get(); }
-  std::shared_ptr<DollStateComparer> MakeDollStateComparer(const DollState& reference, const DollState& current) override;
+  std::shared_ptr<DollStateComparer> MakeDollStateComparer(const DollState& reference,
+                                                           const DollState& current) override;
 
   void SubscribeComponent() override;
   void UnsubscribeComponent() override;
@@ -62,6 +70,8 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
   int PageCount() const { return pageCount; }
   MiddleButtonsController* MiddleButtons() const { return middleButtonsController.get(); }
   IPreviewItemPanel* PreviewItems() const { return previewItemController.get(); }
+  IPetsController* Pets() const { return petsController.get(); }
+  CategoryAnimationController* CategoryAnimations() const { return categoryAnimationController.get(); }
   bool IsInitialize() const { return isInitialize; }
   Category CurrentCategory() const { return currentCategory; }
   int DressUpCounter() const { return dressUpCounter; }
@@ -76,8 +86,9 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
 
   /// The menu's pages from the doll's entries: every doll page moves one on behind the pet page, the
   /// animation page goes last, and the pages whose every category is disabled are dropped.
-  static std::vector<CategoryWithButtons> BuildMenu(const std::vector<CategoryWithButtons>& dollEntries,
-                                                    const std::optional<std::vector<Category>>& disabledCategories);
+  static std::vector<CategoryWithButtons> BuildMenu(
+      const std::vector<CategoryWithButtons>& dollEntries,
+      const std::optional<std::vector<Category>>& disabledCategories);
   /// The number of distinct pages of a menu.
   static int CountPages(const std::vector<CategoryWithButtons>& menu);
 
@@ -109,6 +120,8 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
   std::shared_ptr<DollData> dollData;
   std::unique_ptr<IPreviewItemPanel> previewItemController;
   std::unique_ptr<IPaletteController> paletteController;
+  std::unique_ptr<IPetsController> petsController;
+  std::unique_ptr<CategoryAnimationController> categoryAnimationController;
   std::shared_ptr<MiddleButtonsController> middleButtonsController;
   std::shared_ptr<ScreenDependenciesCopyLook> copyLook_;
   bool isInitialize = false;

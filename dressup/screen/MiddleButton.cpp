@@ -9,8 +9,9 @@
 
 namespace game {
 
-void MiddleButton::SetImagesAndSlot(std::shared_ptr<engine::Sprite> active, std::shared_ptr<engine::Sprite> plain,
-                                    game::Category category, bool isZoomed) {
+void MiddleButton::SetImagesAndSlot(std::shared_ptr<engine::Sprite> active,
+                                    std::shared_ptr<engine::Sprite> plain, game::Category category,
+                                    bool isZoomed) {
   _spriteActive = std::move(active);
   _spriteDefault = std::move(plain);
   _category = category;
@@ -28,7 +29,9 @@ const engine::Sprite* MiddleButton::ShownSprite() const {
   return sprite != nullptr ? sprite->sprite.get() : nullptr;
 }
 
-void MiddleButton::ClickWithoutSound() { OnClick(); }
+void MiddleButton::ClickWithoutSound() {
+  OnClick();
+}
 
 void MiddleButton::OnClick() {
   if (!_isDataSet) throw std::runtime_error("MiddleButton ONCLICK");

@@ -54,7 +54,8 @@ class LeftRightButton : public CustomButton {
 
  protected:
   LeftRightButton() = default;
-  LeftRightButton(const LeftRightButton& other) : CustomButton(other), _timeChangeState(other._timeChangeState) {}
+  LeftRightButton(const LeftRightButton& other)
+      : CustomButton(other), _timeChangeState(other._timeChangeState) {}
   void InitButton() override;
 
  private:

@@ -27,7 +27,9 @@ void SetLocalX(engine::Transform& t, float x) {
   t.SetLocalPosition(p);
 }
 
-bool Shown(const MiddleButton& button) { return button.enabled() && button.gameObject().activeSelf(); }
+bool Shown(const MiddleButton& button) {
+  return button.enabled() && button.gameObject().activeSelf();
+}
 
 void Show(MiddleButton& button, bool shown) {
   if (Shown(button) == shown) return;
@@ -61,7 +63,8 @@ void LeftRightButtonHandler::CreateLeftRightButtons(float leftPos, float rightPo
   engine::Scene& scene = *engine::Scene::Current();
   if (LeftBtn* t = _data.leftBtn.Get()) left_ = &scene.Instantiate(*t, anchor);
   if (RightBtn* t = _data.rightBtn.Get()) right_ = &scene.Instantiate(*t, anchor);
-  for (LeftRightButton* arrow : {static_cast<LeftRightButton*>(left_.Get()), static_cast<LeftRightButton*>(right_.Get())}) {
+  for (LeftRightButton* arrow :
+       {static_cast<LeftRightButton*>(left_.Get()), static_cast<LeftRightButton*>(right_.Get())}) {
     if (arrow != nullptr) arrow->transform().SetLocalScale({_data.Scale, _data.Scale, 1});
   }
   SetPositionsToNextPrevButtons(leftPos, rightPos);
@@ -101,11 +104,13 @@ MiddleButtonsController::MiddleButtonsController(std::vector<CategoryEntry> cate
                                                  MiddleButtonsControllerData data)
     : _data(std::move(data)), _categories(std::move(categories)), _maxIndex(screenCount) {
   _data.GetRequiredPosSettings();
-  _leftRightButtonHandler = std::make_unique<LeftRightButtonHandler>(_data.leftRightButtonHandlerData, _data.parent.Get());
+  _leftRightButtonHandler =
+      std::make_unique<LeftRightButtonHandler>(_data.leftRightButtonHandlerData, _data.parent.Get());
 }
 
 void MiddleButtonsController::SetStartSettings(Category startCategory) {
-  if (_data.countMiddleButtons < 3) throw std::invalid_argument("Middle buttons controller needs three buttons");
+  if (_data.countMiddleButtons < 3)
+    throw std::invalid_argument("Middle buttons controller needs three buttons");
   _startCategory = startCategory;
   _data.leftRightButtonHandlerData.GetRequiredPosSettings();
   MiddleButton* prototype = _data.middleButton.Get();
@@ -168,11 +173,12 @@ engine::Task<void> MiddleButtonsController::StartNewMoveSequence(float offset, f
     engine::Ref<MiddleButton> button = ref;
     if (button.Get() == nullptr) continue;
     const float target = button->LocalPosX + offset;
-    auto tween = engine::Tweens::To([button] { return button.Get() ? button->transform().localPosition().x : 0.0f; },
-                                    [button](float x) {
-                                      if (MiddleButton* b = button.Get()) SetLocalX(b->transform(), x);
-                                    },
-                                    target, time);
+    auto tween =
+        engine::Tweens::To([button] { return button.Get() ? button->transform().localPosition().x : 0.0f; },
+                           [button](float x) {
+                             if (MiddleButton* b = button.Get()) SetLocalX(b->transform(), x);
+                           },
+                           target, time);
     if (any) {
       _moveSequence.Join(tween);
     } else {
@@ -186,7 +192,8 @@ engine::Task<void> MiddleButtonsController::StartNewMoveSequence(float offset, f
   co_await engine::WaitWhile(running);
 }
 
-engine::Task<void> MiddleButtonsController::Swap(std::weak_ptr<MiddleButtonsController> weak, int index, int generation) {
+engine::Task<void> MiddleButtonsController::Swap(std::weak_ptr<MiddleButtonsController> weak, int index,
+                                                 int generation) {
   {
     auto self = weak.lock();
     if (!self) co_return;
@@ -250,10 +257,12 @@ void MiddleButtonsController::OnClickSomeButton(int instanceId, Category categor
   _lastCategory = category;
   for (const auto& ref : _middleButtons) {
     MiddleButton* b = ref.Get();
-    if (b != nullptr && static_cast<int>(b->gameObject().GetInstanceID()) != instanceId) b->OnClickAnotherButton();
+    if (b != nullptr && static_cast<int>(b->gameObject().GetInstanceID()) != instanceId)
+      b->OnClickAnotherButton();
   }
   activeCategories[_currentIndex] = category;
-  EventBus::RaiseEvent<IPreviewItemController>([category](IPreviewItemController* p) { p->OnChooseCategory(category); });
+  EventBus::RaiseEvent<IPreviewItemController>(
+      [category](IPreviewItemController* p) { p->OnChooseCategory(category); });
 }
 
 void MiddleButtonsController::OnMainMenuClick() {

@@ -49,7 +49,8 @@ struct MiddleButtonsControllerData : IEntityDependedOnResolution {
 
 class LeftRightButtonHandler {
  public:
-  LeftRightButtonHandler(LeftRightButtonHandlerData& data, engine::GameObject* parent) : _data(data), _parent(parent) {}
+  LeftRightButtonHandler(LeftRightButtonHandlerData& data, engine::GameObject* parent)
+      : _data(data), _parent(parent) {}
   void CreateLeftRightButtons(float leftPos, float rightPos);
   void SetPositionsToNextPrevButtons(float leftPos, float rightPos);
   void SetInvisibleState(bool invisible);
@@ -69,7 +70,8 @@ class LeftRightButtonHandler {
 class MiddleButtonsController final : public IMiddleButtonsController,
                                       public std::enable_shared_from_this<MiddleButtonsController> {
  public:
-  MiddleButtonsController(std::vector<CategoryEntry> categories, int screenCount, MiddleButtonsControllerData data);
+  MiddleButtonsController(std::vector<CategoryEntry> categories, int screenCount,
+                          MiddleButtonsControllerData data);
 
   void OnSwapScreen(int index) override;
   void OnClickSomeButton(int instanceId, Category category) override;

@@ -99,14 +99,16 @@ engine::Task<void> ZoomController::ZoomObjects(engine::Ref<ZoomController> self)
   EventBus::RaiseEvent<IDollDressUp>([](IDollDressUp* d) { d->OnZoomDoll(); });
   engine::Transform* t = &zoom->transform();
   engine::Ref<engine::GameObject> target(&zoom->gameObject());
-  zoom->_zoomTween = engine::Tweens::To([target] { return target->transform().localScale(); },
-                                        [target](engine::Vec3 s) {
-                                          if (engine::GameObject* g = target.Get()) g->transform().SetLocalScale(s);
-                                        },
-                                        engine::Vec3{zoom->zoomedScale, zoom->zoomedScale, 1}, zoom->timeToZoom);
+  zoom->_zoomTween =
+      engine::Tweens::To([target] { return target->transform().localScale(); },
+                         [target](engine::Vec3 s) {
+                           if (engine::GameObject* g = target.Get()) g->transform().SetLocalScale(s);
+                         },
+                         engine::Vec3{zoom->zoomedScale, zoom->zoomedScale, 1}, zoom->timeToZoom);
   zoom->_moveTween = engine::Tweens::To([target] { return target->transform().localPosition(); },
                                         [target](engine::Vec3 p) {
-                                          if (engine::GameObject* g = target.Get()) g->transform().SetLocalPosition(p);
+                                          if (engine::GameObject* g = target.Get())
+                                            g->transform().SetLocalPosition(p);
                                         },
                                         engine::Vec3{0, zoom->zoomedObjectOffset, 0}, zoom->timeToZoom);
   zoom->_zoomTween.SetLink(zoom->gameObject().LifetimeToken());
@@ -131,14 +133,16 @@ engine::Task<void> ZoomController::ZoomOutObject(engine::Ref<ZoomController> sel
   zoom->_isScaledNow = true;
   EventBus::RaiseEvent<IDollDressUp>([](IDollDressUp* d) { d->OnZoomOutDoll(); });
   engine::Ref<engine::GameObject> target(&zoom->gameObject());
-  zoom->_zoomTween = engine::Tweens::To([target] { return target->transform().localScale(); },
-                                        [target](engine::Vec3 s) {
-                                          if (engine::GameObject* g = target.Get()) g->transform().SetLocalScale(s);
-                                        },
-                                        engine::Vec3{zoom->defaultScale, zoom->defaultScale, 1}, zoom->timeToZoom);
+  zoom->_zoomTween =
+      engine::Tweens::To([target] { return target->transform().localScale(); },
+                         [target](engine::Vec3 s) {
+                           if (engine::GameObject* g = target.Get()) g->transform().SetLocalScale(s);
+                         },
+                         engine::Vec3{zoom->defaultScale, zoom->defaultScale, 1}, zoom->timeToZoom);
   zoom->_moveTween = engine::Tweens::To([target] { return target->transform().localPosition(); },
                                         [target](engine::Vec3 p) {
-                                          if (engine::GameObject* g = target.Get()) g->transform().SetLocalPosition(p);
+                                          if (engine::GameObject* g = target.Get())
+                                            g->transform().SetLocalPosition(p);
                                         },
                                         engine::Vec3{0, 0, 0}, zoom->timeToZoom);
   zoom->_zoomTween.SetLink(zoom->gameObject().LifetimeToken());

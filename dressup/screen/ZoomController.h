@@ -14,7 +14,8 @@
 
 namespace game {
 
-class ZoomController final : public engine::ComponentT<ZoomController, EntityBehaviour>, public IZoomController {
+class ZoomController final : public engine::ComponentT<ZoomController, EntityBehaviour>,
+                             public IZoomController {
  public:
   ZoomController() = default;
   ZoomController(const ZoomController& other)

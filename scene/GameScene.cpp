@@ -30,6 +30,7 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/configs/AbstractTextLoader.h"
 #include "content/loaders/DownloadManager.h"
+#include "dressup/input/SenderEventsDragHandler.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "foundation/EventBus.h"
@@ -249,8 +250,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.NoteEmpty("the care, dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
+  screensObject.SetActive(false);
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
+  g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
+  screensObject.SetActive(true);
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);

@@ -49,6 +49,7 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "scene/ProgressAssembly.h"
 #include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
@@ -291,6 +292,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
@@ -332,6 +334,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.progressController = g.progression.controller;
+  fields.rewardsController = g.progression.rewards;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);

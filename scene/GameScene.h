@@ -31,6 +31,7 @@
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
+#include "scene/ProgressAssembly.h"
 
 namespace engine {
 class Engine;
@@ -122,6 +123,8 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  /// The star progression: its controllers, overlays and the menu's bars.
+  ProgressParts progression;
   WeeklyContestParts weeklyContest;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;

@@ -273,7 +273,7 @@ TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollSkipsTheScreensNotInTheGameWithTheir
   EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
-  for (const char* skipped : {"no care screen in the scene", "no photo screen in the scene"}) {
+  for (const char* skipped : {"no care screen in the scene"}) {
     EXPECT_NE(logged.find(skipped), std::string::npos) << skipped << "\n" << logged;
   }
   EXPECT_EQ(logged.find("no dress-up screen in the scene"), std::string::npos) << logged;

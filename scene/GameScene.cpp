@@ -13,6 +13,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/ScaleAndPosOnStartSetter.h"
 #include "foundation/ScreenController.h"
 #include "foundation/UrlCacheFiles.h"
 #include "net/APIWrapper.h"
@@ -40,8 +42,10 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
@@ -146,6 +150,7 @@ void ResetGameProcessStateForTests() {
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
+  ScaleAndPosOnStartSetter::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -209,6 +214,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   g.urlOpener_ = std::make_unique<SafeUrlOpener>(opener);
   PlatformServices platformServices;
+  g.deviceSupport_ = std::make_unique<DesktopDeviceSupport>(&g.toastBoard_);
+  platformServices.deviceSupport = g.deviceSupport_.get();
   platformServices.clock = &g.clock_;
   platformServices.urlOpener = opener;
   platformServices.makeNotifications = g.services_->NotificationsFactory();
@@ -258,13 +265,18 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care, dress-up, photo and podium screens");
+  g.NoteEmpty("the care and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
   g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
+  g.photo = BuildPhotoScreen(scene, {.photoFolder = options.paths.persistentData,
+                                     .picturesFolder = options.picturesFolder.empty() ? engine::PicturesFolder::Locate()
+                                                                                      : options.picturesFolder});
+  g.screens->screens.push_back(g.photo.screen);
+  BuildToastView(scene, g.toastBoard_);
   screensObject.SetActive(true);
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
@@ -283,6 +295,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  FillDressUpLayouts(menu.settings->positionsSettings);
+  // Every screen reads its layout from the one chosen for the device's screen shape.
+  ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
@@ -295,6 +310,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
+  g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

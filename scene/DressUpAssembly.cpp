@@ -18,6 +18,7 @@
 #include "foundation/ConfirmPopUp.h"
 #include "foundation/PopUp.h"
 #include "menu/photo/ScreenShotRenderController.h"
+#include "scene/DressUpPanelAssembly.h"
 #include "scene/PopUpKit.h"
 #include "scene/PopUpSprites.h"
 
@@ -224,6 +225,7 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   parts.screen = &screen;
 
   auto& controller = root.AddComponent<DressUpController>();
+  BuildDressUpPanel(scene, controller, root, canvasObject);
   controller.screenSettings = &screen;
   controller.zoomController = &zoom;
   controller.dollHolder = &holder;

@@ -46,6 +46,8 @@
 #include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/DressUpAssembly.h"
+#include "scene/DressUpPanelAssembly.h"
+#include "dressup/DressUpPanelComponents.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
@@ -170,6 +172,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   // The game's own components that downloaded doll templates carry.
   g.components_.Register<DollInMainMenu>("DollInMainMenu");
   g.components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  RegisterDressUpPanelComponents(g.components_);
   g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
   WebAssetLoader::Configure({.transport = transport,
                              .temporaryCacheFolder = options.paths.temporaryCache,
@@ -296,6 +299,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   FillMainMenuLayouts(*menu.settings);
   FillDressUpLayouts(menu.settings->positionsSettings);
+  FillDressUpPanelLayouts(menu.settings->positionsSettings);
   // Every screen reads its layout from the one chosen for the device's screen shape.
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
@@ -330,6 +334,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
   }
 
+  const DressUpCatalogues catalogues = PlaceDressUpCatalogues(scene, options.sampleContentDir);
+
   // The root comes last and wakes with every reference in place.
   engine::GameObject& rootObject = scene.CreateGameObject("GManager");
   rootObject.SetActive(false);
@@ -341,6 +347,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.petsManager = catalogues.pets;
+  fields.categoryAnimationManager = catalogues.animations;
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
   fields.contestManager = g.weeklyContest.manager;

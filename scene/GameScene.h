@@ -26,6 +26,8 @@
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
+#include "scene/ContestAssembly.h"
+#include "scene/GalleryAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 
@@ -116,10 +118,12 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  WeeklyContestParts weeklyContest;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.
   PopUpTemplateSet popUpTemplates;
+  GalleryPopUps gallery;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;

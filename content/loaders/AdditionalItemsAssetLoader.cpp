@@ -89,15 +89,19 @@ engine::Task<void> AdditionalItemsAssetLoader::DownloadMissingCategoryAnimationF
   const std::vector<BundleInfo> entries =
       listed ? UsableEntries(*animations->bundlesInfo, "category animation") : std::vector<BundleInfo>{};
   _progress.SetSubgroupCount("categoryanimations", static_cast<int>(entries.size()));
-  if (!listed) co_return;
   ICategoryAnimationManager* catalogue = EventBus::GetSubscribers<ICategoryAnimationManager>().FirstOrDefault();
   if (catalogue == nullptr) {
     engine::PlatformLog::Warning("no category-animation catalogue on the bus: animations are only pre-downloaded");
   }
+  // The list is told also when the config offers none, so a draw among locked animations stops waiting.
+  std::vector<std::string> names;
+  for (const BundleInfo& info : entries) names.push_back(info.name);
+  if (catalogue != nullptr) catalogue->OnCategoryAnimationsListLoaded(names);
+  if (!listed) co_return;
   for (const BundleInfo& info : entries) {
     co_await AssetLoaderHelper::PreDownloadAssetBundle(info);
     _progress.IncrementCompletedSubGroupProgress("categoryanimations");
-    if (catalogue != nullptr) catalogue->OnCategoryAnimationLoaded(info.name);
+    if (catalogue != nullptr) co_await catalogue->OnCategoryAnimationLoaded(info.name);
     co_await engine::NextFrame();
   }
 }

@@ -14,7 +14,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct CopyLookSource final : ICopyLookDataManager {
+  std::vector<float> MatchThreshold() const override { return {0.2F, 0.4F, 0.6F, 0.8F, 1.0F}; }
   const Data::DollPreviewWithDollData& ExampleDollData() const override { return example; }
+  std::shared_ptr<DollData> PlayerDollData() override { return nullptr; }
+  PopUpName PopupAfterCompleteDressing() const override { return PopUpName::None; }
+  void OnChallangeQuit() override {}
+  void OnChallangeComplete() override {}
+  void SetDressedStarsCount(int /*stars*/) override {}
+  int GetDeltaFromLastSavedStarsCount() override { return 0; }
   Data::DollPreviewWithDollData example;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
+#include "tests/content/CatalogueDoubles.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {
@@ -27,7 +28,7 @@ class StickersProbe : public IStickersDollSetsManager {
   std::vector<std::string> names;
 };
 
-class PetsProbe : public IPetsManager {
+class PetsProbe : public PetsManagerDouble {
  public:
   void OnPetsListLoaded(const std::vector<std::string>& names) override { list = names; }
   engine::Task<void> OnPetLoad(std::string name) override {

@@ -25,7 +25,11 @@ class Everything final : public IPreviewItemController,
                          public IChildAgreement {
  public:
   explicit Everything(EventsSenderTypeEnum type, std::string id = {}) : type_(type), id_(std::move(id)) {}
+  void OnChooseCategory(Category category) override {
+    heard.push_back("category " + std::to_string(static_cast<int32_t>(category)));
+  }
   void OnRemoveLastItemPreview() override { heard.push_back("remove last preview"); }
+  void OnClickPreviewFrame(int id) override { heard.push_back("frame " + std::to_string(id)); }
   void OnRewardingReady(int readyCount) override { heard.push_back("ready " + std::to_string(readyCount)); }
   void OnProgressDataReady() override { heard.push_back("progress ready"); }
   void OnProgressChanged(const std::string& setName) override { heard.push_back("set " + setName); }

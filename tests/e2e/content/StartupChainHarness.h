@@ -14,6 +14,7 @@
 
 #include "content/loaders/DownloadManager.h"
 #include "content/services/ContentServices.h"
+#include "tests/content/CatalogueDoubles.h"
 #include "content/web/WebAssetContentWeb.h"
 #include "engine/assets/BundleDownloadCache.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -38,8 +39,8 @@ class RecordingContentWeb final : public IContentWeb {
 };
 
 /// Everything the chain told the rest of the game.
-struct ChainReports : IMainMenuController, IContestManager, IDailyChallengeManager, IPetsManager,
-                      ICategoryAnimationManager, IStickersDollSetsManager, INotificationsContentListener {
+struct ChainReports : IMainMenuController, IContestManager, IDailyChallengeManager, PetsManagerDouble,
+                      CategoryAnimationManagerDouble, IStickersDollSetsManager, INotificationsContentListener {
   const std::vector<std::string>& dollsOnStart() const override { return startDolls; }
   void SetMode(MenuMode) override {}
   engine::Task<void> ReplaceCreatedDoll(std::string name) override;
@@ -55,7 +56,11 @@ struct ChainReports : IMainMenuController, IContestManager, IDailyChallengeManag
   engine::Task<void> Init(const DailyChallengesResources& resources) override;
   void OnPetsListLoaded(const std::vector<std::string>& names) override { petsListed = names; }
   engine::Task<void> OnPetLoad(std::string name) override;
-  void OnCategoryAnimationLoaded(const std::string& name) override { animations.push_back(name); }
+  engine::Task<void> OnCategoryAnimationLoaded(std::string name) override {
+    animations.push_back(name);
+    co_return;
+  }
+  void OnCategoryAnimationsListLoaded(const std::vector<std::string>& names) override { animationsListed = names; }
   void OnStickerDollSetPreloaded(const DollSetInfo& info) override { dollSets.push_back(info.dollName); }
   void OnDownloadNotificationConfig(const NotificationsConfig& config) override {
     notifications = config.scheduledNotification.size();
@@ -66,7 +71,7 @@ struct ChainReports : IMainMenuController, IContestManager, IDailyChallengeManag
   std::vector<std::string> menu;
   size_t contestRewards = 0;
   size_t dates = 0;
-  std::vector<std::string> petsListed, petsLoaded, animations, dollSets;
+  std::vector<std::string> petsListed, petsLoaded, animations, animationsListed, dollSets;
   size_t notifications = 0;
   bool notificationImagesDone = false;
 };

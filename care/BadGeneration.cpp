@@ -1,0 +1,202 @@
+#include "care/BadGeneration.h"
+
+#include <algorithm>
+#include <set>
+
+#include "care/BadOnFace.h"
+#include "care/SkinCareSettings.h"
+#include "engine/async/FrameWait.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Random.h"
+#include "foundation/DebugLog.h"
+
+namespace game {
+
+// ---- areas and points
+
+void SomethingBadOnFaceArea::Start() {
+  EventBus::RaiseEvent<IBadAreasAndPointsList>(
+      [this](IBadAreasAndPointsList* r) { r->AddBadOnFaceArea(this); });
+}
+
+void SomethingBadOnFaceArea::DisableArea() {
+  if (engine::BoxCollider2D* box = BoxCollider2D()) box->SetEnabled(false);
+}
+
+bool SomethingBadOnFacePoint::HasSide() const {
+  return marker == SpawnMarker::DirtPoint || marker == SpawnMarker::EyebrowHairsPoint ||
+         marker == SpawnMarker::PointOfTreatmentWithCucumbersOrPatches;
+}
+
+void SomethingBadOnFacePoint::Start() {
+  if (HasSide()) {
+    EventBus::RaiseEvent<IBadAreasAndPointsList>(
+        [this](IBadAreasAndPointsList* r) { r->AddBadOnFacePointWithSide(this); });
+  } else {
+    EventBus::RaiseEvent<IBadAreasAndPointsList>(
+        [this](IBadAreasAndPointsList* r) { r->AddBadOnFacePoint(this); });
+  }
+}
+
+void BadAreasAndPointsList::AddBadOnFaceArea(ISomethingBadOnFaceArea* area) {
+  if (area != nullptr) areas_[Index(area->Marker())].emplace_back(area);
+}
+void BadAreasAndPointsList::AddBadOnFacePoint(ISomethingBadOnFacePoint* point) {
+  if (point != nullptr) points_[Index(point->Marker())].emplace_back(point);
+}
+void BadAreasAndPointsList::AddBadOnFacePointWithSide(ISomethingBadOnFacePointWithSide* point) {
+  if (point != nullptr) sidePoints_[Index(point->Marker())].emplace_back(point);
+}
+
+void BadAreasAndPointsList::OnCreateInAreaBadOnFace(SpawnMarker typeArea) {
+  AreaList& list = areas_[Index(typeArea)];
+  for (const auto& area : list) {
+    if (ISomethingBadOnFaceArea* a = area.Get()) a->DisableArea();
+  }
+  list.clear();
+}
+
+void BadAreasAndPointsList::Clear() {
+  for (auto& l : areas_) l.clear();
+  for (auto& l : points_) l.clear();
+  for (auto& l : sidePoints_) l.clear();
+}
+
+engine::Vec2 RandomizePosInBoxColider2D(const ISomethingBadOnFaceArea& area) {
+  engine::BoxCollider2D* box = const_cast<ISomethingBadOnFaceArea&>(area).BoxCollider2D();
+  if (box == nullptr) return {};
+  const engine::Bounds b = box->bounds();
+  return {engine::Random::Range(b.center.x - b.extents.x, b.center.x + b.extents.x),
+          engine::Random::Range(b.center.y - b.extents.y, b.center.y + b.extents.y)};
+}
+
+// ---- creators
+
+namespace {
+
+engine::GameObject* CopyUnder(const engine::Ref<engine::GameObject>& templ, engine::Transform& parent) {
+  engine::GameObject* source = templ.Get();
+  engine::Scene* scene = engine::Scene::Current();
+  if (source == nullptr || scene == nullptr) return nullptr;
+  engine::GameObject& copy = scene->Instantiate(*source, &parent);
+  copy.SetActive(true);
+  return &copy;
+}
+
+}  // namespace
+
+void AcneCreator::CreateSomethingBadOnFace() {
+  Run(_data, &registry_).Forget();
+}
+
+engine::Task<void> AcneCreator::Run(AcneCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const AreaList areas = registry->Areas(SpawnMarker::AcneArea);
+  if (areas.empty()) {
+    DebugLog::LogError("AcneCreator: no acne area on the doll");
+    co_return;
+  }
+  const int count =
+      engine::Random::Range(data.minCountOfAcne, std::max(data.minCountOfAcne, data.maxCountOfAcne) + 1);
+  std::vector<engine::Ref<BadOnFace>> placed;
+  for (int n = 0; n < count; ++n) {
+    const auto& pick = areas[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(areas.size())))];
+    ISomethingBadOnFaceArea* area = pick.Get();
+    if (area == nullptr) continue;
+    engine::GameObject* spot = CopyUnder(data.acne, area->PointTransform());
+    if (spot == nullptr) {
+      DebugLog::LogError("AcneCreator: no acne template");
+      co_return;
+    }
+    engine::Vec2 at{};
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+      at = RandomizePosInBoxColider2D(*area);
+      if (attempt == 10) {
+        DebugLog::Log("Exceeded maximum attempts to find position");
+        break;
+      }
+      const bool taken = std::any_of(placed.begin(), placed.end(), [at](const engine::Ref<BadOnFace>& other) {
+        return other && other->InArea(at);
+      });
+      if (!taken) break;
+    }
+    spot->transform().SetPosition({at.x, at.y, 0});
+    placed.emplace_back(spot->GetComponent<BadOnFace>());
+    co_await engine::NextFrame();
+  }
+  registry->OnCreateInAreaBadOnFace(SpawnMarker::AcneArea);
+}
+
+void DirtCreator::CreateSomethingBadOnFace() {
+  Run(_data, &registry_).Forget();
+}
+
+engine::Task<void> DirtCreator::Run(DirtCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const AreaList areas = registry->Areas(SpawnMarker::DirtArea);
+  const SidePointList points = registry->PointsWithSide(SpawnMarker::DirtPoint);
+  const SidesEnum side = engine::Random::Range(0, 2) == 1 ? SidesEnum::LeftSide : SidesEnum::RightSide;
+  ISomethingBadOnFacePointWithSide* point = nullptr;
+  for (const auto& p : points) {
+    if (p && p->Side() == side) {
+      point = p.Get();
+      break;
+    }
+  }
+  if (point == nullptr) {
+    DebugLog::LogError("DirtCreator: no dirt point on that side of the doll");
+    co_return;
+  }
+  if (engine::GameObject* down = CopyUnder(data.dirtDown, point->PointTransform())) {
+    down->transform().SetEulerAngles({0, side == SidesEnum::LeftSide ? 180.0f : 0.0f, 0});
+  }
+  if (areas.empty()) {
+    DebugLog::LogError("DirtCreator: no dirt area on the doll");
+    co_return;
+  }
+  ISomethingBadOnFaceArea* area =
+      areas[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(areas.size())))].Get();
+  if (area != nullptr) {
+    if (engine::GameObject* up = CopyUnder(data.dirtUp, area->PointTransform())) {
+      const engine::Vec2 at = RandomizePosInBoxColider2D(*area);
+      up->transform().SetPosition({at.x, at.y, 0});
+    }
+  }
+  co_await engine::NextFrame();
+  registry->OnCreateInAreaBadOnFace(SpawnMarker::DirtArea);
+  registry->OnCreateInPointWithSideBadOnFace(SpawnMarker::DirtPoint);
+}
+
+// ---- controller
+
+BadOnFaceController::BadOnFaceController()
+    : _somethingBadOnFaceList(std::make_unique<SomethingBadOnFaceList>()),
+      _currentSomethingBad(std::make_unique<CurrentSomethingBadOnFace>()),
+      _badAreas(std::make_unique<BadAreasAndPointsList>()) {}
+
+void BadOnFaceController::CreateBad(SkinCareSettings& settings, const std::vector<BadType>& badTypes) {
+  const std::set<BadType> targets(badTypes.begin(), badTypes.end());
+  _creatorsList.clear();
+  _creatorsList.push_back(std::make_unique<AcneCreator>(settings.acneCreatorData, *_badAreas));
+  _creatorsList.push_back(std::make_unique<DirtCreator>(settings.dirtCreatorData, *_badAreas));
+  for (const auto& creator : _creatorsList) {
+    if (targets.empty() || targets.count(creator->BadOnFaceType()) > 0) creator->CreateSomethingBadOnFace();
+  }
+}
+
+void BadOnFaceController::SubscribeComponent() {
+  EventBus::Subscribe(this);
+  EventBus::Subscribe(_badAreas.get());
+  EventBus::Subscribe(_somethingBadOnFaceList.get());
+  EventBus::Subscribe(_currentSomethingBad.get());
+}
+
+void BadOnFaceController::UnsubscribeComponent() {
+  EventBus::Unsubscribe(this);
+  EventBus::Unsubscribe(_badAreas.get());
+  EventBus::Unsubscribe(_somethingBadOnFaceList.get());
+  EventBus::Unsubscribe(_currentSomethingBad.get());
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#pragma once
+// The blemishes of a care game are placed from the spawn areas and points of the care doll's template:
+// they register in the area registry when first enabled, and the creators of the kinds the kit's tools
+// treat place copies of the blemish templates there over the first frames, marking what they used.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "care/CareContracts.h"
+#include "care/SomethingBadOnFaceList.h"
+#include "engine/async/Task.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "foundation/EntityBehaviour.h"
+
+namespace game {
+
+class SkinCareSettings;
+
+/// A spawn area (its own box collider) or point of the care doll, registering when first enabled.
+class SomethingBadOnFaceArea final : public engine::ComponentT<SomethingBadOnFaceArea, EntityBehaviour>,
+                                     public ISomethingBadOnFaceArea {
+ public:
+  SpawnMarker marker = SpawnMarker::AcneArea;
+  SpawnMarker Marker() const override { return marker; }
+  engine::BoxCollider2D* BoxCollider2D() const override {
+    return gameObject().GetComponent<engine::BoxCollider2D>();
+  }
+  void DisableArea() override;
+  engine::Transform& PointTransform() override { return transform(); }
+  void Reflect(engine::FieldVisitor& v) override { v.Enum("marker", marker); }
+
+ protected:
+  void Start() override;
+};
+
+class SomethingBadOnFacePoint final : public engine::ComponentT<SomethingBadOnFacePoint, EntityBehaviour>,
+                                      public ISomethingBadOnFacePointWithSide {
+ public:
+  SpawnMarker marker = SpawnMarker::MaskPoint;
+  SidesEnum sidesEnum = SidesEnum::None;
+  SpawnMarker Marker() const override { return marker; }
+  SidesEnum Side() const override { return sidesEnum; }
+  engine::Transform& PointTransform() override { return transform(); }
+  /// Whether the marker is one of the side points (dirt, eyebrow hairs, eye patches).
+  bool HasSide() const;
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Enum("marker", marker);
+    v.Enum("sidesEnum", sidesEnum);
+  }
+
+ protected:
+  void Start() override;
+};
+
+class BadAreasAndPointsList final : public IBadAreasAndPointsList {
+ public:
+  const AreaList& Areas(SpawnMarker type) const override { return areas_[Index(type)]; }
+  const PointList& Points(SpawnMarker type) const override { return points_[Index(type)]; }
+  const SidePointList& PointsWithSide(SpawnMarker type) const override { return sidePoints_[Index(type)]; }
+  void AddBadOnFaceArea(ISomethingBadOnFaceArea* area) override;
+  void AddBadOnFacePoint(ISomethingBadOnFacePoint* point) override;
+  void AddBadOnFacePointWithSide(ISomethingBadOnFacePointWithSide* point) override;
+  void OnCreateInAreaBadOnFace(SpawnMarker typeArea) override;
+  void OnCreateInPointBadOnFace(SpawnMarker typePoint) override { points_[Index(typePoint)].clear(); }
+  void OnCreateInPointWithSideBadOnFace(SpawnMarker typePoint) override {
+    sidePoints_[Index(typePoint)].clear();
+  }
+  void Clear() override;
+
+ private:
+  static constexpr size_t kMarkers = 11;
+  static size_t Index(SpawnMarker m) { return static_cast<size_t>(m); }
+  std::array<AreaList, kMarkers> areas_;
+  std::array<PointList, kMarkers> points_;
+  std::array<SidePointList, kMarkers> sidePoints_;
+};
+
+/// A uniform point of the area's collider bounds (both ends included).
+engine::Vec2 RandomizePosInBoxColider2D(const ISomethingBadOnFaceArea& area);
+
+struct AcneCreatorData {
+  engine::Ref<engine::GameObject> acne;
+  int32_t minCountOfAcne = 3;
+  int32_t maxCountOfAcne = 5;
+};
+struct DirtCreatorData {
+  engine::Ref<engine::GameObject> dirtUp;
+  engine::Ref<engine::GameObject> dirtDown;
+};
+
+class AcneCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  AcneCreator(AcneCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::Acne; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(AcneCreatorData data, IBadAreasAndPointsList* registry);
+  AcneCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+class DirtCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  DirtCreator(DirtCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::Dirt; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(DirtCreatorData data, IBadAreasAndPointsList* registry);
+  DirtCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+class BadOnFaceController final : public IBadOnFaceController, public IGlobalControllerSubscriber {
+ public:
+  BadOnFaceController();
+  void CreateBad(SkinCareSettings& skinCareSettings, const std::vector<BadType>& badTypes) override;
+  void ClearData() override { _badAreas->Clear(); }
+  void SubscribeComponent() override;
+  void UnsubscribeComponent() override;
+
+  SomethingBadOnFaceList& LiveList() { return *_somethingBadOnFaceList; }
+  BadAreasAndPointsList& Registry() { return *_badAreas; }
+  const std::vector<std::unique_ptr<ISomethingBadOnFaceCreator>>& Creators() const { return _creatorsList; }
+
+ private:
+  std::vector<std::unique_ptr<ISomethingBadOnFaceCreator>> _creatorsList;
+  std::unique_ptr<SomethingBadOnFaceList> _somethingBadOnFaceList;
+  std::unique_ptr<CurrentSomethingBadOnFace> _currentSomethingBad;
+  std::unique_ptr<BadAreasAndPointsList> _badAreas;
+};
+
+}  // namespace game

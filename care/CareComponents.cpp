@@ -1,0 +1,38 @@
+#include "care/CareComponents.h"
+
+#include "care/BadGeneration.h"
+#include "care/BadOnFace.h"
+#include "care/CareTable.h"
+#include "care/CreamTools.h"
+#include "care/DollSkinningCare.h"
+#include "engine/assets/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterCareComponents(engine::ComponentRegistry& registry) {
+  registry.Register<DollSkinningCare>("DollSkinningCare");
+  registry.Register<SomethingBadOnFaceArea>("SomethingBadOnFaceArea");
+  registry.Register<SomethingBadOnFacePoint>("SomethingBadOnFacePoint");
+  registry.Register<Acne>("Acne");
+  registry.Register<Dirt>("Dirt");
+  registry.Register<Rash>("Rash");
+  registry.Register<NailPus>("NailPus");
+  registry.Register<Scratch>("Scratch");
+  registry.Register<BadSmell>("BadSmell");
+  registry.Register<SlotOnTable>("SlotOnTable");
+  registry.Register<CreamSlot>("CreamSlot");
+  registry.Register<OilSlot>("OilSlot");
+  registry.Register<SlotRequiringOpenMouth>("SlotRequiringOpenMouth");
+  registry.Register<DropOfCream>("DropOfCream");
+  registry.Register<CreamActive>("CreamActive");
+  registry.Register<OilActive>("OilActive");
+  registry.Register<CreamOnTable>("CreamOnTable");
+  registry.Register<HandCreamOnTable>("HandCreamOnTable");
+  registry.Register<OilOnTable>("OilOnTable");
+  registry.Register<CottonActive>("CottonActive");
+  registry.Register<CottonOnTable>("CottonOnTable");
+  registry.Register<NailsFileActive>("NailsFileActive");
+  registry.Register<NailsFileOnTable>("NailsFileOnTable");
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "care/DollSkinningCare.h"
+
+#include "engine/async/FrameWait.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/IAudioManger.h"
+
+namespace game {
+
+DollSkinningCare::DollSkinningCare(const DollSkinningCare& other)
+    : IGlobalSubscriber(other),
+      ComponentT(other),
+      IDollSkinningCare(other),
+      eyesOpen(other.eyesOpen),
+      eyesClosed(other.eyesClosed),
+      mouth(other.mouth),
+      mouthOpen(other.mouthOpen),
+      cheeks(other.cheeks),
+      glasses(other.glasses),
+      blush(other.blush),
+      timeToShow(other.timeToShow),
+      skinCareKit(other.skinCareKit),
+      pixelsPerUnit(other.pixelsPerUnit),
+      parentForShineParticle(other.parentForShineParticle) {}
+
+void DollSkinningCare::Reflect(engine::FieldVisitor& v) {
+  v.Reference("eyesOpen", eyesOpen);
+  v.Reference("eyesClosed", eyesClosed);
+  v.Reference("mouth", mouth);
+  v.Reference("mouthOpen", mouthOpen);
+  v.Reference("cheeks", cheeks);
+  v.Reference("glasses", glasses);
+  v.Reference("blush", blush);
+  v.Field("timeToShow", timeToShow);
+  v.Field("pixelsPerUnit", pixelsPerUnit);
+  v.Reference("parentForShineParticle", parentForShineParticle);
+  bool hasKit = skinCareKit != nullptr;
+  v.Field("hasSkinCareKit", hasKit);
+  if (hasKit && !skinCareKit) skinCareKit = std::make_shared<SkinCareKit>();
+  if (!hasKit) skinCareKit.reset();
+  if (skinCareKit) v.Nested("skinCareKit", [this](engine::FieldVisitor& k) { skinCareKit->Reflect(k); });
+}
+
+void DollSkinningCare::Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void DollSkinningCare::Awake() {
+  SetEyesState();
+  OnActiveSlotsChanged(false);
+  Show(glasses, false);
+  if (engine::SpriteRenderer* b = blush.Get()) b->color.a = 0;
+}
+
+bool DollSkinningCare::EyesOpen() const {
+  return !isToolsClosingEyesUse_ && eyesOpeningBlockers_.empty();
+}
+
+void DollSkinningCare::SetEyesState() {
+  const bool open = EyesOpen();
+  Show(eyesOpen, open);
+  Show(eyesClosed, !open);
+}
+
+void DollSkinningCare::OnToolsClosingEyes(bool isActiveNow) {
+  isToolsClosingEyesUse_ = isActiveNow;
+  SetEyesState();
+}
+
+void DollSkinningCare::OnBlockingObjectEyes(IEyesOpeningBlocker* blocker, bool isActive) {
+  if (isActive) {
+    eyesOpeningBlockers_.insert(blocker);
+  } else {
+    eyesOpeningBlockers_.erase(blocker);
+  }
+  SetEyesState();
+}
+
+void DollSkinningCare::OnActiveSlotsChanged(bool open) {
+  isOpenForTreatment_ = open;
+  Show(cheeks, open);
+  Show(mouthOpen, open);
+  Show(mouth, !open);
+}
+
+void DollSkinningCare::OnToolRequiresGlasses(bool isActiveNow) {
+  Show(glasses, isActiveNow);
+}
+
+void DollSkinningCare::ShowBlush() {
+  engine::SpriteRenderer* b = blush.Get();
+  if (b == nullptr) return;
+  engine::Ref<engine::SpriteRenderer> ref(b);
+  engine::Tweens::To([ref] { return ref ? ref->color.a : 1.0f; },
+                     [ref](float a) {
+                       if (engine::SpriteRenderer* r = ref.Get()) r->color.a = a;
+                     },
+                     1.0f, timeToShow)
+      .SetLink(b->LifetimeToken());
+}
+
+engine::Task<void> DollSkinningCare::Shine() {
+  engine::Ref<DollSkinningCare> self(this);
+  float length = 0;
+  EventBus::RaiseEvent<IAudioManger>(
+      [&length](IAudioManger* audio) { audio->PlayDollVoiceInSkinningCare(length); });
+  if (engine::ParticleSystem* particle = shine_.Get()) particle->Play();
+  co_await engine::Delay(1.5);
+}
+
+}  // namespace game

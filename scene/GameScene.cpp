@@ -54,6 +54,7 @@
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/ProgressAssembly.h"
+#include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
@@ -303,6 +304,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   // Every screen reads its layout from the one chosen for the device's screen shape.
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
+  PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,

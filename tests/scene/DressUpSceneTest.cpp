@@ -105,8 +105,8 @@ TEST_F(DressUpSceneTest, ATapOnTheFrontDollOpensHerDressUpScreenWithHerLookAndTh
     EXPECT_NE(e.DefaultBtnSprite, nullptr) << e.entry.categoryString;
     EXPECT_NE(e.ChoosenBtnSprite, nullptr) << e.entry.categoryString;
   }
-  EXPECT_EQ(scene->dressUp.sequence->MaxScreenIndex(), controller.PageCount())
-      << "only the dress-up screen of the mode is in the game";
+  EXPECT_EQ(scene->dressUp.sequence->MaxScreenIndex(), controller.PageCount() + 1)
+      << "the dress-up pages and the photo screen's page; the care screen is not in the game yet";
 
   // Page 0 shows the pet button alone, chosen; the row finishes its slide in.
   MiddleButtonsController* row = controller.MiddleButtons();

@@ -179,6 +179,9 @@ PreviewControllerData BuildStrip(engine::Scene& scene, engine::GameObject& canva
   return data;
 }
 
+/// Height of the slider bars in world units (their art is 400 pixels tall).
+constexpr float kBarHeight = 3.4f;
+
 std::shared_ptr<engine::Sprite> Bar(const std::string& name, bool rainbow) {
   return Painted(name, 60, 400, [rainbow](engine::PixelPainter& p, float w, float h) {
     for (int y = 0; y < static_cast<int>(h); ++y) {
@@ -188,7 +191,7 @@ std::shared_ptr<engine::Sprite> Bar(const std::string& name, bool rainbow) {
       const engine::Color c = rainbow ? ColorInHVS(t, 1, 1).GetColorInRGB() : kWhite;
       p.RoundedRect({8, static_cast<float>(y), w - 16, 1}, 0, c);
     }
-  });
+  }, 400 / kBarHeight);
 }
 
 std::shared_ptr<engine::Sprite> ValueBar() {
@@ -197,7 +200,7 @@ std::shared_ptr<engine::Sprite> ValueBar() {
       const float v = 1.0f - static_cast<float>(y) / h;  // black at the top
       p.RoundedRect({8, static_cast<float>(y), w - 16, 1}, 0, {1 - v, 1 - v, 1 - v, 1});
     }
-  });
+  }, 400 / kBarHeight);
 }
 
 std::shared_ptr<engine::Sprite> Knob() {
@@ -216,7 +219,7 @@ TSlider& MakeSlider(engine::Scene& scene, engine::GameObject& parent, const std:
   auto& sprite = object.AddComponent<engine::SpriteRenderer>();
   sprite.sprite = std::move(art);
   sprite.sortingOrder = 40;
-  object.AddComponent<engine::BoxCollider2D>().SetSize({0.6f, 4.0f});
+  object.AddComponent<engine::BoxCollider2D>().SetSize({0.6f, kBarHeight});
   auto& slider = object.AddComponent<TSlider>();
   object.AddComponent<DragHandlerRequiredEntity>().sceneName = ScreenNames::DressUp;
   engine::GameObject& handleObject = scene.CreateGameObject(name + "Handle", &object.transform());
@@ -247,10 +250,10 @@ TPanel& MakePanel(engine::Scene& scene, engine::GameObject& screenRoot, const st
 SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& screenRoot) {
   auto& left = MakePanel<LeftSlidersWithCloseAndColorButtons>(scene, screenRoot, "PaletteLeft", -2.25f, -4.2f, 0.6f);
   engine::GameObject& leftPanel = *left.data.Get();
-  left.hueSlider = &MakeSlider<HueSlider>(scene, leftPanel, "HueSlider", {0, 0.9f, 0}, Bar("bar_hue", true));
+  left.hueSlider = &MakeSlider<HueSlider>(scene, leftPanel, "HueSlider", {0, 0.6f, 0}, Bar("bar_hue", true));
   // The close button above the bar, the part buttons below it.
   engine::GameObject& closeObject = scene.CreateGameObject("ClosePalette", &leftPanel.transform());
-  closeObject.transform().SetLocalPosition({0, 3.3f, -0.2f});
+  closeObject.transform().SetLocalPosition({0, 2.8f, -0.2f});
   auto& closeSprite = closeObject.AddComponent<engine::SpriteRenderer>();
   closeSprite.sprite = Painted("palette_close", 90, 90, [](engine::PixelPainter& p, float w, float h) {
     p.Circle({w / 2, h / 2}, 42, kRim);
@@ -270,10 +273,10 @@ SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& scr
   }
   auto& right = MakePanel<RightSliders>(scene, screenRoot, "PaletteRight", 2.25f, 4.2f, 0.6f);
   engine::GameObject& rightPanel = *right.data.Get();
-  auto& saturation = MakeSlider<SaturationSlider>(scene, rightPanel, "SaturationSlider", {-0.35f, 0.9f, 0}, Bar("bar_saturation", false));
+  auto& saturation = MakeSlider<SaturationSlider>(scene, rightPanel, "SaturationSlider", {-0.35f, 0.6f, 0}, Bar("bar_saturation", false));
   saturation.spriteRend = saturation.gameObject().GetComponent<engine::SpriteRenderer>();
   right.saturationSlider = &saturation;
-  right.valueSlider = &MakeSlider<ValueSlider>(scene, rightPanel, "ValueSlider", {0.35f, 0.9f, 0}, ValueBar());
+  right.valueSlider = &MakeSlider<ValueSlider>(scene, rightPanel, "ValueSlider", {0.35f, 0.6f, 0}, ValueBar());
 
   engine::GameObject& buttonTemplate = scene.CreateTemplate("ChoseColorNumberButton");
   auto& buttonSprite = buttonTemplate.AddComponent<engine::SpriteRenderer>();

@@ -1,10 +1,12 @@
 #include "care/CareComponents.h"
 
 #include "care/BadGeneration.h"
+#include "care/CareDesignerData.h"
 #include "care/BadOnFace.h"
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/ToolDragInput.h"
 #include "engine/assets/ComponentRegistry.h"
 
 namespace game {
@@ -33,6 +35,8 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<CottonOnTable>("CottonOnTable");
   registry.Register<NailsFileActive>("NailsFileActive");
   registry.Register<NailsFileOnTable>("NailsFileOnTable");
+  registry.Register<ToolDragInput>("ToolDragInput");
+  registry.Register<CareDesignerData>("CareDesignerData");
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/contentgen/BundleContent.h"
+
 #include <map>
 #include <memory>
 #include <regex>
@@ -135,9 +137,7 @@ class GeneratedContent : public ::testing::Test {
   /// registers (the engine's and the main-menu doll's two).
   struct World {
     World() {
-      engine::RegisterEngineComponents(components);
-      components.Register<game::DollInMainMenu>("DollInMainMenu");
-      components.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+      contentgen::RegisterTemplateComponents(components);
     }
     engine::AssetContext Context() { return {&scene, &components, nullptr}; }
     engine::Scene scene;

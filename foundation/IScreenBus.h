@@ -32,9 +32,14 @@ class IScreenSwitchListener : public virtual IGlobalSubscriber {
 };
 GAME_BUS_INTERFACE(IScreenSwitchListener);
 
-/// The screen sequence of the current game mode; it learns every page changer as it is made.
+/// The screen sequence of the current game mode: one run of pages over the mode's screens. It learns
+/// every page changer as it is made; the top buttons move it on and back.
 class IGameScreensController : public virtual IGlobalSubscriber {
  public:
+  /// The page index across every screen of the mode.
+  virtual int CurrentPageIndex() const { return 0; }
+  virtual void OnNextButtonClick() {}
+  virtual void OnPrevButtonClick() {}
   virtual void AddScreenChanger(IScreenPageChanger* screenPageChanger) = 0;
 };
 GAME_BUS_INTERFACE(IGameScreensController);
@@ -44,13 +49,19 @@ class IUpButtonsController : public virtual IGlobalSubscriber {
  public:
   /// Moves the buttons under the anchor (when there is one) and shows the allowed ones.
   virtual void MoveOnDifferentCanvas(engine::Transform* parent, ScreenNames screenName, UpButtonsAllow buttonsAllow) = 0;
+  /// The next page, from the next button or the dress-up screen's right arrow.
+  virtual void OnNextButtonClick() {}
+  /// The previous page, from the previous button or the dress-up screen's left arrow.
+  virtual void OnPrevButtonClick() {}
+  /// Every blemish of the current care page is gone: the next button pulses.
+  virtual void OnAllBadOnFaceDestroy() {}
 };
 GAME_BUS_INTERFACE(IUpButtonsController);
 
-/// Hears page moves inside a game screen.
+/// Hears, after the screen sequence started or moved a page, which top buttons the page allows.
 class IGamePageChangeListener : public virtual IGlobalSubscriber {
  public:
-  virtual void OnPageChanged(ScreenNames screenName, int pageIndex) = 0;
+  virtual void OnScreenChanged(UpButtonsAllow buttonsAllow) = 0;
 };
 GAME_BUS_INTERFACE(IGamePageChangeListener);
 

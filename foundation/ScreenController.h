@@ -3,6 +3,7 @@
 // buttons move onto it, and after the frame has been drawn every listener hears the switch.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/async/Task.h"
@@ -23,12 +24,15 @@ class ScreenController : public engine::ComponentT<ScreenController, EntityBehav
         IScreenController(other),
         screens(other.screens),
         shaderAnimator(other.shaderAnimator),
-        releaseUnusedAssets(other.releaseUnusedAssets) {}
+        releaseUnusedAssets(other.releaseUnusedAssets),
+        dragRouter(other.dragRouter) {}
 
   std::vector<engine::Ref<GameScreen>> screens;
   engine::Ref<ShaderAnimator> shaderAnimator;
   /// Frees the loaded assets nothing refers to any more; run after returning to the main menu.
   std::function<void()> releaseUnusedAssets;
+  /// The game's one drag router; on the bus while the switcher is enabled.
+  std::shared_ptr<IGlobalSubscriber> dragRouter;
 
   GameScreen* CurrentScreen() const override { return currentScreen_.Get(); }
   engine::Camera* GetCamera(ScreenNames screenName) const override;
@@ -36,8 +40,14 @@ class ScreenController : public engine::ComponentT<ScreenController, EntityBehav
   engine::Task<void> SwitchScreen(ScreenNames screenName, SreenSwitchAllowAction allowAction);
 
  protected:
-  void OnEnable() override { EventBus::Subscribe(this); }
-  void OnDisable() override { EventBus::Unsubscribe(this); }
+  void OnEnable() override {
+    EventBus::Subscribe(this);
+    if (dragRouter) EventBus::Subscribe(dragRouter.get());
+  }
+  void OnDisable() override {
+    EventBus::Unsubscribe(this);
+    if (dragRouter) EventBus::Unsubscribe(dragRouter.get());
+  }
   void Start() override;
 
  private:

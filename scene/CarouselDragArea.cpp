@@ -1,15 +1,13 @@
 #include "scene/CarouselDragArea.h"
 
+#include "dressup/input/ISenderEventsDragHandler.h"
 #include "foundation/EventBus.h"
-#include "menu/CarouselBusInterfaces.h"
 
 namespace game {
 namespace {
 
-IMover* CarouselMover() {
-  ISenderEventsDragHandlerInMainMenu* receiver =
-      EventBus::GetSubscribers<ISenderEventsDragHandlerInMainMenu>().FirstOrDefault();
-  return receiver != nullptr ? receiver->GetIMover() : nullptr;
+ISenderEventsDragHandlerEntity* Router() {
+  return EventBus::GetSubscribers<ISenderEventsDragHandlerEntity>().FirstOrDefault();
 }
 
 }  // namespace
@@ -27,30 +25,31 @@ void CarouselDragArea::OnInitializePotentialDrag(engine::PointerEventData& event
   eventData.useDragThreshold = false;
 }
 
+// Every drag of the carousel goes through the game's drag router, which takes the main menu's mover.
 void CarouselDragArea::OnBeginDrag(engine::PointerEventData& eventData) {
-  IMover* mover = CarouselMover();
+  ISenderEventsDragHandlerEntity* router = Router();
   engine::Vec3 at;
-  if (mover == nullptr || !World(eventData.position, at)) return;
+  if (router == nullptr || !World(eventData.position, at)) return;
+  router->GetMover();
   dragging_ = true;
   last_ = at;
-  mover->OnBeginDrag(at);
+  router->OnBeginDrag(at);
 }
 
 void CarouselDragArea::OnDrag(engine::PointerEventData& eventData) {
-  IMover* mover = CarouselMover();
+  ISenderEventsDragHandlerEntity* router = Router();
   engine::Vec3 at;
-  if (!dragging_ || mover == nullptr || !World(eventData.position, at)) return;
-  mover->OnDrag({at.x - last_.x, at.y - last_.y, 0});
+  if (!dragging_ || router == nullptr || !World(eventData.position, at)) return;
+  router->OnDrag({at.x - last_.x, at.y - last_.y, 0});
   last_ = at;
 }
 
 void CarouselDragArea::OnEndDrag(engine::PointerEventData& eventData) {
   if (!dragging_) return;
   dragging_ = false;
-  IMover* mover = CarouselMover();
   engine::Vec3 at = last_;
   World(eventData.position, at);
-  if (mover != nullptr) mover->OnEndDrag(at);
+  if (ISenderEventsDragHandlerEntity* router = Router()) router->OnEndDrag(at);
 }
 
 }  // namespace game

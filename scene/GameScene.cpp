@@ -30,6 +30,7 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/configs/AbstractTextLoader.h"
 #include "content/loaders/DownloadManager.h"
+#include "dressup/input/SenderEventsDragHandler.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "foundation/EventBus.h"
@@ -38,6 +39,7 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
@@ -248,8 +250,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.NoteEmpty("the care, dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
+  screensObject.SetActive(false);
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
+  g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
+  screensObject.SetActive(true);
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
@@ -259,6 +264,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
                                       .consent = nullptr},
                                      options.version);
+  g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
   if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {

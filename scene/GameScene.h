@@ -26,6 +26,7 @@
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
+#include "scene/GalleryAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 
@@ -120,6 +121,7 @@ class GameScene {
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.
   PopUpTemplateSet popUpTemplates;
+  GalleryPopUps gallery;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;

@@ -11,6 +11,7 @@
 #include "menu/MainMenuButtons.h"
 #include "menu/MainMenuSettings.h"
 #include "menu/MainMenuViewRoot.h"
+#include "scene/GalleryAssembly.h"
 
 namespace game {
 namespace {
@@ -129,7 +130,7 @@ MenuButtonsParts BuildMenuButtons(Settings::MainMenuSettings& settings, engine::
   object.AddComponent<MenuButtonPlacement>().settings = &settings;
 
   LeaveOut(parts, "the contest button is left out: the weekly contest is not in the game yet");
-  LeaveOut(parts, "the gallery button is left out: the gallery is not in the game yet");
+  if (main->bottomPart.Get() != nullptr) parts.gallery = PlaceGalleryButton(*main);
   LeaveOut(parts, "the dating group's buttons are left out: the daily dating challenge is not in the game yet");
   LeaveOut(parts, "the instant contest group's buttons are left out: the instant contest is not in the game yet");
   return parts;

@@ -16,6 +16,7 @@
 
 namespace game {
 
+class GalleryButton;
 class SettingsButton;
 
 /// Places the settings button by the menu's layout of the screen shape the game starts on (the
@@ -33,6 +34,7 @@ inline constexpr float kMenuButtonSize = 168;
 
 struct MenuButtonsParts {
   SettingsButton* settings = nullptr;
+  GalleryButton* gallery = nullptr;
   /// The buttons left out, one line each, as logged.
   std::vector<std::string> leftOut;
 };

@@ -10,7 +10,8 @@ namespace {
 
 template <class Map>
 size_t DropUnknownCategories(Map& map) {
-  return std::erase_if(map, [](const auto& entry) { return !IsKnownCategory(entry.first); });
+  using std::erase_if;
+  return erase_if(map, [](const auto& entry) { return !IsKnownCategory(entry.first); });
 }
 
 }  // namespace

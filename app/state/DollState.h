@@ -4,21 +4,23 @@
 #include <map>
 
 #include "app/state/Category.h"
+#include "app/state/InsertionOrderedMap.h"
 #include "app/state/SerializableDictionary.h"
 #include "app/state/SkeletonSlotState.h"
 
 namespace game {
 
-/// Category to the item worn in it.
-class DollItemsDictionary : public SerializableDictionary<Category, SkeletonSlotState> {};
+/// Category to the item worn in it, in the order the items were put on.
+using DollItemsMap = InsertionOrderedMap<Category, SkeletonSlotState>;
+class DollItemsDictionary : public SerializableDictionary<Category, SkeletonSlotState, DollItemsMap> {};
 
 /// Which item the doll wears in each category; a category without an entry has nothing on.
 class DollState {
  public:
   bool Initialized() const { return initialized; }
-  /// The live category to worn-item dictionary.
-  std::map<Category, SkeletonSlotState>& DollItems() { return itemsDictionary.Dictionary(); }
-  const std::map<Category, SkeletonSlotState>& DollItems() const { return itemsDictionary.Dictionary(); }
+  /// The live category to worn-item dictionary, in the order the items were put on.
+  DollItemsMap& DollItems() { return itemsDictionary.Dictionary(); }
+  const DollItemsMap& DollItems() const { return itemsDictionary.Dictionary(); }
 
   /// Puts on the doll's default items (category to parsed item): each listed category's entry is
   /// replaced, the others stay; the state counts as initialised afterwards.

@@ -36,12 +36,14 @@ struct StoredForm<engine::Color> {
   static engine::Color FromStored(const StoredColor& s) { return {s.r, s.g, s.b, s.a}; }
 };
 
-/// The live dictionary plus its stored list; the two meet only when the record is written or read.
-template <class TKey, class TValue>
+/// The live dictionary plus its stored list; the two meet only when the record is written or read. The
+/// pairs are written in the live dictionary's order and read back in the stored order.
+template <class TKey, class TValue, class TMap = std::map<TKey, TValue>>
 class SerializableDictionary {
  public:
   using KeyType = TKey;
   using ValueType = TValue;
+  using MapType = TMap;
   /// Lets the direct record text reader and writer recognise the pair-list form.
   using StoredDictionaryTag = void;
 
@@ -53,8 +55,8 @@ class SerializableDictionary {
   };
 
   /// The live dictionary (not a copy).
-  std::map<TKey, TValue>& Dictionary() { return dictionary; }
-  const std::map<TKey, TValue>& Dictionary() const { return dictionary; }
+  TMap& Dictionary() { return dictionary; }
+  const TMap& Dictionary() const { return dictionary; }
   /// The stored list; only filled on the copy being written (reading moves the values out of it).
   const std::vector<KeyValuePair>& Pairs() const { return pairs; }
 
@@ -84,7 +86,7 @@ class SerializableDictionary {
     pairs.clear();
   }
 
-  std::map<TKey, TValue> dictionary;
+  TMap dictionary;
   std::vector<KeyValuePair> pairs;
 };
 

@@ -34,6 +34,16 @@ class CategoryMap {
     return nullptr;
   }
   bool Contains(Category key) const { return Find(key) != nullptr; }
+  /// Removes the key; the others keep their order. False when it was absent.
+  bool Erase(Category key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first != key) continue;
+      entries_.erase(it);
+      return true;
+    }
+    return false;
+  }
+  void clear() { entries_.clear(); }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   auto begin() { return entries_.begin(); }

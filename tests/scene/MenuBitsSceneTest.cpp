@@ -200,10 +200,9 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   EXPECT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
 
   const std::string logged = Joined(log);
-  for (const char* left : {"contest button", "gallery button"}) {
-    EXPECT_NE(logged.find(left), std::string::npos) << left;
-  }
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 4u);
+  EXPECT_NE(logged.find("contest button"), std::string::npos);
+  EXPECT_EQ(logged.find("gallery button"), std::string::npos);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 3u);
 }
 
 TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpeningLeavesTheMenuReady) {

@@ -6,7 +6,7 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
-#include "care/ToolDragInput.h"
+#include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/assets/ComponentRegistry.h"
 
 namespace game {
@@ -35,7 +35,8 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<CottonOnTable>("CottonOnTable");
   registry.Register<NailsFileActive>("NailsFileActive");
   registry.Register<NailsFileOnTable>("NailsFileOnTable");
-  registry.Register<ToolDragInput>("ToolDragInput");
+  // The drag component of the tool icons (the dress-up screen registers nothing of its own yet).
+  registry.Register<DragHandlerRequiredEntity>("DragHandlerRequiredEntity");
   registry.Register<CareDesignerData>("CareDesignerData");
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/IAudioManger.h"
 #include "foundation/IProgressWithCount.h"
+#include "foundation/IScreenBus.h"
 #include "foundation/PopUp.h"
 #include "foundation/WeightedList.h"
 
@@ -303,10 +304,7 @@ void SkinCareController::OnSomethingBadRemoved() {
 }
 
 void SkinCareController::OnAllSomethingBadOnScreenRemoved() {
-  // The top buttons' pulse of Next comes with the screen sequence; until it is in the game the page
-  // notice is only logged.
-  engine::PlatformLog::Info(
-      "SkinCareController: the care page is clear; nothing in the scene answers the Next pulse yet");
+  EventBus::RaiseEvent<IUpButtonsController>([](IUpButtonsController* buttons) { buttons->OnAllBadOnFaceDestroy(); });
 }
 
 void SkinCareController::OnAllSomethingBadRemoved() {

@@ -40,6 +40,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "scene/GalleryAssembly.h"
+#include "care/CareComponents.h"
+#include "scene/CareScreenAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
@@ -162,6 +164,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   // The game's own components that downloaded doll templates carry.
   g.components_.Register<DollInMainMenu>("DollInMainMenu");
   g.components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  RegisterCareComponents(g.components_);
   g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
   WebAssetLoader::Configure({.transport = transport,
                              .temporaryCacheFolder = options.paths.temporaryCache,
@@ -247,7 +250,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
       *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care, dress-up, photo and podium screens");
+  g.NoteEmpty("the dress-up, photo and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -278,6 +281,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
+  CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
+  g.skinCare = care.controller;
+  if (!care.missing.empty()) g.NoteEmpty(care.missing);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

@@ -55,6 +55,7 @@ class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
 class ScreenController;
+class SkinCareController;
 namespace Saves {
 class SaveManager;
 }
@@ -112,6 +113,8 @@ class GameScene {
   AudioManager* audio = nullptr;
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
+  /// The care screen's controller.
+  SkinCareController* skinCare = nullptr;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;

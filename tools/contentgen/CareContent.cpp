@@ -9,7 +9,7 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
-#include "care/ToolDragInput.h"
+#include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "tools/contentgen/ArtCanvas.h"
 #include "tools/contentgen/AtlasBuilder.h"
@@ -190,7 +190,7 @@ SlotParts MakeSlot(BundleContent& b, game::Tool tool, std::shared_ptr<engine::Te
   Icon& icon = iconObject.AddComponent<Icon>();
   icon.toolOnTableRenderer = &iconPicture;
   if constexpr (std::is_base_of_v<game::CreamOnTable, Icon>) icon.boxCollider2D = &box;
-  iconObject.AddComponent<game::ToolDragInput>();
+  iconObject.AddComponent<game::DragHandlerRequiredEntity>().sceneName = game::ScreenNames::SkinCare;
   p.point = &Child(*p.root, "point", {0, 0, 0});
   p.toolRoot = &Child(*p.point, "tool", {0, 0, 0});
   ToolT& active = p.toolRoot->AddComponent<ToolT>();
@@ -291,16 +291,16 @@ FolderBundle CareSettingsBundle() {
     FinishTemplate(b, root, engine::Json::array());
     return &root;
   };
-  GameObject* acne = spot("acne", Draw(14, 14, [](ArtCanvas& a) {
-    a.Circle({7, 7}, 6.5f, Color(0.92f, 0.45f, 0.45f));
-    a.Circle({6, 8}, 2.5f, Color(1, 0.75f, 0.7f));
+  GameObject* acne = spot("acne", Draw(9, 9, [](ArtCanvas& a) {
+    a.Circle({4.5f, 4.5f}, 4.2f, Color(0.9f, 0.42f, 0.42f));
+    a.Circle({3.8f, 5.2f}, 1.6f, Color(1, 0.75f, 0.7f));
   }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Acne>(); });
   GameObject* dirtUp = spot("dirtUp", Draw(30, 14, [](ArtCanvas& a) {
     a.Ellipse({15, 7}, {14, 6}, Color(0.55f, 0.42f, 0.3f, 0.85f));
     a.Circle({9, 8}, 3, Color(0.45f, 0.33f, 0.22f, 0.9f));
   }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Dirt>(); });
-  GameObject* dirtDown = spot("dirtDown", Draw(22, 18, [](ArtCanvas& a) {
-    a.Ellipse({11, 9}, {10, 8}, Color(0.5f, 0.38f, 0.28f, 0.85f));
+  GameObject* dirtDown = spot("dirtDown", Draw(16, 12, [](ArtCanvas& a) {
+    a.Ellipse({8, 6}, {7.5f, 5.5f}, Color(0.5f, 0.38f, 0.28f, 0.85f));
   }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Dirt>(); });
 
   b.AddSprite("dollBG", Draw(108, 192, [](ArtCanvas& a) {

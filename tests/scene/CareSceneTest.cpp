@@ -1,0 +1,204 @@
+// The care screen in the assembled game: a doll opened in the DressUp mode gets a care game with her
+// care doll, the kit's tools on the table and the blemishes they treat; dragging the tools over the
+// blemishes clears them, the last one sends one completion event and awards one star, and closing
+// the game early gives neither.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/root/GManager.h"
+#include "app/root/ICompletedActionsTracker.h"
+#include "app/root/IProgressAwards.h"
+#include "care/CreamTools.h"
+#include "care/SkinCareController.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/ScreenController.h"
+#include "scene/CareScreenAssembly.h"
+#include "scene/GameScene.h"
+#include "tests/scene/GameDevice.h"
+
+namespace game {
+namespace {
+
+using testing::Joined;
+
+const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
+
+class StarsSeen final : public IProgressAwards {
+ public:
+  engine::Task<void> Award(int n) override {
+    stars += n;
+    co_return;
+  }
+  engine::Task<void> AwardOne() override { return Award(1); }
+  int stars = 0;
+};
+
+class ActionsSeen final : public ICompletedActionsTracker {
+ public:
+  void SendCompletedAction(const std::string& action, const std::map<std::string, std::string>&) override {
+    actions.push_back(action);
+  }
+  std::vector<std::string> actions;
+};
+
+class CareSceneTest : public ::testing::Test {
+ protected:
+  CareSceneTest() {
+    LocalizationManager::SetSystemLanguage(SystemLanguage::English);
+    ResetGameProcessStateForTests();
+    device_.AnswerPrivacyEarlier(15);
+  }
+  ~CareSceneTest() override {
+    scene.reset();
+    ResetGameProcessStateForTests();
+  }
+  void Start() {
+    scene = BuildGameScene(engine, device_.options);
+    ASSERT_TRUE(engine.RunUntil([&] { return scene->root->RunStartupState().finished; }, 60 * 30)) << Joined(log);
+    Frames(2);
+    // The game's progression and tracker are not in this scene; these stand in for them.
+    if (EventBus::GetSubscribers<IProgressAwards>().FirstOrDefault() == nullptr) EventBus::Subscribe(&stars);
+    if (EventBus::GetSubscribers<ICompletedActionsTracker>().FirstOrDefault() == nullptr) EventBus::Subscribe(&actions);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Tick(1.0 / 60);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+  /// Opens the first sample doll's game and waits until her care game is set up and showing.
+  void OpenCareGame() {
+    ASSERT_NE(scene->skinCare, nullptr);
+    engine::Random::InitState(11);
+    scene->root->OpenGame(std::make_shared<DollData>(scene->startDolls.at(0)), std::nullopt).Forget();
+    ASSERT_TRUE(engine.RunUntil([&] { return scene->skinCare->IsInitialize() && !scene->root->fields.IsMainDollAlreadyLoaded; },
+                                60 * 20))
+        << Joined(log);
+    // Without the screen sequence in the scene the care screen is opened as it would open it.
+    if (scene->screens->CurrentScreen() == nullptr || scene->screens->CurrentScreen()->ScreenName() != ScreenNames::SkinCare) {
+      scene->screens->OpenScreen(ScreenNames::SkinCare, SreenSwitchAllowAction::Nothing).Forget();
+      scene->skinCare->PageChanger()->SetPage(0);
+    }
+    Seconds(0.5);
+  }
+  engine::Camera& Camera() { return *scene->screens->GetCamera(ScreenNames::SkinCare); }
+  engine::Vec2 Screen(engine::Vec2 world) {
+    const engine::Vec3 s = Camera().WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  BadListPtr Live(BadType type) { return scene->skinCare->BadController()->LiveList().GetBadByType(type); }
+  size_t LiveCount() {
+    size_t n = 0;
+    for (const auto& [type, list] : scene->skinCare->BadController()->LiveList().ActiveBadOnFace()) n += list->size();
+    return n;
+  }
+  /// The table icon of the tool that treats `type` on the current page.
+  FaceCareToolOnTable* Icon(BadType type) {
+    auto& slots = static_cast<CreatedSlotsList&>(scene->skinCare->ToolsControllerOf()->CreatedSlotsList());
+    for (const auto& [page, slot] : slots.Slots()) {
+      if (page == slots.CurrentScreen() && slot && slot->setOfTools.toolOnTable->Against() == type) {
+        return slot->setOfTools.toolOnTable.Get();
+      }
+    }
+    return nullptr;
+  }
+  /// A finger drag from the icon through the points (world), a frame per step, holding at each.
+  void Drag(FaceCareToolOnTable& icon, const std::vector<engine::Vec2>& path, double holdSeconds) {
+    const engine::Vec3 at = icon.transform().position();
+    engine::Vec2 p = Screen({at.x, at.y});
+    engine.events().PointerDown(p);
+    Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+      engine.events().PointerMove({p.x, p.y + 8.0f * i});
+      Frames(1);
+    }
+    for (engine::Vec2 w : path) {
+      engine.events().PointerMove(Screen(w));
+      Frames(1);
+      engine.events().PointerMove(Screen({w.x + 0.01f, w.y}));
+      Frames(1);
+      Seconds(holdSeconds);
+    }
+    engine.events().PointerUp(Screen(path.back()));
+    Frames(1);
+  }
+  /// Clears every thing of `type` with its tool: the cream drops three times per fight at its drop
+  /// point 0.6 below the finger, the cotton strikes once per entry.
+  void ClearWithTool(BadType type) {
+    for (int guard = 0; guard < 8 && Live(type) && !Live(type)->empty(); ++guard) {
+      FaceCareToolOnTable* icon = Icon(type);
+      ASSERT_NE(icon, nullptr) << BadTypeName(type);
+      const engine::Vec2 target = (*Live(type))[0]->Position();
+      if (type == BadType::Acne) {
+        // Let go at once: the drops still fall, and the jar goes back after its fight.
+        Drag(*icon, {{target.x, target.y + 0.6f}}, 0.1);
+      } else {
+        const engine::Vec2 away{target.x, target.y + 3};
+        Drag(*icon, {target, away, target, away, target, away}, 0.02);
+      }
+      // The icon takes touches again once its tool is back on the table.
+      ToolsActive* tool = icon->ToolActive.Get();
+      ASSERT_TRUE(engine.RunUntil([tool] { return !tool->IsFightNow && !tool->IsMovingToPlace; }, 60 * 10));
+      Frames(2);
+    }
+  }
+  /// Goes on to the next page of the care screen, as Next does.
+  void NextPage() {
+    bool switchScreen = false;
+    scene->skinCare->PageChanger()->SetNextPage(switchScreen);
+    Seconds(1.5);
+  }
+
+  // A smaller screen keeps the software drawing of many seconds of play quick.
+  engine::Engine engine{engine::EngineOptions{360, 640, true, true}};
+  engine::ScopedLogCapture log;
+  testing::GameDevice device_{"care-scene", kContent};
+  std::unique_ptr<GameScene> scene;
+  StarsSeen stars;
+  ActionsSeen actions;
+};
+
+TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
+  Start();
+  OpenCareGame();
+  SkinCareController& care = *scene->skinCare;
+  ASSERT_EQ(care.currentCareType, CareType::Skin) << Joined(log);
+  ASSERT_NE(care.Doll(), nullptr);
+  EXPECT_GT(LiveCount(), 0u);
+  const int pages = care.PageChanger()->PageCount();
+  for (int page = 0; page < pages; ++page) {
+    for (BadType type : {BadType::Acne, BadType::Dirt}) {
+      if (Icon(type) != nullptr) ClearWithTool(type);
+    }
+    if (page + 1 < pages) NextPage();
+  }
+  EXPECT_EQ(LiveCount(), 0u) << Joined(log);
+  EXPECT_EQ(actions.actions, (std::vector<std::string>{"somethingbadonface"}));
+  Seconds(1);
+  EXPECT_EQ(stars.stars, 1);
+}
+
+TEST_F(CareSceneTest, LeavingTheGameEarlyGivesNoStarAndNoEvent) {
+  Start();
+  OpenCareGame();
+  engine::Ref<DollSkinningCare> doll(scene->skinCare->Doll());
+  ASSERT_TRUE(doll);
+  ASSERT_GT(LiveCount(), 0u);
+  scene->root->OpenMainMenu(SreenSwitchAllowAction::All).Forget();
+  // Without the screen sequence in the scene, its reset of the care screen's page state is done here.
+  if (EventBus::GetSubscribers<IGameScreensController>().FirstOrDefault() == nullptr) {
+    scene->skinCare->PageChanger()->ResetScreen();
+  }
+  Seconds(2);
+  EXPECT_FALSE(doll);
+  EXPECT_EQ(LiveCount(), 0u);
+  EXPECT_TRUE(actions.actions.empty());
+  EXPECT_EQ(stars.stars, 0);
+}
+
+}  // namespace
+}  // namespace game

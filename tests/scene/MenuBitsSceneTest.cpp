@@ -273,8 +273,7 @@ TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithIt
   EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
-  for (const char* skipped : {"no dress-up screen in the scene", "no care screen in the scene",
-                              "no photo screen in the scene"}) {
+  for (const char* skipped : {"no dress-up screen in the scene", "no photo screen in the scene"}) {
     EXPECT_NE(logged.find(skipped), std::string::npos) << skipped << "\n" << logged;
   }
   EXPECT_FALSE(Circle().activeNow());

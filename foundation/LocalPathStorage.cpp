@@ -5,6 +5,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "foundation/HashUtils.h"
 
 namespace game {
 
@@ -128,7 +129,9 @@ std::string LocalPathStorage::GetContestImageCacheLocationFromUrl(std::string_vi
     Refuse(url, "the folder is not set");
     return {};
   }
-  return UnderFolder(url, GetContestImageCacheLocation(), {segments->back()});
+  // Named after the whole address: two addresses never share a file, and no name the server gives can
+  // reach outside the folder.
+  return UnderFolder(url, GetContestImageCacheLocation(), {HashUtils::CreateMD5(url) + ".png"});
 }
 
 std::string LocalPathStorage::GetPersistentLocationFromUrl(std::string_view url) {

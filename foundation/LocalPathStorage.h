@@ -32,7 +32,8 @@ class LocalPathStorage {
   /// iOS builds keep built-in files in a sub-folder per kind; the others keep them all in one place.
   static std::string GetStreamingAssetFolderLocation(const std::string& fileName, const std::string& fileSpecification);
   static std::string GetContestImageCacheLocation();
-  /// The contest picture's file name under the contest cache; empty when the URL is refused.
+  /// The contest picture's file under the contest cache, named by the MD5 of the whole address; empty
+  /// when the URL is refused.
   static std::string GetContestImageCacheLocationFromUrl(std::string_view url);
   /// The URL's path under the persistent folder; empty when the URL is refused.
   static std::string GetPersistentLocationFromUrl(std::string_view url);

@@ -276,6 +276,10 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   FillMainMenuLayouts(*menu.settings);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
+  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
+                                               .platform = &market.GetPlatform(),
+                                               .packageNameCrossPlatform = options.packageId});
+
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,
                        .previewNames = nullptr});
@@ -313,6 +317,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   rootObject.SetActive(true);
   return built;

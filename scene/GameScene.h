@@ -26,6 +26,7 @@
 #include "foundation/Platform.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
+#include "scene/ContestAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
@@ -120,6 +121,7 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  WeeklyContestParts weeklyContest;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.

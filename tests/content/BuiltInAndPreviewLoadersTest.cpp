@@ -120,7 +120,7 @@ TEST_F(BuiltInAndPreviewLoadersTest, ADollPictureBringsItsTextEntriesAndIsKeptIn
   EXPECT_EQ(sent.timeoutSeconds, DollImagePreviewLoader::kTimeoutSeconds);
   EXPECT_EQ(sent.cachePath, LocalPathStorage::GetContestImageCacheLocationFromUrl("http://pics.test/contest/42/mila.png"));
   EXPECT_NE(sent.cachePath.find("contestImages"), std::string::npos);
-  EXPECT_TRUE(sent.cachePath.ends_with("mila.png"));
+  EXPECT_TRUE(sent.cachePath.ends_with(".png"));
 
   auto gone = loader.LoadDollImage("http://pics.test/contest/42/gone.png");
   Finish(gone);

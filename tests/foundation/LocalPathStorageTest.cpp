@@ -73,8 +73,8 @@ TEST_F(LocalPathSafetyTest, TheCacheAndContestFoldersFollowTheSameRules) {
   EXPECT_EQ(LocalPathStorage::GetCacheLocationFromUrl("http://h/promo/v.mp4"), "/data/cache/promo/v.mp4");
   EXPECT_EQ(LocalPathStorage::GetCacheLocationFromUrl("http://h/promo/../../persistent/x"), "");
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/1/doll_7.png?x=1"),
-            "/data/persistent/contestImages/doll_7.png");
-  // Only the file name is kept, but a climbing segment anywhere still refuses the whole URL.
+            "/data/persistent/contestImages/4df791514d1129ec208b88122679b73c.png");
+  // The file is named by the address's MD5, and a climbing segment anywhere still refuses the whole URL.
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/../pics/x.png"), "");
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/.."), "");
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/"), "");

@@ -181,7 +181,7 @@ TEST(LocalPathStorageTest, PathsFromUrlsAndStores) {
   EXPECT_EQ(LocalPathStorage::GetCacheLocationFromUrl("https://h.example/x/y.png?q"), "/data/c/x/y.png");
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocation(), "/data/p/contestImages");
   EXPECT_EQ(LocalPathStorage::GetContestImageCacheLocationFromUrl("https://h.example/img/2024/w1.png?x=1"),
-            "/data/p/contestImages/w1.png");
+            "/data/p/contestImages/7845ba4453468dff220fae2737b5cd66.png");
   EXPECT_EQ(LocalPathStorage::GetAssetBundleCashLocationFromUrl("https://cdn.example/bundles/dolls/anna"),
             "/data/p/dolls/anna");
   EXPECT_EQ(LocalPathStorage::GetStreamingAssetFolderLocation("doll.bundle", "bundles"), "/app/streaming/doll.bundle");

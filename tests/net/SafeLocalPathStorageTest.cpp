@@ -53,7 +53,7 @@ TEST(SafeLocalPathStorageTest, CacheFolderAndContestImagesUseTheirOwnRoots) {
   EXPECT_EQ(SafeLocalPathStorage::GetCacheLocationFromUrl("http://h/promo/../../persistent/x"), "");
   EXPECT_EQ(SafeLocalPathStorage::GetContestImageCacheLocation(), "/data/persistent/contestImages");
   EXPECT_EQ(SafeLocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/1/doll_7.png?x=1"),
-            "/data/persistent/contestImages/doll_7.png");
+            "/data/persistent/contestImages/4df791514d1129ec208b88122679b73c.png");
   EXPECT_EQ(SafeLocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/../x.png"), "");
   EXPECT_EQ(SafeLocalPathStorage::GetContestImageCacheLocationFromUrl("http://h/pics/"), "");
   // The preferences file is the game's own even when it sits inside the folder a URL maps to.

@@ -8,6 +8,7 @@
 #include "engine/platform/Crypto.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
+#include "dressup/DressUpPanelComponents.h"
 
 namespace contentgen {
 
@@ -24,6 +25,7 @@ void RegisterTemplateComponents(engine::ComponentRegistry& registry) {
   registry.Register<game::DollInMainMenu>("DollInMainMenu");
   registry.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
   game::RegisterCareComponents(registry);
+  game::RegisterDressUpPanelComponents(registry);
 }
 
 bool BundleContent::Has(const std::string& assetName) const {

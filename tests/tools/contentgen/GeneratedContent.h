@@ -22,6 +22,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
+#include "tools/contentgen/BundleContent.h"
 
 namespace contentgen_test {
 
@@ -134,7 +135,7 @@ class GeneratedContent : public ::testing::Test {
   }
 
   /// What bundles are opened with: a scene for their templates and the component types the game
-  /// registers (the engine's and the main-menu doll's two).
+  /// registers (the generator's own list).
   struct World {
     World() {
       contentgen::RegisterTemplateComponents(components);

@@ -6,6 +6,8 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/FaceMask.h"
+#include "care/MaskTools.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/assets/ComponentRegistry.h"
 
@@ -38,6 +40,13 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   // The drag component of the tool icons (the dress-up screen registers nothing of its own yet).
   registry.Register<DragHandlerRequiredEntity>("DragHandlerRequiredEntity");
   registry.Register<CareDesignerData>("CareDesignerData");
+  registry.Register<Mask>("Mask");
+  registry.Register<ColoringRawImage>("ColoringRawImage");
+  registry.Register<BrushActive>("BrushActive");
+  registry.Register<BrushOnTable>("BrushOnTable");
+  registry.Register<ShowerActive>("ShowerActive");
+  registry.Register<ShowerOnTable>("ShowerOnTable");
+  registry.Register<DropOfWater>("DropOfWater");
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ void CareDesignerData::Reflect(engine::FieldVisitor& v) {
   v.Field("maxCountOfAcne", maxCountOfAcne);
   v.AssetField("dirtUp", dirtUp);
   v.AssetField("dirtDown", dirtDown);
+  v.AssetField("mask", mask);
   v.AssetField("handPrefab", handPrefab);
   v.AssetField("handBG", handBG);
   v.AssetField("dollBG", dollBG);
@@ -29,6 +30,7 @@ void CareDesignerData::ApplyTo(SkinCareSettings& s) const {
   }
   s.acneCreatorData = {acne, minCountOfAcne, maxCountOfAcne};
   s.dirtCreatorData = {dirtUp, dirtDown};
+  s.maskCreatorData = {mask};
   s.handPrefab = handPrefab;
   s.handBG = handBG;
   s.dollBG = dollBG;

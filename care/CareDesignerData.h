@@ -25,6 +25,7 @@ class CareDesignerData final : public engine::ComponentT<CareDesignerData, Entit
   int32_t maxCountOfAcne = 5;
   engine::Ref<engine::GameObject> dirtUp;
   engine::Ref<engine::GameObject> dirtDown;
+  engine::Ref<engine::GameObject> mask;
   engine::Ref<engine::GameObject> handPrefab;
   std::shared_ptr<engine::Sprite> handBG;
   std::shared_ptr<engine::Sprite> dollBG;

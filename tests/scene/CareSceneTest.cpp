@@ -11,6 +11,8 @@
 #include "app/root/ICompletedActionsTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "care/CreamTools.h"
+#include "care/FaceMask.h"
+#include "care/MaskTools.h"
 #include "care/SkinCareController.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
@@ -106,25 +108,76 @@ class CareSceneTest : public ::testing::Test {
     }
     return nullptr;
   }
-  /// A finger drag from the icon through the points (world), a frame per step, holding at each.
-  void Drag(FaceCareToolOnTable& icon, const std::vector<engine::Vec2>& path, double holdSeconds) {
+  /// A finger drag from the icon that brings the tool's working point (or, with `byTip`, its painting
+  /// tip) onto each target (world) in turn, holding at each; the offsets are read once the drag began.
+  void Drag(FaceCareToolOnTable& icon, const std::vector<engine::Vec2>& targets, double holdSeconds,
+            engine::GameObject* tip = nullptr) {
     const engine::Vec3 at = icon.transform().position();
     engine::Vec2 p = Screen({at.x, at.y});
     engine.events().PointerDown(p);
     Frames(1);
     for (int i = 1; i <= 3; ++i) {
       engine.events().PointerMove({p.x, p.y + 8.0f * i});
-      Frames(1);
+      Frames(2);
     }
-    for (engine::Vec2 w : path) {
-      engine.events().PointerMove(Screen(w));
+    ToolsActive& tool = *icon.ToolActive;
+    engine::Vec2 offset = tool.OffsetForPoint;
+    if (tip != nullptr) {
+      const engine::Vec3 t = tip->transform().position(), r = tool.transform().position();
+      offset = {t.x - r.x, t.y - r.y};
+    }
+    engine::Vec2 finger{};
+    for (engine::Vec2 w : targets) {
+      finger = {w.x - offset.x, w.y - offset.y};
+      engine.events().PointerMove(Screen(finger));
       Frames(1);
-      engine.events().PointerMove(Screen({w.x + 0.01f, w.y}));
+      engine.events().PointerMove(Screen({finger.x + 0.01f, finger.y}));
       Frames(1);
       Seconds(holdSeconds);
     }
-    engine.events().PointerUp(Screen(path.back()));
+    engine.events().PointerUp(Screen(finger));
     Frames(1);
+  }
+  /// Waits until the icon's tool is back on the table, where its icon takes touches again.
+  void BackOnTable(FaceCareToolOnTable& icon) {
+    ToolsActive* tool = icon.ToolActive.Get();
+    ASSERT_TRUE(engine.RunUntil([tool] { return !tool->IsFightNow && !tool->IsMovingToPlace; }, 60 * 10));
+    Frames(2);
+  }
+  template <class T>
+  T* IconOf() {
+    auto& slots = static_cast<CreatedSlotsList&>(scene->skinCare->ToolsControllerOf()->CreatedSlotsList());
+    for (const auto& [page, slot] : slots.Slots()) {
+      if (page != slots.CurrentScreen() || !slot) continue;
+      if (auto* icon = dynamic_cast<T*>(slot->setOfTools.toolOnTable.Get())) return icon;
+    }
+    return nullptr;
+  }
+  /// Paints the face mask on row by row with the brush, then washes it off with the shower.
+  void PaintAndWashTheMask() {
+    BrushOnTable* brush = IconOf<BrushOnTable>();
+    ShowerOnTable* shower = IconOf<ShowerOnTable>();
+    ASSERT_NE(brush, nullptr);
+    ASSERT_NE(shower, nullptr);
+    for (int round = 0; round < 3 && Live(BadType::Mask) && !Live(BadType::Mask)->empty(); ++round) {
+      auto* mask = dynamic_cast<Mask*>((*Live(BadType::Mask))[0].Get());
+      ASSERT_NE(mask, nullptr);
+      const std::optional<engine::Bounds> b = mask->spriteRenderer->GetBounds();
+      ASSERT_TRUE(b);
+      std::vector<engine::Vec2> raster;
+      for (float y = b->center.y - b->extents.y * 0.9f; y <= b->center.y + b->extents.y * 0.9f; y += 0.6f) {
+        for (float x = b->center.x - b->extents.x * 0.9f; x <= b->center.x + b->extents.x * 0.9f; x += 0.6f) {
+          raster.push_back({x, y});
+        }
+      }
+      auto* brushTool = dynamic_cast<BrushActive*>(brush->ToolActive.Get());
+      Drag(*brush, raster, 0, brushTool->pointForOffset.Get());
+      BackOnTable(*brush);
+      EXPECT_TRUE(mask->IsHalfPixels()) << mask->CountActivePixels() << " of " << mask->HalfPixelsCount();
+      Drag(*shower, raster, 0);
+      BackOnTable(*shower);
+      Seconds(0.5);
+    }
   }
   /// Clears every thing of `type` with its tool: the cream drops three times per fight at its drop
   /// point 0.6 below the finger, the cotton strikes once per entry.
@@ -135,15 +188,12 @@ class CareSceneTest : public ::testing::Test {
       const engine::Vec2 target = (*Live(type))[0]->Position();
       if (type == BadType::Acne) {
         // Let go at once: the drops still fall, and the jar goes back after its fight.
-        Drag(*icon, {{target.x, target.y + 0.6f}}, 0.1);
+        Drag(*icon, {target}, 0.1);
       } else {
         const engine::Vec2 away{target.x, target.y + 3};
         Drag(*icon, {target, away, target, away, target, away}, 0.02);
       }
-      // The icon takes touches again once its tool is back on the table.
-      ToolsActive* tool = icon->ToolActive.Get();
-      ASSERT_TRUE(engine.RunUntil([tool] { return !tool->IsFightNow && !tool->IsMovingToPlace; }, 60 * 10));
-      Frames(2);
+      BackOnTable(*icon);
     }
   }
   /// Goes on to the next page of the care screen, as Next does.
@@ -164,7 +214,14 @@ class CareSceneTest : public ::testing::Test {
 
 TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
   Start();
+  // The common kit with the face mask: its pages hold the cream, the cotton pad, the brush and the shower.
+  auto& kits = scene->skinCare->skinCareSettings->commonKits.Kits;
+  std::erase_if(kits, [](const auto& kit) { return kit->Mask() == nullptr; });
+  ASSERT_EQ(kits.size(), 1u);
   OpenCareGame();
+  ASSERT_EQ(scene->skinCare->PageChanger()->PageCount(), 2);
+  ASSERT_TRUE(Live(BadType::Mask));
+  EXPECT_EQ(Live(BadType::Mask)->size(), 1u);
   SkinCareController& care = *scene->skinCare;
   ASSERT_EQ(care.currentCareType, CareType::Skin) << Joined(log);
   ASSERT_NE(care.Doll(), nullptr);
@@ -174,6 +231,7 @@ TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
     for (BadType type : {BadType::Acne, BadType::Dirt}) {
       if (Icon(type) != nullptr) ClearWithTool(type);
     }
+    if (IconOf<BrushOnTable>() != nullptr) PaintAndWashTheMask();
     if (page + 1 < pages) NextPage();
   }
   EXPECT_EQ(LiveCount(), 0u) << Joined(log);

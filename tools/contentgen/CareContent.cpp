@@ -9,6 +9,9 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/FaceMask.h"
+#include "care/MaskTools.h"
+#include "engine/physics2d/CapsuleCollider2D.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "tools/contentgen/ArtCanvas.h"
@@ -82,6 +85,8 @@ void AddCareDollParts(BundleContent& bundle, const DollLook& look, GameObject& r
   if (auto* box = root.GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
   const Color lash(0.15f, 0.1f, 0.1f);
   auto& doll = root.AddComponent<game::DollSkinningCare>();
+  // The kits' mask pictures are 200 pixels wide: at 200 pixels a unit the mask covers her face.
+  doll.pixelsPerUnit = 200.0f;
   // Doll units: the face spans x in [-0.58, 0.58] and y in [4.36, 5.66]; the eyes sit at (+-0.19, 5.04).
   GameObject& closed = Child(root, "eyesClosed", {0, 5.04f, 0});
   for (float s : {-1.0f, 1.0f}) {
@@ -247,6 +252,59 @@ FolderBundle DropSlot(game::Tool tool, Color body, Color lid) {
   return {"tools", std::move(b)};
 }
 
+std::shared_ptr<engine::Texture> Brush() {
+  ArtCanvas a(Box(24, 110));
+  a.Box({12, 40}, {10, 80}, 4, Color(0.75f, 0.55f, 0.35f));
+  a.Box({12, 92}, {22, 30}, 8, Color(0.45f, 0.8f, 0.6f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> ShowerHead() {
+  ArtCanvas a(Box(110, 110));
+  a.Line({30, 30}, {60, 70}, 14, Color(0.7f, 0.72f, 0.8f));
+  a.Circle({72, 80}, 28, Color(0.55f, 0.75f, 0.95f));
+  for (int i = 0; i < 4; ++i) a.Circle({62.0f + 7 * i, 70.0f - 5 * i}, 3, Color(0.9f, 0.95f, 1));
+  return a.Picture();
+}
+
+FolderBundle BrushSlot() {
+  BundleContent b("brushslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::BrushOnTable, game::BrushActive>(b, game::Tool::brush, Brush());
+  auto& brush = *p.toolRoot->GetComponent<game::BrushActive>();
+  // Dragged upright on its side: the bristles (its tip) half a unit beside the finger.
+  brush._posSpriteOnDrag = {0, 0};
+  brush.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, 0.5f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle ShowerSlot() {
+  BundleContent b("showerslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::ShowerOnTable, game::ShowerActive>(b, game::Tool::shower, ShowerHead());
+  auto& shower = *p.toolRoot->GetComponent<game::ShowerActive>();
+  shower._angle = 0;
+  shower._posWhenDrag = {0, 0};
+  shower._posPointWhenDrag = {0, -0.6f};
+  shower.pointForOffset = &Child(*p.toolRoot, "nozzle", {0.2f, 0.25f, 0});
+  b.AddSprite("shower_area", Draw(40, 20, [](ArtCanvas& a) { a.Fill(Color(1, 1, 1, 0)); }));
+  GameObject& area = Child(p.picture->gameObject(), "area", {0.2f, 0.2f, 0});
+  auto& areaRenderer = area.AddComponent<engine::SpriteRenderer>();
+  areaRenderer.sprite = b.SpriteNamed("shower_area");
+  areaRenderer.color.a = 0;
+  shower.showerArea = &areaRenderer;
+  GameObject& dropObject = Child(*p.toolRoot, "water", {0, 0, 0});
+  dropObject.SetActive(false);
+  b.AddSprite("shower_drop", Drop(Color(0.55f, 0.8f, 1, 0.9f)));
+  auto& dropPicture = dropObject.AddComponent<engine::SpriteRenderer>();
+  dropPicture.sprite = b.SpriteNamed("shower_drop");
+  dropPicture.sortingOrder = 19;
+  auto& drop = dropObject.AddComponent<game::DropOfWater>();
+  drop.spriteRenderer = &dropPicture;
+  shower.dropOfWater = &drop;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
 template <class Icon, class ToolT>
 FolderBundle TouchSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
   BundleContent b(std::string(game::ToolName(tool)) + "slot");
@@ -264,13 +322,19 @@ std::shared_ptr<engine::SpriteAtlas> KitAtlas(BundleContent& b, const std::strin
   atlas.Add("cream_drop", Drop(Color(1, 1, 1)));
   atlas.Add("cotton", Pad(Hsv(hue, 0.08f, 1)));
   atlas.Add("cotton_active", Pad(Hsv(hue, 0.12f, 1)));
+  atlas.Add("miska_maska", Draw(32, 32, [hue](ArtCanvas& a) {
+    a.Box({16, 16}, {30, 30}, 8, Color(1, 0.97f, 0.98f));
+    a.Ellipse({16, 16}, {10, 12}, Hsv(hue, 0.4f, 0.85f));
+  }));
   atlas.AddTo(b, name);
   return b.AtlasNamed(name);
 }
 
-game::SkinCareKit Kit(std::shared_ptr<engine::SpriteAtlas> atlas, std::vector<std::vector<game::Tool>> pages) {
+game::SkinCareKit Kit(std::shared_ptr<engine::SpriteAtlas> atlas, std::vector<std::vector<game::Tool>> pages,
+                     std::shared_ptr<engine::Sprite> mask = nullptr) {
   game::SkinCareKit kit;
   kit.atlas = std::move(atlas);
+  kit.mask = std::move(mask);
   for (auto& page : pages) kit.toolsGroups.push_back({std::move(page)});
   return kit;
 }
@@ -311,12 +375,31 @@ FolderBundle CareSettingsBundle() {
     a.VerticalGradient(Color(0.95f, 0.88f, 0.98f), Color(0.99f, 0.95f, 0.9f));
   }));
 
+  // The face mask: its picture comes with the kit; this template shows it and takes the strokes.
+  GameObject& maskRoot = b.NewTemplate("mask");
+  auto& maskRenderer = maskRoot.AddComponent<engine::SpriteRenderer>();
+  maskRenderer.sortingOrder = 4;
+  auto& capsule = maskRoot.AddComponent<engine::CapsuleCollider2D>();
+  capsule.SetSize({1.0f, 1.2f});
+  auto& mask = maskRoot.AddComponent<game::Mask>();
+  mask.spriteRenderer = &maskRenderer;
+  mask.capsuleCollider2D = &capsule;
+  maskRoot.AddComponent<game::ColoringRawImage>().maskSprite = &maskRenderer;
+  FinishTemplate(b, maskRoot, engine::Json::array());
+  ArtCanvas maskPicture(Box(200, 230));
+  maskPicture.Ellipse({100, 115}, {96, 112}, Color(0.62f, 0.86f, 0.62f, 0.88f));
+  maskPicture.Ellipse({62, 130}, {22, 14}, Color(0, 0, 0, 0));
+  maskPicture.Ellipse({138, 130}, {22, 14}, Color(0, 0, 0, 0));
+  b.AddSprite("mask_green", maskPicture.Picture());
+
   auto atlasA = KitAtlas(b, "kitSkinMint", 0.4f);
   auto atlasB = KitAtlas(b, "kitSkinRose", 0.95f);
   GameObject& root = b.NewTemplate(game::CareDesignerData::kAsset);
   auto& data = root.AddComponent<game::CareDesignerData>();
-  data.commonKits = {Kit(atlasA, {{game::Tool::cream, game::Tool::cotton}}),
+  data.commonKits = {Kit(atlasA, {{game::Tool::cream, game::Tool::cotton}, {game::Tool::brush, game::Tool::shower}},
+                         b.SpriteNamed("mask_green")),
                      Kit(atlasB, {{game::Tool::cotton}, {game::Tool::cream}})};
+  data.mask = &maskRoot;
   data.acne = acne;
   data.dirtUp = dirtUp;
   data.dirtDown = dirtDown;
@@ -331,7 +414,8 @@ FolderBundle CareSettingsBundle() {
 }  // namespace
 
 const std::vector<game::Tool>& CareSlotTools() {
-  static const std::vector<game::Tool> kTools = {game::Tool::cream, game::Tool::cotton};
+  static const std::vector<game::Tool> kTools = {game::Tool::cream, game::Tool::cotton, game::Tool::brush,
+                                                 game::Tool::shower};
   return kTools;
 }
 
@@ -340,6 +424,8 @@ std::vector<FolderBundle> MakeCareBundles() {
   out.push_back(DropSlot<game::CreamSlot, game::CreamOnTable, game::CreamActive>(
       game::Tool::cream, Color(1, 0.92f, 0.95f), Color(0.9f, 0.5f, 0.65f)));
   out.push_back(TouchSlot<game::CottonOnTable, game::CottonActive>(game::Tool::cotton, Pad(Color(1, 1, 1))));
+  out.push_back(BrushSlot());
+  out.push_back(ShowerSlot());
   out.push_back(CareSettingsBundle());
   return out;
 }

@@ -23,6 +23,7 @@
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
 #include "foundation/ScreenController.h"
+#include "foundation/UrlCacheFiles.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 #include "net/SafeLocalPathStorage.h"
@@ -48,6 +49,7 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
 namespace game {
@@ -179,6 +181,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
   }
   SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  UrlCacheFiles::Init(contentPaths.persistentData, contentPaths.temporaryCache);
   AssetLoaderHelper::Configure({.web = &g.contentWeb_,
                                 .downloadCache = g.bundleCache_.get(),
                                 .assetContext = {&scene, &g.components_, nullptr},
@@ -192,7 +195,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
   GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),
-                                    .storeName = StoreName(options.store), .analyticsIds = {}});
+                                    .storeName = StoreName(options.store),
+                                    .analyticsIds = [] { return SceneServices::AnalyticsIds(); }});
+  g.services_ = std::make_unique<SceneServices>(SceneServicesOptions{
+      .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
+      .preferences = &g.prefs_, .gameData = &g.gameData_, .clock = &g.clock_,
+      .isInitialDownload = [&g] { return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload(); }});
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
@@ -205,6 +213,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   PlatformServices platformServices;
   platformServices.clock = &g.clock_;
   platformServices.urlOpener = opener;
+  platformServices.makeNotifications = g.services_->NotificationsFactory();
   platformServices.serverAddresses = {.AssetBundleURL = g.bundleBaseUrl,
                                       .privacyPolicyUrl = options.privacyPolicyUrl,
                                       .termsOfUseUrl = options.termsOfUseUrl};
@@ -247,7 +256,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
   g.gameOpener_ = std::make_unique<RootGameOpener>();
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
-      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
+      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get(),
+                                         .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the dress-up, photo and podium screens");
@@ -261,11 +271,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
+  g.services_->Place(scene, *g.popUps, *g.urlOpener_);
   g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
                                      {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
                                       .urlOpener = g.urlOpener_.get(),
                                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
-                                      .consent = nullptr},
+                                      .consent = g.services_->Consent()},
                                      options.version);
   g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
@@ -319,6 +330,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.gameController = g.gameController;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
+  g.services_->WireRoot(*g.root);
   rootObject.SetActive(true);
   return built;
 }

@@ -56,6 +56,7 @@ class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
 class ScreenController;
+class SceneServices;
 class SkinCareController;
 namespace Saves {
 class SaveManager;
@@ -151,6 +152,7 @@ class GameScene {
   std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
+  std::unique_ptr<SceneServices> services_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;
   engine::Engine* engine_ = nullptr;

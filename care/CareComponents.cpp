@@ -8,6 +8,7 @@
 #include "care/DollSkinningCare.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
+#include "care/NailParts.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/assets/ComponentRegistry.h"
 
@@ -47,6 +48,13 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<ShowerActive>("ShowerActive");
   registry.Register<ShowerOnTable>("ShowerOnTable");
   registry.Register<DropOfWater>("DropOfWater");
+  registry.Register<Nail>("Nail");
+  registry.Register<BrokenNail>("BrokenNail");
+  registry.Register<Hand>("Hand");
+  registry.Register<NailsCuttersActive>("NailsCuttersActive");
+  registry.Register<NailsCuttersOnTable>("NailsCuttersOnTable");
+  registry.Register<PolishActive>("PolishActive");
+  registry.Register<PolishOnTable>("PolishOnTable");
 }
 
 }  // namespace game

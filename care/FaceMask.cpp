@@ -1,5 +1,6 @@
 #include "care/FaceMask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -202,29 +203,43 @@ void ColoringRawImage::SwapAlphaChanelInArea(engine::Vec2 pos, bool paint, int b
   const int cy = static_cast<int>((pos.y - (b->center.y - b->extents.y)) * py) - g;
   const float r = static_cast<float>(g) - 0.5f;
   const std::vector<float>& alpha = mask->DefaultAlphaChanel();
+  // The disc's square, clipped to the pixels the mask counts (column 0 and row 0 never do), is read
+  // once, changed in place and written back once.
+  const int x0 = std::max(cx, 1), y0 = std::max(cy, 1);
+  const int x1 = std::min(cx + brushSize, w), y1 = std::min(cy + brushSize, h);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int cw = x1 - x0, ch = y1 - y0;
+  std::vector<engine::Color32> region = picture->GetPixels32(x0, y0, cw, ch);
+  if (region.size() != static_cast<size_t>(cw) * static_cast<size_t>(ch)) return;
   bool changed = false;
-  for (int j = 0; j < brushSize; ++j) {
-    const float dy = static_cast<float>(j - g);
-    for (int i = 0; i < brushSize; ++i) {
-      const float dx = static_cast<float>(i - g);
-      if (dx * dx + dy * dy >= r * r) continue;
-      const int x = cx + i, y = cy + j;
-      if (!mask->IsInBounds(x, y)) continue;
-      engine::Color32 c = picture->GetPixel32(x, y);
+  const float r2 = r * r;
+  for (int y = y0; y < y1; ++y) {
+    const float dy = static_cast<float>(y - cy - g);
+    const float span2 = r2 - dy * dy;
+    if (span2 <= 0) continue;
+    // The disc's run on this row: (x - cx - g)^2 < span2.
+    const float half = std::sqrt(span2);
+    const int from = std::max(x0, static_cast<int>(std::floor(static_cast<float>(cx + g) - half)));
+    const int to = std::min(x1, static_cast<int>(std::ceil(static_cast<float>(cx + g) + half)) + 1);
+    engine::Color32* row = region.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(cw) - x0;
+    const float* alphaRow = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = from; x < to; ++x) {
+      const float dx = static_cast<float>(x - cx - g);
+      if (dx * dx + dy * dy >= r2) continue;
+      engine::Color32& c = row[x];
       if (paint ? c.a != 0 : c.a == 0) continue;
-      const float d = alpha[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(w)];
-      c.a = paint ? static_cast<uint8_t>(std::lround(d * 255.0f)) : 0;
-      picture->SetPixel32(x, y, c);
+      const float d = alphaRow[x];
+      c.a = paint ? static_cast<uint8_t>(d * 255.0f + 0.5f) : 0;
       changed = true;
-      if (d != 0) {
-        if (paint) {
-          mask->MarkPixel(x, y);
-        } else {
-          mask->UnmarkPixel(x, y);
-        }
+      if (d == 0) continue;
+      if (paint) {
+        owner->MarkPixel(x, y);
+      } else {
+        owner->UnmarkPixel(x, y);
       }
     }
   }
+  if (changed) picture->SetPixels32(x0, y0, cw, ch, region);
   if (changed) picture->Apply();
 }
 

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "care/NailParts.h"
 #include "foundation/DebugLog.h"
 #include "foundation/IAudioManger.h"
 #include "foundation/IProgressWithCount.h"
@@ -230,6 +232,17 @@ engine::Task<void> SkinCareController::RunInitialize(engine::Ref<SkinCareControl
     if (const auto* skin = dynamic_cast<const SkinCareKit*>(kit)) {
       settings->maskSprite = skin->Mask();
       settings->pixelsPerUnit = c->_dollSkinningCare ? c->_dollSkinningCare->pixelsPerUnit : 70.0f;
+    }
+    if (const auto* nailsKit = dynamic_cast<const NailsCareKit*>(kit)) {
+      Hand* hand = c->_hand ? c->_hand->GetComponent<Hand>() : nullptr;
+      if (nailsKit->Nails().empty()) {
+        DebugLog::LogError("SkinCareController: the nail kit holds no nail picture");
+      } else if (hand == nullptr || hand->nails.empty()) {
+        DebugLog::LogError("SkinCareController: the hand has no nails to paint");
+      } else {
+        const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(nailsKit->Nails().size())));
+        hand->SetNailSprites(nailsKit->Nails()[pick]);
+      }
     }
     if (pages != nullptr) pages->SetPageCount(std::max(1, static_cast<int>(kit->ToolsGroups().size())));
     std::shared_ptr<engine::SpriteAtlas> atlas = kit->Atlas();

@@ -13,6 +13,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +41,7 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
 #include "care/CareComponents.h"
 #include "scene/CareScreenAssembly.h"
@@ -49,6 +51,7 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "scene/ProgressAssembly.h"
 #include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
@@ -211,6 +214,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   g.urlOpener_ = std::make_unique<SafeUrlOpener>(opener);
   PlatformServices platformServices;
+  g.deviceSupport_ = std::make_unique<DesktopDeviceSupport>(&g.toastBoard_);
+  platformServices.deviceSupport = g.deviceSupport_.get();
   platformServices.clock = &g.clock_;
   platformServices.urlOpener = opener;
   platformServices.makeNotifications = g.services_->NotificationsFactory();
@@ -260,13 +265,18 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the dress-up, photo and podium screens");
+  g.NoteEmpty("the dress-up and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
   g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
+  g.photo = BuildPhotoScreen(scene, {.photoFolder = options.paths.persistentData,
+                                     .picturesFolder = options.picturesFolder.empty() ? engine::PicturesFolder::Locate()
+                                                                                      : options.picturesFolder});
+  g.screens->screens.push_back(g.photo.screen);
+  BuildToastView(scene, g.toastBoard_);
   screensObject.SetActive(true);
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
@@ -285,6 +295,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
@@ -299,6 +310,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);
+  g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");
@@ -328,6 +340,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.progressController = g.progression.controller;
+  fields.rewardsController = g.progression.rewards;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);

@@ -63,10 +63,14 @@ class CareSceneTest : public ::testing::Test {
     scene = BuildGameScene(engine, device_.options);
     ASSERT_TRUE(engine.RunUntil([&] { return scene->root->RunStartupState().finished; }, 60 * 30)) << Joined(log);
     Frames(2);
-    // The game's progression and tracker are not in this scene; these stand in for them.
-    if (EventBus::GetSubscribers<IProgressAwards>().FirstOrDefault() == nullptr) EventBus::Subscribe(&stars);
+    // Where the game's progression or its tracker is not in the scene yet, these stand in for them.
+    fakeStars_ = EventBus::GetSubscribers<IProgressAwards>().FirstOrDefault() == nullptr;
+    if (fakeStars_) EventBus::Subscribe(&stars);
     if (EventBus::GetSubscribers<ICompletedActionsTracker>().FirstOrDefault() == nullptr) EventBus::Subscribe(&actions);
+    starsAtStart_ = scene->GameData().GetDollStar();
   }
+  /// The stars the care game gave: stored by the progression, or seen by its stand-in.
+  int Stars() { return fakeStars_ ? stars.stars : scene->GameData().GetDollStar() - starsAtStart_; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Tick(1.0 / 60);
   }
@@ -210,6 +214,8 @@ class CareSceneTest : public ::testing::Test {
   std::unique_ptr<GameScene> scene;
   StarsSeen stars;
   ActionsSeen actions;
+  bool fakeStars_ = false;
+  int starsAtStart_ = 0;
 };
 
 TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
@@ -237,7 +243,7 @@ TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
   EXPECT_EQ(LiveCount(), 0u) << Joined(log);
   EXPECT_EQ(actions.actions, (std::vector<std::string>{"somethingbadonface"}));
   Seconds(1);
-  EXPECT_EQ(stars.stars, 1);
+  EXPECT_EQ(Stars(), 1);
 }
 
 TEST_F(CareSceneTest, LeavingTheGameEarlyGivesNoStarAndNoEvent) {
@@ -255,7 +261,7 @@ TEST_F(CareSceneTest, LeavingTheGameEarlyGivesNoStarAndNoEvent) {
   EXPECT_FALSE(doll);
   EXPECT_EQ(LiveCount(), 0u);
   EXPECT_TRUE(actions.actions.empty());
-  EXPECT_EQ(stars.stars, 0);
+  EXPECT_EQ(Stars(), 0);
 }
 
 }  // namespace

@@ -273,7 +273,9 @@ TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithIt
   EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
-  for (const char* skipped : {"no dress-up screen in the scene", "no photo screen in the scene"}) {
+  // The photo screen is in the game: without a dressed doll it has no backdrops to show.
+  for (const char* skipped : {"no dress-up screen in the scene",
+                              "ScreenShotScreenController: no doll to take the backdrops from"}) {
     EXPECT_NE(logged.find(skipped), std::string::npos) << skipped << "\n" << logged;
   }
   EXPECT_FALSE(Circle().activeNow());

@@ -1,5 +1,7 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/ProgressContent.h"
+
 #include <cctype>
 
 namespace contentgen {
@@ -70,6 +72,10 @@ const Entry kEntries[] = {
 std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& dollNames) {
   LanguageTexts en{"English", 10, {}}, es{"Spanish", 34, {}};
   for (const auto& e : kEntries) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
+  }
+  for (const ProgressText& e : ProgressTexts()) {
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }

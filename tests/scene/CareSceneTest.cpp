@@ -202,8 +202,12 @@ class CareSceneTest : public ::testing::Test {
   }
   /// Goes on to the next page of the care screen, as Next does.
   void NextPage() {
-    bool switchScreen = false;
-    scene->skinCare->PageChanger()->SetNextPage(switchScreen);
+    if (EventBus::GetSubscribers<IGameScreensController>().FirstOrDefault() != nullptr) {
+      EventBus::RaiseEvent<IGameScreensController>([](IGameScreensController* screens) { screens->OnNextButtonClick(); });
+    } else {
+      bool switchScreen = false;
+      scene->skinCare->PageChanger()->SetNextPage(switchScreen);
+    }
     Seconds(1.5);
   }
 

@@ -251,6 +251,8 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   engine::GameObject& dollOnDateParent = scene.CreateGameObject("DollOnDateParent", &set.transform());
   dollOnDateParent.transform().SetLocalPosition({-1.2f, kDollFloor, 0});
   engine::SkeletonAnimation& celebrationSpine = Celebration(scene, dollParent.transform());
+  celebrationSpine.transform().SetParent(&set.transform(), false);
+  celebrationSpine.transform().SetLocalPosition({0, kDollFloor, 0});
 
   // The screen's canvas with its buttons, the celebration's phrase and the white flash.
   engine::GameObject& canvasObject = scene.CreateGameObject("ScreenShotCanvas", &root.transform());
@@ -366,6 +368,7 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   render.backgroundImage = &backdrop;
   render.services.photoFolder = options.photoFolder;
   render.services.gallery = parts.gallery.get();
+  render.notInDollPicture.emplace_back(&celebrationSpine.gameObject());
   parts.render = &render;
   return parts;
 }

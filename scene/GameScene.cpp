@@ -50,6 +50,7 @@
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/ProgressAssembly.h"
+#include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
@@ -293,6 +294,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   FillMainMenuLayouts(*menu.settings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
+  PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,

@@ -58,10 +58,12 @@ class PhotoGoldenTest : public ::testing::Test {
     fs::remove_all(device_, ignored);
   }
 
-  void ExpectGolden(GameLaunch& game, const std::string& name) {
+  void ExpectGolden(GameLaunch& game, const std::string& name, std::vector<engine::Rect> ignored = {}) {
     std::shared_ptr<engine::Texture> frame = game.Frame();
     ASSERT_NE(frame, nullptr);
-    const GoldenResult result = goldens_.Check(name, *frame, {});
+    GoldenTolerance tolerance;
+    tolerance.ignored = std::move(ignored);
+    const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
   }
   static bool MenuAtRest(GameLaunch& game) {
@@ -122,7 +124,7 @@ TEST_F(PhotoGoldenTest, ThePhotoScreenDuringTheCelebrationAndAtRest) {
   ExpectGolden(game, "photo-screen");
 }
 
-TEST_F(PhotoGoldenTest, TheGalleryWithThreeSavedDollsAndAPreviewWidget) {
+TEST_F(PhotoGoldenTest, APreviewWidgetAndTheGalleryWithThreeSavedDolls) {
   GameLaunch game(options_, kWidth, kHeight);
   ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
   DollHolder& holder = HoldFrontDoll(game);
@@ -130,24 +132,23 @@ TEST_F(PhotoGoldenTest, TheGalleryWithThreeSavedDollsAndAPreviewWidget) {
   game.RunFrames(5);
   Saves::SaveManager& saves = *game.Scene().saves;
   ScreenShotRenderController& render = *game.Scene().photo.render;
+  // The pictures are taken in one frame, so the background saves' pace cannot change what they show.
+  std::vector<std::shared_ptr<engine::Texture>> pictures;
+  for (int i = 0; i < 3; ++i) pictures.push_back(render.TakeDollScreenShot());
   std::string lastPreview;
-  for (int i = 0; i < 3; ++i) {
+  for (const std::shared_ptr<engine::Texture>& picture : pictures) {
     auto doll = std::make_shared<DollData>(record_);
-    std::shared_ptr<engine::Texture> picture = render.TakeDollScreenShot();
     lastPreview = saves.SaveDollPreview(*doll, *picture);
     picture->Destroy();
     engine::Task<int> saved = saves.SaveDollAsync(doll);
     ASSERT_TRUE(game.RunUntil([&] { return saved.IsCompleted(); }));
   }
-  game.Scene().root->OpenMainMenu(SreenSwitchAllowAction::All).Forget();
-  game.RunFrames(5);
-  ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::GalleryPanel), nullptr);
-  game.RunFrames(60);
-  ExpectGolden(game, "gallery-three-dolls");
-  game.Scene().popUps->OnClosePopUp(PopUpName::GalleryPanel);
-  game.RunFrames(5);
-
-  // A preview widget on the menu's canvas with the last saved doll's picture and record.
+  // The celebration is over before the widget is shown.
+  ASSERT_TRUE(game.RunUntil([&] {
+    return !game.Scene().photo.controller->celebrationAnimationController.Get()->TextAnimating();
+  }));
+  game.RunFrames(120);
+  // A preview widget on the photo screen's canvas with the last saved doll's picture and record.
   const std::string path = saves.GetPreviewPath(lastPreview);
   Data::DollPreviewWithTextData read;
   read.Texture = engine::Texture::FromImage(*engine::Files::ReadAllBytes(path));
@@ -156,7 +157,7 @@ TEST_F(PhotoGoldenTest, TheGalleryWithThreeSavedDollsAndAPreviewWidget) {
   read.IsTextureNeedDestroy = true;
   std::optional<Data::DollPreviewWithDollData> preview = Data::DollPreviewDataHelper::ToDollData(read);
   ASSERT_TRUE(preview->DollData.has_value());
-  engine::GameObject* canvas = game.Engine().scene().Find("MainMenu/MainMenuCanvas");
+  engine::GameObject* canvas = game.Engine().scene().Find("ScreenShotScreen/ScreenShotCanvas");
   ASSERT_NE(canvas, nullptr);
   DollPreviewImageAndSpine& widget = MakeDollPreviewWidget(*canvas, {0, 0}, {700, 700});
   widget.EnableLoadingEffectAndFreePrevResources();
@@ -165,6 +166,17 @@ TEST_F(PhotoGoldenTest, TheGalleryWithThreeSavedDollsAndAPreviewWidget) {
   EXPECT_NE(widget.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None);
   game.RunFrames(10);
   ExpectGolden(game, "preview-widget");
+  engine::Destroy(widget.gameObject());
+
+  game.Scene().root->OpenMainMenu(SreenSwitchAllowAction::All).Forget();
+  game.RunFrames(5);
+  ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::GalleryPanel), nullptr);
+  game.RunFrames(60);
+  // The carousel's roll behind the dimmed sides is the menu's own; only the gallery's panel is compared.
+  ExpectGolden(game, "gallery-three-dolls",
+               {{0, 0, 540, 72}, {0, 890, 540, 70}, {0, 0, 24, 960}, {516, 0, 24, 960}});
+  game.Scene().popUps->OnClosePopUp(PopUpName::GalleryPanel);
+  game.RunFrames(5);
 }
 
 }  // namespace

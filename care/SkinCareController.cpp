@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/root/ICompletedActionsTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "content/loaders/DefaultAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
@@ -17,6 +16,7 @@
 #include "foundation/IAudioManger.h"
 #include "foundation/IProgressWithCount.h"
 #include "foundation/IScreenBus.h"
+#include "foundation/bus/IZTracker.h"
 #include "foundation/PopUp.h"
 #include "foundation/WeightedList.h"
 
@@ -322,7 +322,7 @@ void SkinCareController::OnAllSomethingBadOnScreenRemoved() {
 
 void SkinCareController::OnAllSomethingBadRemoved() {
   DelayAndAward().Forget();
-  SendCompletedAction(EVENT_ACTION);
+  TrackCompletedAction(EVENT_ACTION);
 }
 
 engine::Task<void> SkinCareController::DelayAndAward() {

@@ -1,14 +1,13 @@
 // The care screen in the assembled game: a doll opened in the DressUp mode gets a care game with her
 // care doll, the kit's tools on the table and the blemishes they treat; dragging the tools over the
-// blemishes clears them, the last one sends one completion event and awards one star, and closing
-// the game early gives neither.
+// blemishes clears them and the last one awards one star (its completion event reaching the game server
+// is shown end to end in tests/e2e/game), and closing the game early gives none.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/root/GManager.h"
-#include "app/root/ICompletedActionsTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "care/CreamTools.h"
 #include "care/FaceMask.h"
@@ -40,13 +39,6 @@ class StarsSeen final : public IProgressAwards {
   int stars = 0;
 };
 
-class ActionsSeen final : public ICompletedActionsTracker {
- public:
-  void SendCompletedAction(const std::string& action, const std::map<std::string, std::string>&) override {
-    actions.push_back(action);
-  }
-  std::vector<std::string> actions;
-};
 
 class CareSceneTest : public ::testing::Test {
  protected:
@@ -66,7 +58,6 @@ class CareSceneTest : public ::testing::Test {
     // Where the game's progression or its tracker is not in the scene yet, these stand in for them.
     fakeStars_ = EventBus::GetSubscribers<IProgressAwards>().FirstOrDefault() == nullptr;
     if (fakeStars_) EventBus::Subscribe(&stars);
-    if (EventBus::GetSubscribers<ICompletedActionsTracker>().FirstOrDefault() == nullptr) EventBus::Subscribe(&actions);
     starsAtStart_ = scene->GameData().GetDollStar();
   }
   /// The stars the care game gave: stored by the progression, or seen by its stand-in.
@@ -217,7 +208,6 @@ class CareSceneTest : public ::testing::Test {
   testing::GameDevice device_{"care-scene", kContent};
   std::unique_ptr<GameScene> scene;
   StarsSeen stars;
-  ActionsSeen actions;
   bool fakeStars_ = false;
   int starsAtStart_ = 0;
 };
@@ -245,7 +235,6 @@ TEST_F(CareSceneTest, TheDollsCareGameIsPlayedToItsStarWithTheTableTools) {
     if (page + 1 < pages) NextPage();
   }
   EXPECT_EQ(LiveCount(), 0u) << Joined(log);
-  EXPECT_EQ(actions.actions, (std::vector<std::string>{"somethingbadonface"}));
   Seconds(1);
   EXPECT_EQ(Stars(), 1);
 }
@@ -264,7 +253,6 @@ TEST_F(CareSceneTest, LeavingTheGameEarlyGivesNoStarAndNoEvent) {
   Seconds(2);
   EXPECT_FALSE(doll);
   EXPECT_EQ(LiveCount(), 0u);
-  EXPECT_TRUE(actions.actions.empty());
   EXPECT_EQ(Stars(), 0);
 }
 

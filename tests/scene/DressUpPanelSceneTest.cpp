@@ -10,6 +10,7 @@
 #include "dressup/animations/CategoryAnimationManager.h"
 #include "dressup/doll/DollDressUp.h"
 #include "dressup/doll/DollHolder.h"
+#include "dressup/flow/UpButtonsController.h"
 #include "dressup/palette/PaletteController.h"
 #include "dressup/panel/PreviewItemController.h"
 #include "dressup/pets/Pet.h"
@@ -92,8 +93,20 @@ class DressUpPanelSceneTest : public ::testing::Test {
     engine.events().PointerDown({270, 480});
     RunFrames(1);
     engine.events().PointerUp({270, 480});
-    ASSERT_TRUE(engine.RunUntil([&] { return OnDressUp() && !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 10))
+    // The game starts on the care screen; Next goes through its pages on to the dress-up screen.
+    ASSERT_TRUE(engine.RunUntil(
+        [&] {
+          GameScreen* current = scene->screens->CurrentScreen();
+          return current != nullptr && current->screenName == ScreenNames::SkinCare &&
+                 !scene->root->IsMainDollAlreadyLoaded();
+        },
+        60 * 10))
         << Joined(log);
+    for (int i = 0; i < 8 && !OnDressUp(); ++i) {
+      scene->dressUp.upButtons->OnNextButtonClick();
+      RunFrames(90);
+    }
+    ASSERT_TRUE(OnDressUp()) << Joined(log);
     // The category row finishes sliding in and chooses the start category's strip.
     ASSERT_NE(Controller().PreviewItems(), nullptr);
     ASSERT_TRUE(engine.RunUntil([&] { return Strip().CurrentCategory() != Category::None; }, 60 * 5)) << Joined(log);

@@ -7,6 +7,9 @@
 
 #include "app/root/GManager.h"
 #include "dressup/doll/DollDressUp.h"
+#include "dressup/flow/UpButtonsController.h"
+#include "foundation/GameScreen.h"
+#include "foundation/ScreenController.h"
 #include "dressup/palette/PaletteController.h"
 #include "dressup/panel/PreviewItemController.h"
 #include "dressup/screen/DressUpController.h"
@@ -59,6 +62,17 @@ class DressUpPanelGoldenTest : public ::testing::Test {
     game.Engine().events().PointerDown({kWidth / 2.0f, kHeight / 2.0f});
     game.RunFrames(1);
     game.Engine().events().PointerUp({kWidth / 2.0f, kHeight / 2.0f});
+    // The game starts on the care screen; Next goes through its pages on to the dress-up screen.
+    auto on = [&game](ScreenNames name) {
+      GameScreen* current = game.Scene().screens->CurrentScreen();
+      return current != nullptr && current->screenName == name;
+    };
+    ASSERT_TRUE(game.RunUntil([&] { return on(ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded(); }));
+    for (int i = 0; i < 8 && !on(ScreenNames::DressUp); ++i) {
+      game.Scene().dressUp.upButtons->OnNextButtonClick();
+      game.RunFrames(90);
+    }
+    ASSERT_TRUE(on(ScreenNames::DressUp));
     ASSERT_TRUE(game.RunUntil([&] {
       PreviewItemController* strip = Strip(game);
       return strip != nullptr && strip->CurrentCategory() != Category::None;

@@ -23,6 +23,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/ScaleAndPosOnStartSetter.h"
 #include "foundation/ScreenController.h"
 #include "foundation/UrlCacheFiles.h"
 #include "net/APIWrapper.h"
@@ -44,6 +45,7 @@
 #include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
@@ -150,6 +152,7 @@ void ResetGameProcessStateForTests() {
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
+  ScaleAndPosOnStartSetter::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -264,7 +267,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care, dress-up and podium screens");
+  g.NoteEmpty("the care and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -294,6 +297,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  FillDressUpLayouts(menu.settings->positionsSettings);
+  // Every screen reads its layout from the one chosen for the device's screen shape.
+  ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
@@ -310,6 +316,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
+  g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
   g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.

@@ -27,6 +27,7 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
@@ -119,6 +120,8 @@ class GameScene {
   AudioManager* audio = nullptr;
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
+  /// The dress-up screen with the top buttons and the screen sequence of the game modes.
+  DressUpScreenParts dressUp;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;

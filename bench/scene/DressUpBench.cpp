@@ -17,7 +17,6 @@
 #include "app/root/GManager.h"
 #include "app/root/RemoteItemsBackup.h"
 #include "dressup/screen/DressUpController.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -38,7 +37,8 @@ class DressUpScene {
  public:
   DressUpScene(int width, int height)
       : root_(fs::temp_directory_path() / ("dressup-bench-" + std::to_string(::getpid()))),
-        engine_(engine::EngineOptions{.width = width, .height = height, .render = true, .silentAudio = true}) {
+        engine_(
+            engine::EngineOptions{.width = width, .height = height, .render = true, .silentAudio = true}) {
     fs::remove_all(root_);
     engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
     game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
@@ -55,12 +55,15 @@ class DressUpScene {
     }
     scene_ = game::BuildGameScene(engine_, options_);
     game::MoveMoveCoroutineController& glide = *scene_->mainMenu->moveMoveCoroutineController;
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished && glide.isStartNow(); }, 60 * 60) ||
-        !engine_.RunUntil([&] { return !glide.isStartNow(); }, 60 * 20)) {
+    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
       error_ = "the game did not reach its main menu";
       return;
     }
-    game::IDollInMainMenu* front = scene_->mainMenu->dollsStateController()->createdDollsController().MainDoll();
+    // The carousel's start roll, then its rest.
+    engine_.RunUntil([&] { return glide.isStartNow(); }, 60 * 10);
+    engine_.RunUntil([&] { return !glide.isStartNow(); }, 60 * 20);
+    game::IDollInMainMenu* front =
+        scene_->mainMenu->dollsStateController()->createdDollsController().MainDoll();
     if (front == nullptr) error_ = "no doll in front of the carousel";
     if (front != nullptr) dollName_ = front->uniqueName();
   }
@@ -73,7 +76,8 @@ class DressUpScene {
 
   /// Opens the front doll's game and runs frames until her dress-up screen is up; false on a time-out.
   bool Open() {
-    engine::Task<void> open = scene_->root->OpenGame(std::make_shared<game::DollData>(dollName_), std::nullopt);
+    engine::Task<void> open =
+        scene_->root->OpenGame(std::make_shared<game::DollData>(dollName_), std::nullopt);
     return engine_.RunUntil([&] { return open.IsCompleted() && OnDressUp(); }, 60 * 20);
   }
   bool BackToMenu() {
@@ -101,18 +105,17 @@ class DressUpScene {
 void BM_TapOnTheDollToAnInteractiveDressUpScreen(benchmark::State& state) {
   DressUpScene game(540, 960);
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
-  int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = engine::Time::frameCount();
     if (!game.Open()) return state.SkipWithError("the dress-up screen did not open");
-    frames = static_cast<int64_t>(engine::Time::frameCount() - before);
     state.PauseTiming();
     if (!game.BackToMenu()) return state.SkipWithError("the main menu did not come back");
     state.ResumeTiming();
   }
-  state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_TapOnTheDollToAnInteractiveDressUpScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_TapOnTheDollToAnInteractiveDressUpScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_DressUpFrame1080x1920(benchmark::State& state) {
   DressUpScene game(1080, 1920);

@@ -73,8 +73,22 @@ class DressUpE2eTest : public ::testing::Test {
         game.Scene().mainMenu->dollsStateController()->createdDollsController().MainDoll()->uniqueName();
     std::string error;
     EXPECT_TRUE(game.Play("tap 540 1150\n", error)) << error;
-    EXPECT_TRUE(game.RunUntil([&] { return Interactive(game); })) << "the dress-up screen did not open";
+    ThroughCare(game);
     return name;
+  }
+  // The ordinary game starts on the care screen; its next button leads on to the dress-up screen.
+  static void ThroughCare(GameLaunch& game) {
+    EXPECT_TRUE(game.RunUntil([&] {
+      return Interactive(game) ||
+             (On(game, ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded());
+    })) << "the game did not open";
+    UpButtonsController& top = *game.Scene().dressUp.upButtons;
+    for (int i = 0; i < 20 && On(game, ScreenNames::SkinCare); ++i) {
+      game.RunUntil([&] { return top.nextButton->gameObject().activeInHierarchy(); });
+      top.OnNextButtonClick();
+      game.RunFrames(10);
+    }
+    EXPECT_TRUE(game.RunUntil([&] { return Interactive(game); })) << "the dress-up screen did not open";
   }
   static MiddleButton* ButtonOf(GameLaunch& game, Category category) {
     for (const auto& ref : Controller(game).MiddleButtons()->Buttons()) {
@@ -197,7 +211,8 @@ TEST_F(DressUpE2eTest, ATourOfTheScreenEndsWithTheDollStoredAndReopensInTheSameL
   // Reopening the stored doll puts the same look back on.
   auto reopened = std::make_shared<DollData>(stored);
   engine::Task<void> open = game.Scene().root->OpenGame(reopened, std::nullopt);
-  ASSERT_TRUE(game.RunUntil([&] { return open.IsCompleted() && Interactive(game); }));
+  ThroughCare(game);
+  ASSERT_TRUE(open.IsCompleted());
   ASSERT_NE(screen.Doll(), nullptr);
   EXPECT_EQ(screen.Doll()->GetActiveItems(), look);
 }

@@ -34,7 +34,9 @@
 #include "content/configs/AbstractTextLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "dressup/input/SenderEventsDragHandler.h"
+#include "engine/net/Uri.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/StaleTemporaries.h"
 #include "engine/platform/Json.h"
 #include "foundation/EventBus.h"
 #include "foundation/GroupProgress.h"
@@ -53,6 +55,7 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "contests/weekly/ContestManager.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -157,6 +160,13 @@ void ResetGameProcessStateForTests() {
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
+  // A write killed half way leaves its temporary file beside the real one for good: gone at start.
+  std::vector<std::string> unfinished = engine::RemoveStaleTemporaries(
+      std::filesystem::path(options.paths.preferencesFile).parent_path().string(), false);
+  for (const std::string& folder : {options.paths.persistentData, options.paths.temporaryCache}) {
+    for (std::string& left : engine::RemoveStaleTemporaries(folder)) unfinished.push_back(std::move(left));
+  }
+  for (const std::string& left : unfinished) engine::PlatformLog::Info("storage: removed the unfinished write " + left);
   auto built = std::make_unique<GameScene>(options);
   GameScene& g = *built;
   engine::Scene& scene = engine.scene();
@@ -188,6 +198,16 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
   }
   SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  // Files are read from the built-in content and from where the launch's own addresses point, never
+  // from a file a downloaded config names.
+  std::vector<std::string> localRoots = {options.sampleContentDir, contentPaths.streaming};
+  for (const std::string& own : {g.mainConfigUrl, g.bundleBaseUrl}) {
+    if (auto uri = engine::Uri::Parse(own); uri && uri->IsFile()) {
+      localRoots.push_back(own == g.mainConfigUrl ? std::filesystem::path(uri->LocalPath()).parent_path().string()
+                                                  : uri->LocalPath());
+    }
+  }
+  g.contentWeb_.SetLocalContentRoots(std::move(localRoots));
   UrlCacheFiles::Init(contentPaths.persistentData, contentPaths.temporaryCache);
   AssetLoaderHelper::Configure({.web = &g.contentWeb_,
                                 .downloadCache = g.bundleCache_.get(),
@@ -310,6 +330,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
                                                .platform = &market.GetPlatform(),
                                                .packageNameCrossPlatform = options.packageId});
+  g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
+    return contest ? contest->GetSendedDollUrl() : std::string();
+  });
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,
@@ -352,6 +375,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.gameController = g.gameController;
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
+  fields.dailyTasksManager = g.dailyTasks.manager;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);

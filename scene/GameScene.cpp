@@ -141,6 +141,7 @@ void ResetGameProcessStateForTests() {
   GManager::ResetForTests();
   Saves::SaveManager::ResetForTests();
   MarketSettings::ResetForTests();
+  ResetServicesForTests();
   GameDataManagerRemote::ResetRunState();
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
@@ -306,6 +307,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     downloads.paths.privacyPolicyUrl = options.privacyPolicyUrl;
     downloads.paths.termsOfUseUrl = options.termsOfUseUrl;
     downloads.platform = &market.GetPlatform();
+    downloads.makeCrossPromoLoader = SceneServices::CrossPromoLoaderFactory();
     downloads.progress = g.progress_;
     g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
     g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);

@@ -22,6 +22,7 @@ namespace game {
 
 class GameDataManager;
 class GManager;
+class ICrossPromoLoader;
 class IDollClickTracker;
 class IUserConsent;
 class PopUpManager;
@@ -38,6 +39,9 @@ struct SceneServicesOptions {
   std::function<bool()> isInitialDownload;
 };
 
+/// Forgets the services' singletons (a test or benchmark that launches the game again).
+void ResetServicesForTests();
+
 class SceneServices {
  public:
   explicit SceneServices(SceneServicesOptions options);
@@ -49,6 +53,8 @@ class SceneServices {
   std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)> NotificationsFactory();
   /// The analytics senders' ids for the user registration: attribution, analytics.
   static std::pair<std::string, std::string> AnalyticsIds();
+  /// The download manager's cross-promotion loader.
+  static std::function<std::unique_ptr<ICrossPromoLoader>()> CrossPromoLoaderFactory();
   /// Sends the carousel's doll picks through the scene's tracker.
   IDollClickTracker* DollClicks();
   /// The settings pop-up's consent button follows this.

@@ -4,15 +4,20 @@
 // made with the application root; it joins the bus under IZTracker for as long as it lives, and is the
 // tracker the UI buttons and the main menu's carousel report to.
 
+#include <map>
 #include <string>
 
+#include "app/root/ICompletedActionsTracker.h"
 #include "foundation/IButtonClickTracker.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/MainMenuServices.h"
 
 namespace game {
 
-class ZTracker final : public IZTracker, public IButtonClickTracker, public IDollClickTracker {
+class ZTracker final : public IZTracker,
+                       public ICompletedActionsTracker,
+                       public IButtonClickTracker,
+                       public IDollClickTracker {
  public:
   static constexpr const char* EVENT_BUTTON_CLICK = "button_click";
   static constexpr const char* EVENT_DOLL_CLICK = "doll_click";
@@ -33,6 +38,9 @@ class ZTracker final : public IZTracker, public IButtonClickTracker, public IDol
   /// The carousel's pick: place MainMenu.
   void SendDollClick(const std::string& dollName) override { SendDollClick(dollName, EventPlace::MainMenu); }
   void SendCompletedAction(const std::string& action, const ZTrackerParams* extendedParams) override;
+  /// The care screen's form of the same event (its parameters in name order).
+  void SendCompletedAction(const std::string& action,
+                           const std::map<std::string, std::string>& extendedParams) override;
 
   /// The parameters as the compact JSON object the server gets (one text member each, in order).
   static std::string EventData(const ZTrackerParams& parametrs);

@@ -1,5 +1,7 @@
 #include "scene/ServicesAssembly.h"
 
+#include <random>
+
 #include "app/root/GManager.h"
 #include "engine/core/Scene.h"
 #include "engine/notify/DesktopNotifier.h"
@@ -146,6 +148,7 @@ SceneServices::SceneServices(SceneServicesOptions options) : state_(std::make_un
   if (s.options.preferences == nullptr || s.options.gameData == nullptr || s.options.clock == nullptr) {
     throw std::invalid_argument("the scene's services need the preferences, the game data and the clock");
   }
+  if (!s.options.enabled) return;
   s.notificationService = std::make_shared<DesktopNotificationService>(*s.notifier, *s.options.clock);
   s.referrer =
       std::make_unique<StoreInstallReferrer>(*s.options.preferences, s.options.store, s.referrerService);
@@ -159,6 +162,7 @@ SceneServices::~SceneServices() {
 
 std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)>
 SceneServices::NotificationsFactory() {
+  if (!state_->options.enabled) return {};
   NotificationsManagerServices services{.gameData = state_->options.gameData,
                                         .clock = state_->options.clock,
                                         .isInitialDownload = state_->options.isInitialDownload,
@@ -200,11 +204,12 @@ std::pair<std::string, std::string> SceneServices::AnalyticsIds() {
 }
 
 std::function<std::unique_ptr<ICrossPromoLoader>()> SceneServices::CrossPromoLoaderFactory() {
+  if (!state_->options.enabled) return {};
   return [] { return std::make_unique<CrossPromo::CrossPromoLoader>(); };
 }
 
 IDollClickTracker* SceneServices::DollClicks() {
-  return &state_->dollClicks;
+  return state_->options.enabled ? &state_->dollClicks : nullptr;
 }
 
 IUserConsent* SceneServices::Consent() {
@@ -213,6 +218,7 @@ IUserConsent* SceneServices::Consent() {
 
 void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpener& urlOpener) {
   SceneServicesState& s = *state_;
+  if (!s.options.enabled) return;
   engine::GameObject& object = scene.CreateGameObject("PlatformServices");
   s.att = &object.AddComponent<ATTManager>();
   s.childAgreement = &object.AddComponent<ChildAgreement>();
@@ -234,6 +240,7 @@ void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpe
 
   s.crossPromo = &object.AddComponent<CrossPromo::CrossPromoManager>();
   s.crossPromo->ownCrossPlatformPackage = s.options.packageId;
+  s.crossPromo->SetRandomSeed(std::random_device{}());
   s.crossPromo->isPackageInstalled = [](const std::string& package) {
     MarketSettings* market = MarketSettings::Instance();
     return market != nullptr && market->GetPlatform().IsPackageInstalled(package);

@@ -29,6 +29,8 @@ class PopUpManager;
 class SceneServicesState;
 
 struct SceneServicesOptions {
+  /// False: nothing of the services is made (what the game is without them).
+  bool enabled = true;
   PlatformEnum store = PlatformEnum::PlayMarket;
   std::string packageId;
   std::string deviceUniqueId;
@@ -54,7 +56,7 @@ class SceneServices {
   /// The analytics senders' ids for the user registration: attribution, analytics.
   static std::pair<std::string, std::string> AnalyticsIds();
   /// The download manager's cross-promotion loader.
-  static std::function<std::unique_ptr<ICrossPromoLoader>()> CrossPromoLoaderFactory();
+  std::function<std::unique_ptr<ICrossPromoLoader>()> CrossPromoLoaderFactory();
   /// Sends the carousel's doll picks through the scene's tracker.
   IDollClickTracker* DollClicks();
   /// The settings pop-up's consent button follows this.

@@ -37,7 +37,10 @@ ICrossPromoLoader* CrossPromoManager::Loader() const {
 void CrossPromoManager::Refill(std::deque<OfferPtr>& queue, const std::vector<OfferPtr>& list) {
   queue.clear();
   WeightedRandomList<OfferPtr> weighted(list);
-  for (OfferPtr& offer : weighted.GetShuffledList()) queue.push_back(std::move(offer));
+  engine::RandomGenerator& random = random_;
+  for (OfferPtr& offer : weighted.GetShuffledList([&random] { return random.NextDouble(); }, random)) {
+    queue.push_back(std::move(offer));
+  }
 }
 
 bool CrossPromoManager::IsVideoPreloaded() const {

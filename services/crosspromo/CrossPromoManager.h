@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/RandomGenerator.h"
 #include "foundation/EntityBehaviour.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 
@@ -76,6 +77,9 @@ class CrossPromoManager final : public engine::ComponentT<CrossPromoManager, Ent
   std::string ownCrossPlatformPackage;
   /// The loader that pre-caches the files; none: DownloadManager's.
   ICrossPromoLoader* loader = nullptr;
+  /// Starts the manager's own draws (the offers never take draws from the game's shared sequence, so
+  /// when an offer config arrives does not change the game's other random choices).
+  void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
 
   /// Sibling apps by cross-platform identifier, with the store identifiers of their editions.
   static const std::map<std::string, std::vector<std::string>>& packagePairs();
@@ -85,7 +89,7 @@ class CrossPromoManager final : public engine::ComponentT<CrossPromoManager, Ent
   const std::deque<OfferPtr>& RandomizedVideoOffers() const { return randomizedVideoOffers; }
 
  private:
-  static void Refill(std::deque<OfferPtr>& queue, const std::vector<OfferPtr>& list);
+  void Refill(std::deque<OfferPtr>& queue, const std::vector<OfferPtr>& list);
   ICrossPromoLoader* Loader() const;
 
   std::vector<OfferPtr> offers;
@@ -93,6 +97,7 @@ class CrossPromoManager final : public engine::ComponentT<CrossPromoManager, Ent
   std::deque<OfferPtr> randomizedOffers;
   std::deque<OfferPtr> randomizedVideoOffers;
   std::optional<CrossPromoConfigWithIncludes> mainConfig;
+  engine::RandomGenerator random_{0x0ff3125eedULL};
 };
 
 }  // namespace game::CrossPromo

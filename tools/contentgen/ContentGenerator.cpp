@@ -193,7 +193,6 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   }
   CG_TRY(WriteCrossPromo(options_.outDir, options_.baseUrl));
   listed.push_back(CrossPromoListing(options_.baseUrl));
-  all["additionalConfigs"] = Json::array({CrossPromoListing(options_.baseUrl)});
   CG_TRY(out.JsonFile("host/config/main.json", {{"additionalConfigs", listed}, {"adsConfig", ads}}));
   CG_TRY(out.JsonFile("host/config/main_all.json", all));
 

@@ -71,7 +71,7 @@ Json Offer(const std::string& base, const std::string& id, const std::string& na
 
 Json CrossPromoListing(const std::string& baseUrl) {
   return {{"configName", "crossPromo"},
-          {"loadPath", baseUrl + "/crosspromo/main.json"},
+          {"loadPath", baseUrl + "/config/crossPromo.json"},
           {"configLoadPathIOS", ""},
           {"configLoadPathAmazon", ""},
           {"configLoadPathPlayMarket", ""}};
@@ -138,7 +138,8 @@ Status WriteCrossPromo(const std::string& outDir, const std::string& baseUrl) {
             {{"Enabled", true}, {"CrossUrl", baseUrl + "/crosspromo/videos.json"}, {"Weight", 10}}})}};
   if (Status s = WriteJson(file("images.json"), images); !s) return s;
   if (Status s = WriteJson(file("videos.json"), videos); !s) return s;
-  return WriteJson(file("main.json"), main);
+  // The main config sits with the other named configs.
+  return WriteJson(engine::Files::Combine(outDir, "host/config/crossPromo.json"), main);
 }
 
 }  // namespace contentgen

@@ -10,7 +10,7 @@
 
 namespace contentgen {
 
-/// Writes host/crosspromo/ under `outDir`, its addresses under `baseUrl`.
+/// Writes host/config/crossPromo.json and host/crosspromo/ under `outDir`, its addresses under `baseUrl`.
 engine::Status WriteCrossPromo(const std::string& outDir, const std::string& baseUrl);
 /// The main config's entry that lists the cross-promotion config.
 engine::Json CrossPromoListing(const std::string& baseUrl);

@@ -167,8 +167,9 @@ TEST_F(ServicesE2eTest, TheOffersAreDownloadedOnceAndASecondLaunchPlaysFromTheCa
     EXPECT_EQ(offers.Offers().size(), 2u);
     ASSERT_EQ(offers.VideoOffers().size(), 1u);
     EXPECT_TRUE(AdsModule::AdsController::Instance()->isCrossReady());
-    for (const char* path : {"main.json", "images.json", "videos.json", "nails_video.mp4",
-                             "nails_overlay.png", "nails_full.png"}) {
+    EXPECT_EQ(Gets("/config/crossPromo.json"), 1u);
+    for (const char* path :
+         {"images.json", "videos.json", "nails_video.mp4", "nails_overlay.png", "nails_full.png"}) {
       EXPECT_EQ(Gets(std::string("/crosspromo/") + path), 1u) << path;
     }
     // Each file sits in the cache folder under the hash of its whole address.
@@ -244,18 +245,28 @@ TEST_F(ServicesE2eTest, WithoutAVideoTheRequestShowsAnImageOfferAndItsTapOpensTh
   ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game) && AdsReady(game); })) << game.StartupError();
   game.RunFrames(30);
   ASSERT_FALSE(Offers(game)->IsVideoPreloaded());
-  engine::Task<void> request = AdsModule::AdsController::Instance()->TryShowInterstitialAd(true);
-  auto* ad = game.Engine().scene().FindFirstObjectOfType<FullScreenAd>();
-  ASSERT_NE(ad, nullptr);
-  ASSERT_TRUE(game.RunUntil([&] { return !ad->isSpinning(); }));
-  EXPECT_TRUE(ad->crossPromoPlace.Get()->enabled());
-  EXPECT_FALSE(ad->crossPromo()->PromoOffer.IsVideo());
-  // The close button comes 2 s after the pop-up.
-  ASSERT_TRUE(game.RunUntil([&] { return ad->close.Get()->gameObject().activeSelf(); }));
+  // The image offers come in a random order of their own; the picture is of the Pet Parlour's, which
+  // one of the two showings of a cycle has.
+  engine::Task<void> request;
+  FullScreenAd* ad = nullptr;
+  std::string error;
+  for (int showing = 0; showing < 2; ++showing) {
+    request = AdsModule::AdsController::Instance()->TryShowInterstitialAd(true);
+    ad = game.Engine().scene().FindFirstObjectOfType<FullScreenAd>();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !ad->isSpinning(); }));
+    EXPECT_TRUE(ad->crossPromoPlace.Get()->enabled());
+    EXPECT_FALSE(ad->crossPromo()->PromoOffer.IsVideo());
+    // The close button comes 2 s after the pop-up.
+    ASSERT_TRUE(game.RunUntil([&] { return ad->close.Get()->gameObject().activeSelf(); }));
+    if (ad->crossPromo()->PromoOffer.name == "Pet Parlour") break;
+    ASSERT_TRUE(game.Tap(ad->close.Get()->gameObject(), error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return request.IsCompleted(); }));
+  }
+  ASSERT_EQ(ad->crossPromo()->PromoOffer.name, "Pet Parlour");
   game.RunFrames(20);
   ExpectGolden(game, "fullscreen-image-offer");
 
-  std::string error;
   ASSERT_TRUE(game.Tap(ad->openOffer.Get()->gameObject(), error)) << error;
   game.RunFrames(40);
   ASSERT_EQ(opener.Opened().size(), 1u);

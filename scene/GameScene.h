@@ -27,9 +27,12 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
+#include "scene/ProgressAssembly.h"
 
 namespace engine {
 class Engine;
@@ -87,6 +90,8 @@ struct GameSceneOptions {
   /// to measure what they cost.
   bool platformServices = true;
   std::string version = "1.0";
+  /// Where the photos the player keeps are copied; empty: the desktop's pictures folder (XDG).
+  std::string picturesFolder;
 };
 
 /// What the assembly made: the scene's parts (owned by the scene) and the services kept beside it
@@ -117,17 +122,22 @@ class GameScene {
   AudioManager* audio = nullptr;
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
+  /// The dress-up screen with the top buttons and the screen sequence of the game modes.
+  DressUpScreenParts dressUp;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  /// The star progression: its controllers, overlays and the menu's bars.
+  ProgressParts progression;
   WeeklyContestParts weeklyContest;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.
   PopUpTemplateSet popUpTemplates;
   GalleryPopUps gallery;
+  PhotoScreenParts photo;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;
@@ -144,6 +154,9 @@ class GameScene {
   std::unique_ptr<engine::IUrlOpener> ownUrlOpener_;
   /// Lets through web and store addresses only.
   std::unique_ptr<SafeUrlOpener> urlOpener_;
+  // The desktop's answers to the device-support calls: the game shows the toasts itself.
+  ToastBoard toastBoard_;
+  std::unique_ptr<DesktopDeviceSupport> deviceSupport_;
   /// Component types downloaded templates may use, and the versions of downloaded bundles on disk.
   engine::ComponentRegistry components_;
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;

@@ -1,5 +1,7 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/ProgressContent.h"
+
 #include <cctype>
 
 namespace contentgen {
@@ -22,7 +24,7 @@ const Entry kEntries[] = {
     {"key.contestEnd", "The contest ends in", "El concurso termina en"},
     {"key.preliminaryResults", "Preliminary results", "Resultados provisionales"},
     {"key.previousContestResult", "Last contest's results", "Resultados del último concurso"},
-    {"key.statusInfoEarnStars", "Earn stars to reach the next rank!", "¡Gana estrellas para subir de rango!"},
+    {"key.statusInfoEarnStars", "{0} more stars to the next rank!", "¡{0} estrellas más para el siguiente rango!"},
     {"key.pu.rankup.starsInfo", "You have {0} stars", "Tienes {0} estrellas"},
     {"key.IC_ThemeTemplate", "Theme: {0}", "Tema: {0}"},
     {"key.IC_WaitingOthers", "Waiting for the other players", "Esperando a las demás jugadoras"},
@@ -70,6 +72,10 @@ const Entry kEntries[] = {
 std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& dollNames) {
   LanguageTexts en{"English", 10, {}}, es{"Spanish", 34, {}};
   for (const auto& e : kEntries) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
+  }
+  for (const ProgressText& e : ProgressTexts()) {
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }

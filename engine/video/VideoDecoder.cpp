@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
+
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 
@@ -31,6 +33,7 @@ struct VideoDecoder::Impl {
   bool haveFrame = false;
   bool draining = false;
   std::vector<Color32> scratch;
+  std::vector<uint8_t> converted;
 
   ~Impl() {
     sws_freeContext(scaler);
@@ -144,12 +147,20 @@ bool VideoDecoder::CopyFrameTo(Texture& texture) {
   d.scaler = sws_getCachedContext(d.scaler, w, h, static_cast<AVPixelFormat>(d.frame->format), w, h,
                                   AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
   if (d.scaler == nullptr) return false;
-  d.scratch.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  // Textures keep the bottom row first: write the top row of the picture into the last row.
-  uint8_t* destination[4] = {reinterpret_cast<uint8_t*>(d.scratch.data() + static_cast<size_t>(w) * (h - 1)),
-                             nullptr, nullptr, nullptr};
-  int strides[4] = {-w * 4, 0, 0, 0};
+  // The converter writes whole vector blocks, past a row's last pixel: it gets rows of its own, padded
+  // and aligned, and the rows are then laid into the texture's order (bottom row first).
+  const size_t stride = ((static_cast<size_t>(w) * 4 + 63) / 64) * 64 + 64;
+  d.converted.resize(stride * (static_cast<size_t>(h) + 1) + 64);
+  uint8_t* base = d.converted.data();
+  base += (64 - reinterpret_cast<uintptr_t>(base) % 64) % 64;
+  uint8_t* destination[4] = {base, nullptr, nullptr, nullptr};
+  int strides[4] = {static_cast<int>(stride), 0, 0, 0};
   sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, h, destination, strides);
+  d.scratch.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(d.scratch.data() + static_cast<size_t>(h - 1 - row) * w, base + stride * row,
+                static_cast<size_t>(w) * 4);
+  }
   if (texture.Width() != w || texture.Height() != h) texture.Resize(w, h);
   if (!texture.SetPixels32(d.scratch)) return false;
   texture.Apply();

@@ -64,10 +64,5 @@ void ZTracker::SendCompletedAction(const std::string& action, const ZTrackerPara
   SendCustomEvent(EVENT_COMPLETED_ACTION, &localParamDict);
 }
 
-void ZTracker::SendCompletedAction(const std::string& action,
-                                   const std::map<std::string, std::string>& extendedParams) {
-  const ZTrackerParams params(extendedParams.begin(), extendedParams.end());
-  SendCompletedAction(action, params.empty() ? nullptr : &params);
-}
 
 }  // namespace game

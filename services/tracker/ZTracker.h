@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "app/root/ICompletedActionsTracker.h"
 #include "foundation/IButtonClickTracker.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/MainMenuServices.h"
@@ -15,7 +14,6 @@
 namespace game {
 
 class ZTracker final : public IZTracker,
-                       public ICompletedActionsTracker,
                        public IButtonClickTracker,
                        public IDollClickTracker {
  public:
@@ -38,9 +36,6 @@ class ZTracker final : public IZTracker,
   /// The carousel's pick: place MainMenu.
   void SendDollClick(const std::string& dollName) override { SendDollClick(dollName, EventPlace::MainMenu); }
   void SendCompletedAction(const std::string& action, const ZTrackerParams* extendedParams) override;
-  /// The care screen's form of the same event (its parameters in name order).
-  void SendCompletedAction(const std::string& action,
-                           const std::map<std::string, std::string>& extendedParams) override;
 
   /// The parameters as the compact JSON object the server gets (one text member each, in order).
   static std::string EventData(const ZTrackerParams& parametrs);

@@ -53,6 +53,7 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "contests/weekly/ContestManager.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -311,6 +312,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
                                                .platform = &market.GetPlatform(),
                                                .packageNameCrossPlatform = options.packageId});
+  g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
+    return contest ? contest->GetSendedDollUrl() : std::string();
+  });
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,
@@ -354,6 +358,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.gameController = g.gameController;
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
+  fields.dailyTasksManager = g.dailyTasks.manager;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);

@@ -33,6 +33,7 @@
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
+#include "scene/ProgressPopUps.h"
 
 namespace engine {
 class Engine;
@@ -134,6 +135,7 @@ class GameScene {
   MenuButtonsParts menuButtons;
   /// The star progression: its controllers, overlays and the menu's bars.
   ProgressParts progression;
+  DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;

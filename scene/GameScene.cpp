@@ -34,7 +34,9 @@
 #include "content/configs/AbstractTextLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "dressup/input/SenderEventsDragHandler.h"
+#include "engine/net/Uri.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/StaleTemporaries.h"
 #include "engine/platform/Json.h"
 #include "foundation/EventBus.h"
 #include "foundation/GroupProgress.h"
@@ -159,6 +161,13 @@ void ResetGameProcessStateForTests() {
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
+  // A write killed half way leaves its temporary file beside the real one for good: gone at start.
+  std::vector<std::string> unfinished = engine::RemoveStaleTemporaries(
+      std::filesystem::path(options.paths.preferencesFile).parent_path().string(), false);
+  for (const std::string& folder : {options.paths.persistentData, options.paths.temporaryCache}) {
+    for (std::string& left : engine::RemoveStaleTemporaries(folder)) unfinished.push_back(std::move(left));
+  }
+  for (const std::string& left : unfinished) engine::PlatformLog::Info("storage: removed the unfinished write " + left);
   auto built = std::make_unique<GameScene>(options);
   GameScene& g = *built;
   engine::Scene& scene = engine.scene();
@@ -190,6 +199,16 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
   }
   SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  // Files are read from the built-in content and from where the launch's own addresses point, never
+  // from a file a downloaded config names.
+  std::vector<std::string> localRoots = {options.sampleContentDir, contentPaths.streaming};
+  for (const std::string& own : {g.mainConfigUrl, g.bundleBaseUrl}) {
+    if (auto uri = engine::Uri::Parse(own); uri && uri->IsFile()) {
+      localRoots.push_back(own == g.mainConfigUrl ? std::filesystem::path(uri->LocalPath()).parent_path().string()
+                                                  : uri->LocalPath());
+    }
+  }
+  g.contentWeb_.SetLocalContentRoots(std::move(localRoots));
   UrlCacheFiles::Init(contentPaths.persistentData, contentPaths.temporaryCache);
   AssetLoaderHelper::Configure({.web = &g.contentWeb_,
                                 .downloadCache = g.bundleCache_.get(),

@@ -154,6 +154,7 @@ void ResetGameProcessStateForTests() {
   GManager::ResetForTests();
   Saves::SaveManager::ResetForTests();
   MarketSettings::ResetForTests();
+  ResetServicesForTests();
   GameDataManagerRemote::ResetRunState();
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
@@ -228,7 +229,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                     .storeName = StoreName(options.store),
                                     .analyticsIds = [] { return SceneServices::AnalyticsIds(); }});
   g.services_ = std::make_unique<SceneServices>(SceneServicesOptions{
-      .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
+      .enabled = options.platformServices, .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
       .preferences = &g.prefs_, .gameData = &g.gameData_, .clock = &g.clock_,
       .isInitialDownload = [&g] { return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload(); }});
 
@@ -361,6 +362,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     downloads.paths.privacyPolicyUrl = options.privacyPolicyUrl;
     downloads.paths.termsOfUseUrl = options.termsOfUseUrl;
     downloads.platform = &market.GetPlatform();
+    downloads.makeCrossPromoLoader = g.services_->CrossPromoLoaderFactory();
     downloads.progress = g.progress_;
     g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
     g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);

@@ -27,11 +27,12 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/CopyLookAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/MenuButtons.h"
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
-#include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 
@@ -137,6 +138,7 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  CopyLookParts copyLook;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/root/CompanyLogo.h"
+#include "contests/weekly/ContestManager.h"
 #include "app/root/GManager.h"
 #include "app/root/GameController.h"
 #include "app/saves/SaveManager.h"
@@ -256,6 +257,10 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
   screensObject.SetActive(true);
 
+  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
+                                               .platform = &market.GetPlatform(),
+                                               .packageNameCrossPlatform = options.packageId});
+
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
   g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
@@ -266,16 +271,14 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                      options.version);
   g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
+  g.weeklyContestPopUps = BuildWeeklyContestPopUps(scene, *g.popUps, *g.mainMenuPopUps, g.weeklyContest.manager);
+
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
   if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
-
-  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
-                                               .platform = &market.GetPlatform(),
-                                               .packageNameCrossPlatform = options.packageId});
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,

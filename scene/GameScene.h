@@ -119,6 +119,7 @@ class GameScene {
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
   WeeklyContestParts weeklyContest;
+  WeeklyContestPopUps weeklyContestPopUps;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.

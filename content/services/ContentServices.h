@@ -18,7 +18,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/SkeletonData.h"
+#include "engine/assets/SkeletonAsset.h"
 #include "foundation/IGlobalSubscriber.h"
 
 namespace game {
@@ -52,8 +52,8 @@ class IPetsManager : public virtual IGlobalSubscriber {
   virtual engine::Task<PetInUI*> GetPetUI(int id) = 0;
   /// The pet's default colour per part (entry i is part i + 1); empty when it has none.
   virtual std::vector<engine::Color> GetPetColors(int id) = 0;
-  /// The skeleton of the pet's template; fails when the pet's bundle cannot be had.
-  virtual engine::Task<std::shared_ptr<const engine::SkeletonData>> GetPetSkeletonData(int id) = 0;
+  /// The skeleton of the pet's template with the atlas it draws from; fails when its bundle cannot be had.
+  virtual engine::Task<engine::SkeletonParts> GetPetSkeletonData(int id) = 0;
 };
 GAME_BUS_INTERFACE(IPetsManager);
 

@@ -17,7 +17,7 @@ class PetsManagerDouble : public IPetsManager {
   engine::Task<Pet*> GetPet(int, ProgressReport) override { throw std::runtime_error("no pets in this test"); }
   engine::Task<PetInUI*> GetPetUI(int) override { throw std::runtime_error("no pets in this test"); }
   std::vector<engine::Color> GetPetColors(int) override { return {}; }
-  engine::Task<std::shared_ptr<const engine::SkeletonData>> GetPetSkeletonData(int) override {
+  engine::Task<engine::SkeletonParts> GetPetSkeletonData(int) override {
     throw std::runtime_error("no pets in this test");
   }
 };

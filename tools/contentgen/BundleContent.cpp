@@ -7,6 +7,7 @@
 #include "engine/platform/Crypto.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
+#include "dressup/DressUpPanelComponents.h"
 
 namespace contentgen {
 
@@ -22,6 +23,7 @@ void RegisterTemplateComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   registry.Register<game::DollInMainMenu>("DollInMainMenu");
   registry.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  game::RegisterDressUpPanelComponents(registry);
 }
 
 bool BundleContent::Has(const std::string& assetName) const {

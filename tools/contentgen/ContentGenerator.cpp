@@ -129,6 +129,17 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
 
   auto pets = MakePets(options_.seed);
   auto animations = MakeCategoryAnimations();
+  // The first pets and animations come with the application; the host serves the others.
+  Json shipped = {{"pets", Json::array()}, {"categoryAnimations", Json::array()}};
+  for (const auto& b : TakeFirst(pets, BuiltInPetCount())) {
+    CG_TRY(out.BuiltIn("pets", b));
+    shipped["pets"].push_back(b.Name());
+  }
+  for (const auto& b : TakeFirst(animations, BuiltInCategoryAnimationCount())) {
+    CG_TRY(out.BuiltIn("categoryanimations", b));
+    shipped["categoryAnimations"].push_back(b.Name());
+  }
+  out.Index()["builtIn"] = shipped;
   auto textures = MakeTextures(looks);
   auto particles = MakeParticles(looks);
   for (const auto& b : pets) CG_TRY(out.Hosted("pets", b));

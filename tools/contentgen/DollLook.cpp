@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/contentgen/ContentRandom.h"
+#include "tools/contentgen/ExtraContent.h"
 
 namespace contentgen {
 
@@ -80,7 +81,7 @@ std::vector<DollLook> SampleDolls(unsigned long long seed) {
     d.dressUpBackground = b.background;
     d.dressUpParticle = b.particle;
     d.photoBackgrounds = {"photo_park", "photo_stage", index % 2 ? "photo_studio" : "photo_sunset"};
-    d.extraCategoryAtlases = {index % 2 ? "categories_fantasy" : "categories_party"};
+    d.extraCategoryAtlases = ExtraButtonCategories();
     dolls.push_back(std::move(d));
     ++index;
   }

@@ -70,7 +70,6 @@ const std::vector<MenuEntry>& Menu() {
       {"bag", 2, false, false},       {"bouquet", 2, false, false},  {"toy", 2, false, false},
       {"wings", 2, false, false},     {"tail", 2, false, false},     {"tailband", 2, false, false},
       {"tattoo", 2, false, false},    {"icicle", 2, false, false},   {"glow", 2, false, false},
-      {"pet", 2, false, false},       {"animation", 2, false, false},
   };
   return kMenu;
 }
@@ -114,8 +113,9 @@ void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
   Json menu = Json::array();
   for (const auto& e : Menu()) {
     std::string name(e.category);
-    if (!present.count(name) && name != "pet" && name != "animation") continue;
-    menu.push_back({{"DefaultBtnSprite", name}, {"ChoosenBtnSprite", name + "_chosen"}, {"category", CategoryValue(e.category)},
+    if (!present.count(name)) continue;
+    // The button sprites are looked up by the category's name when the screen is set up.
+    menu.push_back({{"DefaultBtnSprite", ""}, {"ChoosenBtnSprite", ""}, {"category", CategoryValue(e.category)},
                     {"categoryString", name}, {"isZoomed", e.zoomed}, {"isNotRemovable", e.notRemovable}, {"onWhichScreen", e.page}});
   }
   bundle.AddSettings(n + "DollItemCategories", {{"type", "DollItemCategories"}, {"categories", menu}}, "DollItemCategories");

@@ -7,6 +7,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonBuilder.h"
+#include "dressup/animations/CategoryAnimationSpine.h"
+#include "dressup/pets/Pet.h"
+#include "dressup/pets/PetInUI.h"
 #include "tools/contentgen/ArtCanvas.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/Categories.h"
@@ -33,7 +36,8 @@ std::string Padded(int value, int digits) {
 /// Adds the skeleton `<base>_skeleton` of loose parts on one bone each, with a looping animation of those
 /// bones, and its atlas `<base>_art`.
 void AddPartsSkeleton(const std::vector<ArtPart>& parts, BundleContent& bundle, const std::string& base,
-                      const std::vector<ArtMotion>& motions, float duration) {
+                      const std::vector<ArtMotion>& motions, float duration, const std::string& idleName = "idle",
+                      bool withTouch = false) {
   const std::string atlasName = base + "_art";
   engine::SkeletonBuilder b;
   b.AddBone("root");
@@ -57,11 +61,17 @@ void AddPartsSkeleton(const std::vector<ArtPart>& parts, BundleContent& bundle, 
     b.AddRegion(p.slot, r);
     atlas.Add(p.slot, p.art);
   }
-  auto anim = b.AddAnimation("idle", duration);
+  auto anim = b.AddAnimation(idleName, duration);
   for (const auto& m : motions) {
     if (m.kind == ArtMotion::Kind::Rotate) anim.Rotate(m.bone, m.floats);
     else if (m.kind == ArtMotion::Kind::Translate) anim.Translate(m.bone, m.vectors);
     else anim.Scale(m.bone, m.vectors);
+  }
+  if (withTouch) {
+    // A happy hop when tapped.
+    b.AddAnimation("touch", 0.5f)
+        .Translate("root", {{0.0f, 0, 0, {}}, {0.2f, 0, 30, {}}, {0.5f, 0, 0, {}}})
+        .Scale("root", {{0.0f, 1, 1, {}}, {0.2f, 1.1f, 0.9f, {}}, {0.5f, 1, 1, {}}});
   }
   auto built = b.Build();
   if (!built) throw std::logic_error(atlasName + ": " + built.error);
@@ -88,6 +98,19 @@ const std::vector<std::string>& CareToolNames() {
   return kTools;
 }
 
+std::vector<BundleContent> TakeFirst(std::vector<BundleContent>& bundles, size_t count) {
+  count = std::min(count, bundles.size());
+  std::vector<BundleContent> first;
+  for (size_t i = 0; i < count; ++i) first.push_back(std::move(bundles[i]));
+  bundles.erase(bundles.begin(), bundles.begin() + static_cast<std::ptrdiff_t>(count));
+  return first;
+}
+
+const std::vector<std::string>& ExtraButtonCategories() {
+  static const std::vector<std::string> kExtras = {"glow", "icicle"};
+  return kExtras;
+}
+
 const std::vector<std::string>& DatingIds() {
   static const std::vector<std::string> kIds = {"leo", "max", "theo"};
   return kIds;
@@ -96,19 +119,24 @@ const std::vector<std::string>& DatingIds() {
 std::vector<BundleContent> MakePets(unsigned long long seed) {
   std::vector<BundleContent> pets;
   ContentRandom rnd = ContentRandom(seed).Fork("pets");
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < PetCount(); ++kind) {
     std::string name = "pet_" + Padded(kind + 1, 3);
     BundleContent b(name);
     PetArt art = DrawPet(kind, rnd.Range(-0.03f, 0.03f));
-    AddPartsSkeleton(art.parts, b, name, art.motions, 1.6f);
+    AddPartsSkeleton(art.parts, b, name, art.motions, 1.6f, game::Pet::IdleAnim, true);
     Json colours = Json::array();
     for (auto c : art.colours) colours.push_back(ColourJson(c));
     b.AddSettings("PetColor", {{"type", "PetsColors"}, {"colors", colours}}, "PetsColors");
     b.AddSprite(name + "_preview.png", art.preview);
-    FinishTemplate(b, SkeletonTemplate(b, name, name + "_skeleton", "idle"),
-                   Json::array({GameComponent("Pet", {{"petName", name}})}));
-    FinishTemplate(b, SkeletonTemplate(b, name + "_ui", name + "_skeleton", "idle"),
-                   Json::array({GameComponent("PetInUI", {{"petName", name}})}));
+    engine::GameObject& pet = SkeletonTemplate(b, name, name + "_skeleton", game::Pet::IdleAnim);
+    pet.AddComponent<game::Pet>().isHaveTouchAnimation = true;
+    AddBoxCollider(pet, {140, 160}, {0, 80});
+    FinishTemplate(b, pet, Json::array());
+    engine::GameObject& picture = SkeletonTemplate(b, name + "_ui", name + "_skeleton", game::PetInUI::IdleAnim);
+    auto& inUi = picture.AddComponent<game::PetInUI>();
+    inUi.colors = art.colours;
+    inUi.isHaveTouchAnimation = true;
+    FinishTemplate(b, picture, Json::array());
     pets.push_back(std::move(b));
   }
   return pets;
@@ -116,14 +144,15 @@ std::vector<BundleContent> MakePets(unsigned long long seed) {
 
 std::vector<BundleContent> MakeCategoryAnimations() {
   std::vector<BundleContent> out;
-  for (int id = 1; id <= 3; ++id) {
+  for (int id = 1; id <= CategoryAnimationCount(); ++id) {
     std::string nn = Padded(id, 2), name = "catanim_" + nn;
     BundleContent b(name);
     AnimationArt art = DrawCategoryAnimation(id);
     AddPartsSkeleton(art.parts, b, name, art.motions, 2.0f);
     b.AddSprite("prev_animation_" + nn + ".png", art.preview);
-    FinishTemplate(b, SkeletonTemplate(b, "Animation_" + nn, name + "_skeleton", "idle"),
-                   Json::array({GameComponent("CategoryAnimationSpine", {{"id", id}})}));
+    engine::GameObject& animation = SkeletonTemplate(b, "Animation_" + nn, name + "_skeleton", "idle");
+    animation.AddComponent<game::CategoryAnimationSpine>();
+    FinishTemplate(b, animation, Json::array());
     out.push_back(std::move(b));
   }
   return out;
@@ -150,15 +179,12 @@ std::vector<BundleContent> MakeTextures(const std::vector<DollLook>& dolls) {
   for (const auto& d : dolls)
     for (const auto& a : d.extraCategoryAtlases)
       if (std::find(atlases.begin(), atlases.end(), a) == atlases.end()) atlases.push_back(a);
+  // An extra category atlas is named after its category and holds that category's two buttons.
   for (const auto& a : atlases) {
     BundleContent b(a);
     AtlasBuilder atlas;
-    const std::vector<std::string> fantasy = {"wings", "tail", "mermaid", "elvenears", "glow", "icicle"};
-    const std::vector<std::string> party = {"crown", "veil", "bouquet", "toy", "stikers", "tattoo"};
-    for (const auto& c : a == "categories_fantasy" ? fantasy : party) {
-      atlas.Add(c, DrawCategoryButton(c, false));
-      atlas.Add(c + "_chosen", DrawCategoryButton(c, true));
-    }
+    atlas.Add("btn", DrawCategoryButton(a, false));
+    atlas.Add("btn_active", DrawCategoryButton(a, true));
     atlas.AddTo(b, a);
     out.push_back(std::move(b));
   }
@@ -233,10 +259,12 @@ std::vector<FolderBundle> MakeBuiltInBundles() {
   }
   BundleContent category("category");
   AtlasBuilder buttons;
+  const auto& extras = ExtraButtonCategories();
   for (size_t i = 1; i < kCategoryNames.size(); ++i) {
     std::string c(kCategoryNames[i]);
-    buttons.Add(c, DrawCategoryButton(c, false));
-    buttons.Add(c + "_chosen", DrawCategoryButton(c, true));
+    if (std::find(extras.begin(), extras.end(), c) != extras.end()) continue;
+    buttons.Add(c + "_btn", DrawCategoryButton(c, false));
+    buttons.Add(c + "_btn_active", DrawCategoryButton(c, true));
   }
   buttons.AddTo(category, "categorySpriteAtlas");
   out.push_back({"textures", std::move(category)});

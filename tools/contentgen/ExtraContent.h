@@ -31,6 +31,18 @@ std::vector<BundleContent> MakeDatingChallenges();
 /// The application's own bundles, each with its built-in folder.
 std::vector<FolderBundle> MakeBuiltInBundles();
 
+/// Number of sample pets ("pet_001" on) and category animations ("catanim_01" on), and how many of the
+/// first ones are built into the application (the others the host serves, listed for download).
+inline int PetCount() { return 4; }
+inline int CategoryAnimationCount() { return 4; }
+inline size_t BuiltInPetCount() { return 2; }
+inline size_t BuiltInCategoryAnimationCount() { return 2; }
+/// Moves the first `count` bundles out of `bundles` and returns them.
+std::vector<BundleContent> TakeFirst(std::vector<BundleContent>& bundles, size_t count);
+/// The categories whose menu buttons are not in the built-in category atlas but in an extra atlas of
+/// their own, named after the category, with the sprites "btn" and "btn_active".
+const std::vector<std::string>& ExtraButtonCategories();
+
 /// The care tools by enumeration order; their table slots are built-in bundles.
 const std::vector<std::string>& CareToolNames();
 /// Ids of the sample dating challenges.

@@ -11,6 +11,9 @@
 
 #include "GeneratedContent.h"
 #include "SlotGrammar.h"
+#include "dressup/animations/CategoryAnimationSpine.h"
+#include "dressup/pets/Pet.h"
+#include "dressup/pets/PetInUI.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -141,16 +144,38 @@ TEST_F(GeneratedContent, AdditionalItemGroupsPointAtTheirBundles) {
       }
     }
   }
-  for (const auto& d : items["pets"]["bundlesInfo"]) {
-    std::string name = d["name"];
+  // Some pets and animations come with the application, the others are downloaded; no name is both (a
+  // pet catalogued twice is refused).
+  Json shipped = Read("content.json")["builtIn"];
+  std::vector<std::pair<std::string, std::string>> pets, animations;
+  for (const auto& d : items["pets"]["bundlesInfo"]) pets.emplace_back("host/bundles/pets", d["name"]);
+  for (const auto& d : items["animations"]["bundlesInfo"]) animations.emplace_back("host/bundles/categoryanimations", d["name"]);
+  const size_t hostedPets = pets.size(), hostedAnimations = animations.size();
+  for (const auto& n : shipped["pets"]) pets.emplace_back("streaming", n);
+  for (const auto& n : shipped["categoryAnimations"]) animations.emplace_back("streaming", n);
+  EXPECT_GE(hostedPets, 1u);
+  EXPECT_GT(pets.size(), hostedPets);
+  EXPECT_GE(hostedAnimations, 1u);
+  EXPECT_GT(animations.size(), hostedAnimations);
+  std::set<std::string> petNames, animationNames;
+  for (const auto& [folder, name] : pets) {
     SCOPED_TRACE(name);
+    EXPECT_TRUE(petNames.insert(name).second) << "shipped and served";
     EXPECT_TRUE(std::regex_match(name, std::regex("pet_[0-9]{3}")));
-    Json colours = Settings("host/bundles/pets", name, "PetColor")["colors"];
+    Json colours = Settings(folder, name, "PetColor")["colors"];
     EXPECT_FALSE(colours.empty());
-    EXPECT_TRUE(HasAsset("host/bundles/pets", name, name + "_preview.png"));
-    EXPECT_EQ(GameComponent("host/bundles/pets", name, name, "Pet")["petName"], name);
-    EXPECT_EQ(GameComponent("host/bundles/pets", name, name + "_ui", "PetInUI")["petName"], name);
-    auto skeleton = Open("host/bundles/pets", name)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton");
+    EXPECT_TRUE(HasAsset(folder, name, name + "_preview.png"));
+    engine::GameObject* pet = Template(folder, name, name);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->GetComponent<game::Pet>(), nullptr);
+    EXPECT_TRUE(pet->GetComponent<game::Pet>()->isHaveTouchAnimation);
+    engine::GameObject* picture = Template(folder, name, name + "_ui");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->GetComponent<game::PetInUI>(), nullptr);
+    EXPECT_EQ(picture->GetComponent<game::PetInUI>()->colors.size(), colours.size());
+    auto skeleton = Open(folder, name)->LoadAsset<engine::SkeletonAsset>(name + "_skeleton");
+    EXPECT_NE(skeleton->data->FindAnimation(game::Pet::IdleAnim), nullptr);
+    EXPECT_NE(skeleton->data->FindAnimation(game::Pet::Touch), nullptr);
     int colourable = 0;
     for (const auto& slot : skeleton->data->Slots()) {
       int part = PetColourPart(slot.name);
@@ -159,13 +184,15 @@ TEST_F(GeneratedContent, AdditionalItemGroupsPointAtTheirBundles) {
     }
     EXPECT_GT(colourable, 0);
   }
-  for (const auto& d : items["animations"]["bundlesInfo"]) {
-    std::string name = d["name"];
+  for (const auto& [folder, name] : animations) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(animationNames.insert(name).second) << "shipped and served";
     ASSERT_TRUE(std::regex_match(name, std::regex("catanim_[0-9]{2}"))) << name;
     std::string nn = name.substr(8);
-    EXPECT_TRUE(HasAsset("host/bundles/categoryanimations", name, "prev_animation_" + nn + ".png"));
-    engine::GameObject* animation = Template("host/bundles/categoryanimations", name, "Animation_" + nn);
+    EXPECT_TRUE(HasAsset(folder, name, "prev_animation_" + nn + ".png"));
+    engine::GameObject* animation = Template(folder, name, "Animation_" + nn);
     ASSERT_NE(animation, nullptr);
+    EXPECT_NE(animation->GetComponent<game::CategoryAnimationSpine>(), nullptr);
     EXPECT_TRUE(LiveSkeletonPoses(*animation));
   }
 }
@@ -208,8 +235,17 @@ TEST_F(GeneratedContent, DollSetsDatesAndBuiltInBundlesAreWhereTheLoadersLook) {
     EXPECT_EQ(GameComponent("streaming", tool + "slot", tool + "Slot", "SlotOnTable")["tool"], tool);
   }
   auto categories = Open("streaming", "category")->LoadAsset<engine::SpriteAtlas>("categorySpriteAtlas");
-  EXPECT_EQ(categories->Count(), 2 * 41u);
-  EXPECT_NE(categories->GetSprite("hair_chosen"), nullptr);
+  // Two buttons per category, named as the dress-up screen looks them up; the categories whose buttons
+  // come in an extra atlas of their own are left out here.
+  EXPECT_EQ(categories->Count(), 2 * (41u - contentgen::ExtraButtonCategories().size()));
+  EXPECT_NE(categories->GetSprite("hair_btn"), nullptr);
+  EXPECT_NE(categories->GetSprite("hair_btn_active"), nullptr);
+  for (const auto& extra : contentgen::ExtraButtonCategories()) {
+    EXPECT_EQ(categories->GetSprite(extra + "_btn"), nullptr);
+    auto atlas = Open("host/bundles/textures", extra)->LoadAsset<engine::SpriteAtlas>(extra);
+    EXPECT_NE(atlas->GetSprite("btn"), nullptr);
+    EXPECT_NE(atlas->GetSprite("btn_active"), nullptr);
+  }
   EXPECT_GT(Open("streaming", "skinningcaredoll")->LoadAsset<engine::SpriteAtlas>("skinningCareDoll")->Count(), 0u);
   engine::GameObject* shine = Template("streaming", "shineskinningcaredoll", "shineSkinningCareDoll");
   ASSERT_NE(shine, nullptr);

@@ -20,6 +20,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
+#include "tools/contentgen/BundleContent.h"
 
 namespace contentgen_test {
 
@@ -132,12 +133,10 @@ class GeneratedContent : public ::testing::Test {
   }
 
   /// What bundles are opened with: a scene for their templates and the component types the game
-  /// registers (the engine's and the main-menu doll's two).
+  /// registers (the generator's own list).
   struct World {
     World() {
-      engine::RegisterEngineComponents(components);
-      components.Register<game::DollInMainMenu>("DollInMainMenu");
-      components.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+      contentgen::RegisterTemplateComponents(components);
     }
     engine::AssetContext Context() { return {&scene, &components, nullptr}; }
     engine::Scene scene;

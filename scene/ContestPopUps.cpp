@@ -28,6 +28,8 @@ void Stretch(engine::GameObject& go) {
 
 engine::GameObject& PopUpRoot(PopUpKit& kit, PopUpHolder& holder, const std::string& name) {
   engine::GameObject& root = kit.Ui(name, holder.gameObject());
+  // Inactive while it is put together: its parts wake when it first opens, with every reference set.
+  root.SetActive(false);
   Stretch(root);
   root.AddComponent<engine::Canvas>();
   root.AddComponent<engine::GraphicRaycaster>();

@@ -144,7 +144,8 @@ bool WebTransfer::LoadCachedBundle() {
                                 key->ToString(), error));
     return false;
   }
-  auto loaded = engine::AssetBundle::LoadFromMemory(*bytes, decoding_.bundleContext);
+  const size_t cachedBytes = bytes->size();
+  auto loaded = engine::AssetBundle::LoadFromMemory(std::move(*bytes), decoding_.bundleContext);
   if (!loaded) {
     // A damaged copy is replaced by the download that follows.
     DebugLog::LogWarning(Format("WebTransfer: cached bundle {0} {1} does not load, downloading it: {2}", name,
@@ -154,7 +155,7 @@ bool WebTransfer::LoadCachedBundle() {
   bundle_ = std::move(loaded.bundle);
   bundleFromCache_ = true;
   response_.outcome = engine::HttpOutcome::Success;
-  response_.bytesReceived = bytes->size();
+  response_.bytesReceived = cachedBytes;
   progress_ = 1.0f;
   done_ = true;
   return true;

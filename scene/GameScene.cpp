@@ -24,6 +24,7 @@
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
 #include "foundation/ScreenController.h"
+#include "foundation/UrlCacheFiles.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 #include "net/SafeLocalPathStorage.h"
@@ -47,6 +48,8 @@
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "scene/ProgressAssembly.h"
+#include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
 namespace game {
@@ -177,6 +180,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
   }
   SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  UrlCacheFiles::Init(contentPaths.persistentData, contentPaths.temporaryCache);
   AssetLoaderHelper::Configure({.web = &g.contentWeb_,
                                 .downloadCache = g.bundleCache_.get(),
                                 .assetContext = {&scene, &g.components_, nullptr},
@@ -190,7 +194,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
   GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),
-                                    .storeName = StoreName(options.store), .analyticsIds = {}});
+                                    .storeName = StoreName(options.store),
+                                    .analyticsIds = [] { return SceneServices::AnalyticsIds(); }});
+  g.services_ = std::make_unique<SceneServices>(SceneServicesOptions{
+      .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
+      .preferences = &g.prefs_, .gameData = &g.gameData_, .clock = &g.clock_,
+      .isInitialDownload = [&g] { return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload(); }});
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
@@ -203,6 +212,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   PlatformServices platformServices;
   platformServices.clock = &g.clock_;
   platformServices.urlOpener = opener;
+  platformServices.makeNotifications = g.services_->NotificationsFactory();
   platformServices.serverAddresses = {.AssetBundleURL = g.bundleBaseUrl,
                                       .privacyPolicyUrl = options.privacyPolicyUrl,
                                       .termsOfUseUrl = options.termsOfUseUrl};
@@ -245,7 +255,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
   g.gameOpener_ = std::make_unique<RootGameOpener>();
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
-      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get()});
+      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get(),
+                                         .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the care, dress-up, photo and podium screens");
@@ -263,11 +274,12 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
+  g.services_->Place(scene, *g.popUps, *g.urlOpener_);
   g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
                                      {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
                                       .urlOpener = g.urlOpener_.get(),
                                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
-                                      .consent = nullptr},
+                                      .consent = g.services_->Consent()},
                                      options.version);
   g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
@@ -278,6 +290,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
@@ -314,8 +327,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.progressController = g.progression.controller;
+  fields.rewardsController = g.progression.rewards;
   fields.contestManager = g.weeklyContest.manager;
   g.root->gameDataManager = &g.gameData_;
+  g.services_->WireRoot(*g.root);
   rootObject.SetActive(true);
   return built;
 }

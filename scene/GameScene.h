@@ -30,6 +30,7 @@
 #include "scene/GalleryAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
+#include "scene/ProgressAssembly.h"
 
 namespace engine {
 class Engine;
@@ -56,6 +57,7 @@ class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
 class ScreenController;
+class SceneServices;
 namespace Saves {
 class SaveManager;
 }
@@ -118,6 +120,8 @@ class GameScene {
   MainMenuController* mainMenu = nullptr;
   MainMenuDollName* dollNameTitle = nullptr;
   MenuButtonsParts menuButtons;
+  /// The star progression: its controllers, overlays and the menu's bars.
+  ProgressParts progression;
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
   LoadingViewLabel* loadingView = nullptr;
@@ -149,6 +153,7 @@ class GameScene {
   std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;
+  std::unique_ptr<SceneServices> services_;
   GroupProgress* progress_ = nullptr;
   int busPollSystem_ = -1;
   engine::Engine* engine_ = nullptr;

@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libssl-dev libzip-dev libcpp-httplib-dev
   libvorbis-dev libogg-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )

@@ -2,8 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csetjmp>
 #include <filesystem>
 #include <unistd.h>
+
+#include <png.h>
 
 #include "app/saves/DollPreviewService.h"
 #include "app/saves/SaveManager.h"
@@ -76,14 +79,74 @@ BENCHMARK(BM_PlainPngEncode1024)->Unit(benchmark::kMillisecond);
 void BM_PreviewWithDollData1024(benchmark::State& state) {
   auto texture = DollPicture();
   const std::string text = engine::ToJson(DressedDoll(1));
+  size_t bytes = 0;
   for (auto _ : state) {
     auto png = texture->EncodeToPNG();
     auto withData = game::Saves::Preview::DollPreviewService::AddDataToPreview(png, "dolldata", text);
+    bytes = withData.size();
     benchmark::DoNotOptimize(withData.data());
   }
+  state.counters["fileBytes"] = static_cast<double>(bytes);
   state.counters["recordBytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_PreviewWithDollData1024)->Unit(benchmark::kMillisecond);
+
+// The reference: libpng's own writer making the same file in one go, the record as a compressed text
+// chunk after the pixels, at libpng's default settings (the same the game's encoder uses).
+struct LibpngOut {
+  std::vector<uint8_t> bytes;
+};
+
+void LibpngAppend(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<LibpngOut*>(png_get_io_ptr(png));
+  out->bytes.insert(out->bytes.end(), data, data + length);
+}
+
+bool LibpngEncodeWithText(const engine::Texture& texture, const std::string& text, LibpngOut& out,
+                          std::vector<png_bytep>& rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_infop end = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, LibpngAppend, nullptr);
+  const int w = texture.Width();
+  const int h = texture.Height();
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+  auto* pixels = reinterpret_cast<png_bytep>(const_cast<engine::Color32*>(texture.Data().data()));
+  for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(w) * 4 * static_cast<size_t>(h - 1 - y);
+  png_write_rows(png, rows.data(), static_cast<png_uint_32>(h));
+  png_text chunk{};
+  chunk.compression = PNG_TEXT_COMPRESSION_zTXt;
+  chunk.key = const_cast<char*>("dolldata");
+  chunk.text = const_cast<char*>(text.c_str());
+  chunk.text_length = text.size();
+  png_set_text(png, end, &chunk, 1);
+  png_write_end(png, end);
+  png_destroy_info_struct(png, &end);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+void BM_LibpngEncodeWithRecord1024(benchmark::State& state) {
+  auto texture = DollPicture();
+  const std::string text = engine::ToJson(DressedDoll(1));
+  std::vector<png_bytep> rows(static_cast<size_t>(texture->Height()));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    LibpngOut out;
+    if (!LibpngEncodeWithText(*texture, text, out, rows)) state.SkipWithError("libpng failed");
+    bytes = out.bytes.size();
+    benchmark::DoNotOptimize(out.bytes.data());
+  }
+  state.counters["fileBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LibpngEncodeWithRecord1024)->Unit(benchmark::kMillisecond);
 
 void BM_SavePreviewFile1024(benchmark::State& state) {
   const std::string root = TempRoot("bench-preview");

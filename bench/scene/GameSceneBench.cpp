@@ -24,6 +24,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
@@ -190,8 +191,8 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-/// One main-menu frame (update and render) with the carousel settled; the argument pair is the
-/// headless screen size.
+/// One main-menu frame (update and render) with the carousel settled; the arguments are the headless
+/// screen size and the drawing bands (0: the device's own choice, 1: one pass on the main thread).
 void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   LoopbackContent& content = LoopbackContent::Get();
   if (!content.Ready()) {
@@ -219,6 +220,9 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   if (!settled) {
     state.SkipWithError("the main menu did not settle");
   } else {
+    if (state.range(2) > 0 && engine->device() != nullptr) {
+      engine->device()->SetDrawingBands(static_cast<unsigned>(state.range(2)));
+    }
     for (auto _ : state) engine->Tick(kFrame);
   }
   size_t placeholders = 0;
@@ -227,8 +231,11 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   TearDown(engine, scene);
 }
 BENCHMARK(BM_MainMenuFrameDollsIdling)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "bands"})
+    ->Args({540, 960, 0})
+    ->Args({720, 1280, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -105,7 +105,7 @@ engine::Task<AssetLoaderHelper::BundlePtr> AssetLoaderHelper::ObtainRemote(Bundl
   const bool versioned = info.Hash128.IsValid() && settings_.downloadCache != nullptr;
   if (versioned && settings_.downloadCache->IsCached(bundleName, info.Hash128)) {
     if (auto bytes = settings_.downloadCache->Load(bundleName, info.Hash128)) {
-      auto loaded = engine::AssetBundle::LoadFromMemory(*bytes, settings_.assetContext);
+      auto loaded = engine::AssetBundle::LoadFromMemory(std::move(*bytes), settings_.assetContext);
       if (loaded) {
         if (progress) progress(1.0f);
         co_return loaded.bundle;

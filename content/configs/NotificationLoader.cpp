@@ -6,7 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/Json.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/UrlCacheFiles.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ engine::Task<void> NotificationLoader::LoadNotificationImage(SerializableSchedul
   request.url = notification.imagePath;
   request.asTexture = true;
   request.caching = ContentCaching::LocalFirst;
-  request.cachePath = LocalPathStorage::GetPersistentLocationFromUrl(notification.imagePath);
+  request.cachePath = UrlCacheFiles::PersistentFileFor("notifications", notification.imagePath);
   ContentWebResult result = co_await web->Get(std::move(request));
   notification.IsSuccessLoadImage = result.ok;
   if (!result.ok) engine::PlatformLog::Info(notification.imagePath + " load fail");

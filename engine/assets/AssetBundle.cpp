@@ -19,8 +19,13 @@ std::any Refuse(std::string* error, std::string text) {
 }  // namespace
 
 AssetBundle::LoadResult AssetBundle::LoadFromMemory(std::span<const uint8_t> bytes, AssetContext context) {
+  return LoadFromMemory(std::vector<uint8_t>(bytes.begin(), bytes.end()), context);
+}
+
+AssetBundle::LoadResult AssetBundle::LoadFromMemory(std::vector<uint8_t>&& bytes, AssetContext context) {
   LoadResult result;
-  auto contents = ReadBundleContents(bytes, context, &result.error);
+  auto contents =
+      ReadBundleContents(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), context, &result.error);
   if (!contents) return result;
   result.bundle.reset(new AssetBundle(std::make_unique<BundleContents>(std::move(*contents)), context));
   return result;
@@ -30,13 +35,13 @@ AssetBundle::LoadResult AssetBundle::LoadFromFile(const std::string& path, Asset
   std::string why;
   auto bytes = Files::ReadAllBytes(path, &why);
   if (!bytes) return LoadResult{nullptr, "bundle file '" + path + "' cannot be read: " + why};
-  LoadResult result = LoadFromMemory(*bytes, context);
+  LoadResult result = LoadFromMemory(std::move(*bytes), context);
   if (!result) result.error = "bundle file '" + path + "': " + result.error;
   return result;
 }
 
 Task<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromMemoryAsync(std::vector<uint8_t> bytes, AssetContext context) {
-  LoadResult result = LoadFromMemory(bytes, context);
+  LoadResult result = LoadFromMemory(std::move(bytes), context);
   if (!result) throw BundleError(result.error);
   co_return result.bundle;
 }

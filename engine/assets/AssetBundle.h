@@ -39,6 +39,8 @@ class AssetBundle {
   };
 
   static LoadResult LoadFromMemory(std::span<const uint8_t> bytes, AssetContext context = {});
+  /// As above, taking the bytes over: stored images are then read where they lie, without a copy.
+  static LoadResult LoadFromMemory(std::vector<uint8_t>&& bytes, AssetContext context = {});
   static LoadResult LoadFromFile(const std::string& path, AssetContext context = {});
   /// The same as tasks for awaited chains; a bundle that cannot be loaded faults the task with BundleError.
   /// The work is done inside the call (the task is complete when it returns).

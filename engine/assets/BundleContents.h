@@ -25,7 +25,10 @@ namespace engine {
 /// One image file of the archive: its bytes until decoded, then its texture.
 struct BundleImage {
   std::string path;
-  std::vector<uint8_t> encoded;
+  /// The encoded bytes: in place in the archive (BundleContents::archive) for a stored entry, else in
+  /// `inflated`.
+  std::span<const uint8_t> encoded;
+  std::vector<uint8_t> inflated;
   std::shared_ptr<Texture> texture;
   /// Why decoding failed, once it has.
   std::string error;
@@ -60,6 +63,8 @@ struct BundleEntry {
 
 struct BundleContents {
   std::string name;
+  /// The archive's bytes, kept while an image still reads its encoded bytes from them.
+  std::shared_ptr<const std::vector<uint8_t>> archive;
   std::vector<BundleEntry> entries;
   std::unordered_map<std::string, size_t> index;
   std::vector<BundleImage> images;
@@ -69,8 +74,9 @@ struct BundleContents {
 };
 
 /// Reads a whole bundle and checks every part of it; nullopt with a reason naming the bundle part at fault.
-std::optional<BundleContents> ReadBundleContents(std::span<const uint8_t> bytes, const AssetContext& context,
-                                                 std::string* error);
+/// The contents keep the archive while their images are not decoded.
+std::optional<BundleContents> ReadBundleContents(std::shared_ptr<const std::vector<uint8_t>> archive,
+                                                 const AssetContext& context, std::string* error);
 
 /// Makes the handle of a texture, sprite, atlas or skeleton entry that has none yet, decoding the images
 /// it needs. False with the reason (an image that does not decode) when it cannot; nothing is kept then.

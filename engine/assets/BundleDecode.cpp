@@ -48,9 +48,14 @@ bool DecodeImages(BundleContents& contents, const std::vector<size_t>& wanted, s
     }
     results[i]->SetName(image.path);
     image.texture = std::move(results[i]);
-    image.encoded = std::vector<uint8_t>();  // the encoded bytes are no longer needed
+    image.encoded = {};  // the encoded bytes are no longer needed
+    image.inflated = std::vector<uint8_t>();
     contents.textures.push_back(image.texture);
   }
+  // Once every image has been decoded (or has failed for good) nothing reads the archive any more.
+  const bool settled = std::all_of(contents.images.begin(), contents.images.end(),
+                                   [](const BundleImage& image) { return image.texture || !image.error.empty(); });
+  if (settled) contents.archive.reset();
   return ok;
 }
 

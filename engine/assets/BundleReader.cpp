@@ -150,7 +150,7 @@ class Reader {
     auto it = imageIndex_.find(path);
     if (it != imageIndex_.end()) return it->second;
     imageIndex_.emplace(path, contents_.images.size());
-    contents_.images.push_back(BundleImage{path, {}, nullptr, {}});
+    contents_.images.push_back(BundleImage{path, {}, {}, nullptr, {}});
     return contents_.images.size() - 1;
   }
 
@@ -160,10 +160,16 @@ class Reader {
   bool CheckImages() {
     std::vector<BundleImage>& images = contents_.images;
     for (BundleImage& image : images) {
+      // A stored page is checked where it lies; its own chunk checksums are the one check it gets.
+      if (auto inPlace = zip_->StoredInPlace(image.path, kBundleMaxEntryBytes)) {
+        image.encoded = *inPlace;
+        continue;
+      }
       std::string why;
       auto bytes = zip_->ReadSelfChecked(image.path, kBundleMaxEntryBytes, &why);
       if (!bytes) return Bad(why);
-      image.encoded = std::move(*bytes);
+      image.inflated = std::move(*bytes);
+      image.encoded = image.inflated;
     }
     std::vector<std::string> errors(images.size());
     std::vector<char> ok(images.size(), 0);
@@ -317,9 +323,12 @@ class Reader {
 
 }  // namespace
 
-std::optional<BundleContents> ReadBundleContents(std::span<const uint8_t> bytes, const AssetContext& context,
-                                                 std::string* error) {
-  return Reader(context, error).Run(bytes);
+std::optional<BundleContents> ReadBundleContents(std::shared_ptr<const std::vector<uint8_t>> archive,
+                                                 const AssetContext& context, std::string* error) {
+  if (!archive) archive = std::make_shared<const std::vector<uint8_t>>();
+  auto contents = Reader(context, error).Run(*archive);
+  if (contents && !contents->images.empty()) contents->archive = std::move(archive);
+  return contents;
 }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ std::unique_ptr<ZipReader> ZipReader::Open(std::span<const uint8_t> bytes, std::
     SetError(error, std::string("not a zip archive: ") + zip_error_strerror(&status.error));
     return nullptr;
   }
-  std::unique_ptr<ZipReader> reader(new ZipReader(archive));
+  std::unique_ptr<ZipReader> reader(new ZipReader(archive, bytes));
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0 || static_cast<uint64_t>(count) > kBundleMaxEntries) {
     SetError(error, "zip archive has too many entries (" + std::to_string(count) + ")");
@@ -56,7 +56,75 @@ std::unique_ptr<ZipReader> ZipReader::Open(std::span<const uint8_t> bytes, std::
     }
     reader->names_.emplace_back(name);
   }
+  reader->FindStoredEntries();
   return reader;
+}
+
+namespace {
+uint32_t Little32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Little16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+constexpr uint32_t kEndOfDirectory = 0x06054b50;
+constexpr uint32_t kDirectoryEntry = 0x02014b50;
+constexpr uint32_t kLocalHeader = 0x04034b50;
+constexpr size_t kEndOfDirectorySize = 22;
+constexpr size_t kDirectoryEntrySize = 46;
+constexpr size_t kLocalHeaderSize = 30;
+}  // namespace
+
+// libzip has already checked the archive's consistency (local headers against the directory) when it
+// opened it; this only learns where the stored entries' bytes lie. Anything unusual (zip64 sizes,
+// encryption, a directory that does not parse) leaves the entry to libzip's own reading.
+void ZipReader::FindStoredEntries() {
+  const std::span<const uint8_t> b = bytes_;
+  if (b.size() < kEndOfDirectorySize) return;
+  size_t end = b.size() - kEndOfDirectorySize;
+  const size_t lowest = b.size() > kEndOfDirectorySize + 0xFFFF ? b.size() - kEndOfDirectorySize - 0xFFFF : 0;
+  while (Little32(&b[end]) != kEndOfDirectory) {
+    if (end == lowest) return;
+    --end;
+  }
+  const uint64_t count = Little16(&b[end + 10]);
+  const uint64_t directorySize = Little32(&b[end + 12]);
+  const uint64_t directoryOffset = Little32(&b[end + 16]);
+  if (directoryOffset > b.size() || directorySize > b.size() - directoryOffset) return;
+  size_t pos = static_cast<size_t>(directoryOffset);
+  const size_t directoryEnd = static_cast<size_t>(directoryOffset + directorySize);
+  for (uint64_t i = 0; i < count; ++i) {
+    if (directoryEnd - pos < kDirectoryEntrySize || Little32(&b[pos]) != kDirectoryEntry) return;
+    const uint16_t flags = Little16(&b[pos + 8]);
+    const uint16_t method = Little16(&b[pos + 10]);
+    const uint32_t compressed = Little32(&b[pos + 20]);
+    const uint32_t size = Little32(&b[pos + 24]);
+    const size_t nameLength = Little16(&b[pos + 28]);
+    const size_t extraLength = Little16(&b[pos + 30]);
+    const size_t commentLength = Little16(&b[pos + 32]);
+    const uint32_t localHeader = Little32(&b[pos + 42]);
+    const size_t next = pos + kDirectoryEntrySize + nameLength + extraLength + commentLength;
+    if (next > directoryEnd) return;
+    const bool plain = method == 0 && (flags & 0x1) == 0 && compressed == size && size != 0xFFFFFFFFu &&
+                       localHeader != 0xFFFFFFFFu;
+    if (plain) {
+      std::string name(reinterpret_cast<const char*>(&b[pos + kDirectoryEntrySize]), nameLength);
+      stored_.emplace(std::move(name), StoredPlace{localHeader, size});
+    }
+    pos = next;
+  }
+}
+
+std::optional<std::span<const uint8_t>> ZipReader::StoredInPlace(const std::string& name, uint64_t maxBytes) const {
+  auto it = stored_.find(name);
+  if (it == stored_.end() || it->second.size > maxBytes) return std::nullopt;
+  const std::span<const uint8_t> b = bytes_;
+  const uint64_t header = it->second.localHeader;
+  if (header > b.size() || b.size() - header < kLocalHeaderSize || Little32(&b[header]) != kLocalHeader) {
+    return std::nullopt;
+  }
+  const uint64_t start = header + kLocalHeaderSize + Little16(&b[header + 26]) + Little16(&b[header + 28]);
+  if (start > b.size() || b.size() - start < it->second.size) return std::nullopt;
+  return b.subspan(static_cast<size_t>(start), static_cast<size_t>(it->second.size));
 }
 
 ZipReader::~ZipReader() {

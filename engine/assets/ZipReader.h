@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -32,14 +33,26 @@ class ZipReader {
   /// CRC check: for content that carries checksums of its own (PNG chunks), which the caller verifies.
   std::optional<std::vector<uint8_t>> ReadSelfChecked(const std::string& name, uint64_t maxBytes,
                                                       std::string* error) const;
+  /// The bytes of an entry stored without compression or encryption, where they lie in the archive's own
+  /// buffer (no copy, no CRC check: for content that carries checksums of its own, which the caller
+  /// verifies). nullopt for any other entry, or one whose place cannot be told; Read it then.
+  std::optional<std::span<const uint8_t>> StoredInPlace(const std::string& name, uint64_t maxBytes) const;
 
  private:
-  explicit ZipReader(zip* archive) : archive_(archive) {}
+  struct StoredPlace {
+    uint64_t localHeader = 0;
+    uint64_t size = 0;
+  };
+  ZipReader(zip* archive, std::span<const uint8_t> bytes) : archive_(archive), bytes_(bytes) {}
+  void FindStoredEntries();
   std::optional<std::vector<uint8_t>> ReadEntry(const std::string& name, uint64_t maxBytes, bool rawIfStored,
                                                 std::string* error) const;
 
   zip* archive_;
+  std::span<const uint8_t> bytes_;
   std::vector<std::string> names_;
+  /// Stored entries by name, from the archive's central directory.
+  std::unordered_map<std::string, StoredPlace> stored_;
 };
 
 }  // namespace engine

@@ -207,20 +207,57 @@ std::optional<ImageCodec::Image> ImageCodec::Decode(std::span<const uint8_t> byt
   return std::nullopt;
 }
 
+namespace {
+
+struct PngWriteState {
+  std::vector<uint8_t>* out = nullptr;
+};
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+  state->out->insert(state->out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+// libpng reports a fatal error by long-jumping back to the set-up; nothing with a destructor may live
+// between the set-up and the jump, so the rows and the output are owned by the caller.
+bool EncodePngInto(std::span<const Color32> pixels, int width, int height, std::vector<png_const_bytep>& rows,
+                   PngWriteState& state) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &state, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+  // Texture rows run from the bottom up; the file's run from the top down.
+  const auto* bytes = reinterpret_cast<png_const_bytep>(pixels.data());
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = bytes + rowBytes * static_cast<size_t>(height - 1 - y);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 std::vector<uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int width, int height) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return {};
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const png_int_32 stride = -static_cast<png_int_32>(width * 4);
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) return {};
-  std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), stride, nullptr)) return {};
-  out.resize(size);
+  std::vector<uint8_t> out;
+  // A picture compresses to well under its raw size; one reservation avoids most regrowth.
+  out.reserve(pixels.size() * sizeof(Color32) / 2 + 1024);
+  std::vector<png_const_bytep> rows(static_cast<size_t>(height));
+  PngWriteState state{&out};
+  // One compression pass straight into the output; the simplified writer compressed twice, once only
+  // to learn the size.
+  if (!EncodePngInto(pixels, width, height, rows, state)) return {};
   return out;
 }
 

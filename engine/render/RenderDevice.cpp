@@ -1,6 +1,8 @@
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,10 +87,70 @@ RenderDevice::RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool 
   if (ownDrawing && surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface_.get())) {
     images_ = std::make_shared<SoftwareTextureCache>();
     canvas_.emplace(renderer_.get(), surface_.get());
+    bands_ = std::make_unique<BandWorkers>(BandWorkers::DefaultBands());
   }
 }
 
+void RenderDevice::SetDrawingBands(unsigned bands) {
+  if (!canvas_) return;
+  FlushPending();
+  bands_ = std::make_unique<BandWorkers>(bands);
+}
+
+void RenderDevice::DrawPending(const PendingDraw& draw, const PixelCanvas& band) {
+  switch (draw.kind) {
+    case PendingDraw::Kind::Clear: {
+      if (band.clipY0 >= band.clipY1) return;
+      const uint32_t value = (uint32_t{draw.color.a} << 24) | (uint32_t{draw.color.r} << 16) |
+                             (uint32_t{draw.color.g} << 8) | uint32_t{draw.color.b};
+      std::fill_n(band.Row(band.clipY0), band.width, value);
+      const size_t rowBytes = static_cast<size_t>(band.width) * sizeof(uint32_t);
+      for (int y = band.clipY0 + 1; y < band.clipY1; ++y) std::memcpy(band.Row(y), band.Row(band.clipY0), rowBytes);
+      return;
+    }
+    case PendingDraw::Kind::Fill:
+      SoftwareRasterizer::FillRect(band, draw.rect, draw.color, draw.blend);
+      return;
+    case PendingDraw::Kind::Quad:
+      SoftwareRasterizer::DrawQuad(band, draw.quad, draw.image.get(), draw.clip);
+      return;
+  }
+}
+
+// A frame's draws land on one canvas, in order. Each band replays all of them cut to its own rows, so the
+// bands never touch the same pixel and the result is the one a single pass gives.
+void RenderDevice::FlushPending() {
+  if (pending_.empty()) return;
+  const int height = pending_.front().canvas.height;
+  // A small picture or a draw or two is not worth waking the workers for.
+  const unsigned bands = (height >= 128 && pending_.size() >= 4 && bands_) ? bands_->Bands() : 1;
+  auto drawBand = [&](unsigned band) {
+    const int y0 = static_cast<int>(static_cast<int64_t>(height) * band / bands);
+    const int y1 = static_cast<int>(static_cast<int64_t>(height) * (band + 1) / bands);
+    for (const PendingDraw& draw : pending_) {
+      PixelCanvas cut = draw.canvas;
+      if (draw.kind == PendingDraw::Kind::Clear) {
+        cut.clipY0 = y0;
+        cut.clipY1 = y1;
+      } else {
+        cut.clipY0 = std::max(cut.clipY0, y0);
+        cut.clipY1 = std::min(cut.clipY1, y1);
+        if (cut.clipY0 >= cut.clipY1) continue;
+      }
+      DrawPending(draw, cut);
+    }
+  };
+  if (bands > 1) {
+    bands_->Run(drawBand);
+  } else {
+    drawBand(0);
+  }
+  pending_.clear();
+}
+
 RenderDevice::~RenderDevice() {
+  pending_.clear();
+  bands_.reset();
   // Copies and targets first, while the renderer that made them still exists; textures and targets that
   // outlive us then see the link cleared and leave their (already freed) SDL objects alone.
   uploads_->ReleaseAll();
@@ -131,9 +193,16 @@ int RenderDevice::TargetHeight() const {
 void RenderDevice::Clear(Color color) {
   if (canvas_) {
     if (auto canvas = canvas_->Begin(std::nullopt, true)) {
-      SoftwareRasterizer::Clear(*canvas, Color32::From(color));
+      // Whatever was kept would be painted over: only the clear is drawn.
+      pending_.clear();
+      PendingDraw clear;
+      clear.kind = PendingDraw::Kind::Clear;
+      clear.canvas = *canvas;
+      clear.color = Color32::From(color);
+      pending_.push_back(std::move(clear));
       return;
     }
+    FlushPending();
   }
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
@@ -161,17 +230,26 @@ void RenderDevice::ClearClip() {
 
 void RenderDevice::DrawQuad(const Quad& quad) {
   if (canvas_) {
-    const SoftwareImage* image = nullptr;
+    std::shared_ptr<const SoftwareImage> snapshot;
     if (quad.texture) {
-      image = images_->Lookup(*quad.texture, quad.blend == BlendMode::Premultiplied);
-      if (!image) return;
+      snapshot = images_->Lookup(*quad.texture, quad.blend == BlendMode::Premultiplied);
+      if (!snapshot) return;
     }
+    const SoftwareImage* image = snapshot.get();
     if (SoftwareRasterizer::CanDraw(quad, image, clip_)) {
       if (auto canvas = canvas_->Begin(clip_, false)) {
-        SoftwareRasterizer::DrawQuad(*canvas, quad, image, clip_);
+        PendingDraw draw;
+        draw.kind = PendingDraw::Kind::Quad;
+        draw.canvas = *canvas;
+        draw.quad = quad;
+        draw.quad.texture = nullptr;  // borrowed for the call only; the snapshot holds the pixels
+        draw.image = std::move(snapshot);
+        draw.clip = clip_;
+        pending_.push_back(std::move(draw));
         return;
       }
     }
+    FlushPending();
     canvas_->HandToSdl();
   }
   DrawWithSdl(quad);
@@ -254,9 +332,16 @@ void RenderDevice::FillRect(Rect pixels, Color color, BlendMode blend) {
   const SDL_Color c = ToSdl(blend == BlendMode::Premultiplied ? Unpremultiply(color) : color);
   if (canvas_) {
     if (auto canvas = canvas_->Begin(clip_, false)) {
-      SoftwareRasterizer::FillRect(*canvas, pixels, {c.r, c.g, c.b, c.a}, blend);
+      PendingDraw fill;
+      fill.kind = PendingDraw::Kind::Fill;
+      fill.canvas = *canvas;
+      fill.rect = pixels;
+      fill.color = {c.r, c.g, c.b, c.a};
+      fill.blend = blend;
+      pending_.push_back(std::move(fill));
       return;
     }
+    FlushPending();
     canvas_->HandToSdl();
   }
   SDL_SetRenderDrawBlendMode(renderer_.get(), ToSdl(blend));
@@ -280,7 +365,10 @@ std::unique_ptr<RenderTarget> RenderDevice::CreateRenderTarget(int width, int he
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   auto target = std::make_unique<RenderTarget>(link_, std::move(texture), width, height);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_.get());
-  if (canvas_) canvas_->Settle();
+  if (canvas_) {
+    FlushPending();
+    canvas_->Settle();
+  }
   SDL_SetRenderTarget(renderer_.get(), target->Native());
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
   SDL_RenderClear(renderer_.get());
@@ -295,7 +383,10 @@ bool RenderDevice::SetRenderTarget(RenderTarget* target) {
 }
 
 bool RenderDevice::SwitchTarget(SDL_Texture* native) {
-  if (canvas_) canvas_->Settle();
+  if (canvas_) {
+    FlushPending();
+    canvas_->Settle();
+  }
   ClearClip();
   if (SDL_SetRenderTarget(renderer_.get(), native) != 0) {
     PlatformLog::Error(std::string("render: cannot switch render target: ") + SDL_GetError());
@@ -309,6 +400,7 @@ std::shared_ptr<Texture> RenderDevice::ReadPixels() {
   const int w = TargetWidth(), h = TargetHeight();
   if (w <= 0 || h <= 0) return nullptr;
   if (canvas_) {
+    FlushPending();
     if (auto latest = canvas_->Latest(); latest && latest->width == w && latest->height == h) {
       std::vector<Color32> bottomUp(static_cast<size_t>(w) * h);
       for (int y = 0; y < h; ++y) {
@@ -340,10 +432,15 @@ std::shared_ptr<Texture> RenderDevice::ReadPixels() {
   return texture;
 }
 
-void RenderDevice::Present() { SDL_RenderPresent(renderer_.get()); }
+void RenderDevice::Present() {
+  FlushPending();
+  SDL_RenderPresent(renderer_.get());
+}
 
 void RenderDevice::SyncForNative() {
-  if (canvas_) canvas_->HandToSdl();
+  if (!canvas_) return;
+  FlushPending();
+  canvas_->HandToSdl();
 }
 
 ScopedRenderTarget::ScopedRenderTarget(RenderDevice& device, RenderTarget& target)

@@ -8,8 +8,10 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/BandWorkers.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/RenderTarget.h"
@@ -94,10 +96,33 @@ class RenderDevice {
   /// Gives SDL the latest pixels of the current target, for drawing through Native() after the device's
   /// own drawing (on a render target the device may hold newer pixels than SDL).
   void SyncForNative();
+  /// Headless with its own drawing, the device keeps its draws until the picture is needed (a present, a
+  /// read, a switch of target, a draw only SDL can make) and then draws them in horizontal bands side by
+  /// side, `bands` at a time (1: one after the other on the caller). The picture is the same either way.
+  void SetDrawingBands(unsigned bands);
+  /// Draws what the device has kept, so the current target's pixels are up to date (the end of a frame).
+  void FinishDrawing() { FlushPending(); }
 
  private:
   friend class ScopedRenderTarget;
+  /// One of the device's own draws, kept until the picture is needed.
+  struct PendingDraw {
+    enum class Kind : uint8_t { Quad, Fill, Clear };
+    Kind kind = Kind::Quad;
+    /// Where it draws, with its clip, as it was when the draw was asked for.
+    PixelCanvas canvas;
+    Quad quad;
+    std::shared_ptr<const SoftwareImage> image;
+    std::optional<Rect> clip;
+    Rect rect;
+    Color32 color;
+    BlendMode blend = BlendMode::Alpha;
+  };
+
   RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool ownDrawing);
+  /// Draws what is kept, so the target's pixels are up to date.
+  void FlushPending();
+  static void DrawPending(const PendingDraw& draw, const PixelCanvas& band);
   void DrawWithSdl(const Quad& quad);
   bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);
   bool SwitchTarget(SDL_Texture* native);
@@ -108,6 +133,8 @@ class RenderDevice {
   std::shared_ptr<TextureUploadCache> uploads_;
   std::shared_ptr<SoftwareTextureCache> images_;
   std::optional<HeadlessCanvas> canvas_;
+  std::vector<PendingDraw> pending_;
+  std::unique_ptr<BandWorkers> bands_;
   std::optional<Rect> clip_;
   bool software_ = false;
 };

@@ -62,6 +62,7 @@ void RenderSystem::RenderFrame() {
   for (const Pass& p : passes_) {
     if (p.overlay) p.overlay(device_);
   }
+  device_.FinishDrawing();
 }
 
 std::shared_ptr<Texture> RenderSystem::RenderCameraToTexture(Camera& camera, int width, int height) {

@@ -4,13 +4,18 @@
 
 namespace engine {
 
-const SoftwareImage* SoftwareTextureCache::Lookup(Texture& texture, bool unpremultiply) {
+std::shared_ptr<const SoftwareImage> SoftwareTextureCache::Lookup(Texture& texture, bool unpremultiply) {
   if (texture.IsDestroyed() || texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
   auto [it, inserted] = entries_.try_emplace(texture.Id());
   if (inserted) texture.AddObserver(weak_from_this());
-  SoftwareImage& image = unpremultiply ? it->second.unpremultiplied : it->second.straight;
-  if (image.version != texture.Version()) Snapshot(texture, image, unpremultiply);
-  return &image;
+  std::shared_ptr<SoftwareImage>& image = unpremultiply ? it->second.unpremultiplied : it->second.straight;
+  if (!image) image = std::make_shared<SoftwareImage>();
+  if (image->version != texture.Version()) {
+    // Drawing still waiting for the old pixels keeps them; the new ones go into a snapshot of their own.
+    if (image.use_count() > 1) image = std::make_shared<SoftwareImage>();
+    Snapshot(texture, *image, unpremultiply);
+  }
+  return image;
 }
 
 void SoftwareTextureCache::Snapshot(const Texture& texture, SoftwareImage& image, bool unpremultiply) {

@@ -34,8 +34,9 @@ struct SoftwareImage {
 class SoftwareTextureCache : public TextureObserver, public std::enable_shared_from_this<SoftwareTextureCache> {
  public:
   /// The up-to-date snapshot of `texture`; null for a destroyed or empty texture. With `unpremultiply` the
-  /// snapshot holds straight-alpha colours of a premultiplied source. Valid until the next Lookup.
-  const SoftwareImage* Lookup(Texture& texture, bool unpremultiply = false);
+  /// snapshot holds straight-alpha colours of a premultiplied source. A holder keeps the pixels it was
+  /// given: a later snapshot of a changed texture, or its release, makes a new one.
+  std::shared_ptr<const SoftwareImage> Lookup(Texture& texture, bool unpremultiply = false);
   void OnTextureReleased(uint64_t textureId) override { entries_.erase(textureId); }
   void ReleaseAll() { entries_.clear(); }
   /// Textures with a live snapshot.
@@ -43,8 +44,8 @@ class SoftwareTextureCache : public TextureObserver, public std::enable_shared_f
 
  private:
   struct Entry {
-    SoftwareImage straight;
-    SoftwareImage unpremultiplied;
+    std::shared_ptr<SoftwareImage> straight;
+    std::shared_ptr<SoftwareImage> unpremultiplied;
   };
   static void Snapshot(const Texture& texture, SoftwareImage& image, bool unpremultiply);
 

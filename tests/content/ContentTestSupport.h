@@ -12,6 +12,7 @@
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/platform/Files.h"
 #include "foundation/LocalPathStorage.h"
+#include "foundation/UrlCacheFiles.h"
 #include "tests/content/FakeContentWeb.h"
 #include "tools/packer/BundleBuilder.h"
 
@@ -37,6 +38,7 @@ class ContentFixture : public ::testing::Test {
     std::filesystem::create_directories(root_ / "streaming");
     engine::AppPaths paths = engine::AppPaths::FromDataRoot(root_.string(), (root_ / "streaming").string());
     LocalPathStorage::Init(paths, PlatformEnum::PlayMarket, kBase);
+    UrlCacheFiles::Init(paths.persistentData, paths.temporaryCache);
     cache_ = std::make_unique<engine::BundleDownloadCache>((root_ / "bundles").string());
     AssetLoaderHelper::ResetForTests();
     AssetLoaderSettings settings;

@@ -8,6 +8,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/Platform.h"
+#include "foundation/UrlCacheFiles.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {
@@ -139,7 +140,8 @@ TEST_F(NamedConfigsTest, NotificationTextsUnderTheOlderKeyAndPicturesOneAtATime)
   EXPECT_EQ(web_.Requests(), (std::vector<std::string>{"http://img.test/a.png", "http://img.test/missing.png"}));
   EXPECT_TRUE(web_.Details()[0].asTexture);
   EXPECT_EQ(web_.Details()[0].caching, ContentCaching::LocalFirst);
-  EXPECT_EQ(web_.Details()[0].cachePath, LocalPathStorage::GetPersistentLocationFromUrl("http://img.test/a.png"));
+  // Named after the whole address, so two hosts never share a picture.
+  EXPECT_EQ(web_.Details()[0].cachePath, UrlCacheFiles::PersistentFileFor("notifications", "http://img.test/a.png"));
   const auto& scheduled = loader.Config()->scheduledNotification;
   EXPECT_TRUE(scheduled[0].IsSuccessLoadImage);
   EXPECT_FALSE(scheduled[2].IsSuccessLoadImage);

@@ -8,6 +8,7 @@
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/ExtraContent.h"
 #include "tools/contentgen/Sounds.h"
+#include "tools/contentgen/ProgressContent.h"
 #include "tools/contentgen/Translations.h"
 
 namespace contentgen {
@@ -211,6 +212,7 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   }
   const Json languageSettings = {{"type", "Languages"}, {"languages", languages}, {"flags", "flags"}};
   CG_TRY(out.JsonFile("game/settings/languages.json", languageSettings));
+  CG_TRY(out.JsonFile("game/settings/progress_statuses.json", ProgressStatusTable()));
   translationBundle.AddSettings("Languages", languageSettings, "Languages");
   CG_TRY(out.BuiltIn("translations", translationBundle));
 

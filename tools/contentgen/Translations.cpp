@@ -1,5 +1,7 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/ProgressContent.h"
+
 #include <cctype>
 
 namespace contentgen {
@@ -73,6 +75,10 @@ std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& d
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }
+  for (const ProgressText& e : ProgressTexts()) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
+  }
   for (const auto& n : dollNames) {
     // The dolls keep their names in every language.
     std::string title = n;
@@ -107,7 +113,15 @@ engine::Json NotificationConfig(const std::string& imageBaseUrl) {
          {{"key", "contest"}, {"header", spanish ? "¡El concurso ha empezado!" : "The contest has started!"},
           {"description", spanish ? "Envía tu mejor look y vota." : "Send your best look and vote."}},
          {{"key", "reminder"}, {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
-          {"description", spanish ? "Tienen ganas de un cambio de look." : "They are ready for a new look."}}});
+          {"description", spanish ? "Tienen ganas de un cambio de look." : "They are ready for a new look."}},
+         {{"key", "notification.comeBack7"}, {"header", spanish ? "Tus muñecas te echan de menos" : "Your dolls miss you"},
+          {"description", spanish ? "Hace una semana que no las vistes." : "It has been a week since you dressed them."}},
+         {{"key", "notification.comeBack30"}, {"header", spanish ? "¡Vuelve al salón!" : "Come back to the salon!"},
+          {"description", spanish ? "Hay looks nuevos esperándote." : "New looks are waiting for you."}},
+         {{"key", "notification.contest.status.0"}, {"header", spanish ? "El concurso termina" : "The contest is ending"},
+          {"description", spanish ? "Mira cómo le va a tu muñeca." : "See how your doll is doing."}},
+         {{"key", "notification.contest.status.1"}, {"header", spanish ? "¡La votación ha empezado!" : "Voting has started!"},
+          {"description", spanish ? "Tu muñeca ya está en el concurso." : "Your doll is in the contest now."}}});
   };
   return {{"scheduledNotification",
            {{{"date", "2030-06-01 18:00:00"}, {"key", "new_doll"}, {"imagePath", imageBaseUrl + "/notifications/new_doll.png"}},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace gameserver {
 
@@ -114,9 +115,11 @@ bool GameServerDouble::Start() {
   server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(kMaxPayload);
   // Only SO_REUSEADDR: with a shared port a second double would silently take half the requests.
-  server_->set_socket_options([](socket_t socket) {
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server_->set_socket_options([listening](socket_t socket) {
     const int yes = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    *listening = socket;
   });
   InstallRoutes();
   const int port = options_.port == 0 ? server_->bind_to_any_port(kHost)
@@ -125,6 +128,10 @@ bool GameServerDouble::Start() {
     server_.reset();
     return false;
   }
+  // The library listens with a queue of five; a burst of clients (eight parallel downloads with their
+  // reconnects) overflowed it and waited out SYN retransmits. Listening again on the bound socket
+  // only lengthens the queue.
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
   port_ = port;
   weekly_.SetBaseUrl(BaseUrl());
   failures_.Restart();

@@ -234,16 +234,21 @@ TEST_F(GameStartE2eTest, ALaunchOnAFreshDeviceRegistersAfterTheConfigsAndAsksFor
   const std::string remoteId = ReadPreferences(options_).value("remoteuserid", std::string());
   EXPECT_FALSE(remoteId.empty()) << ReadPreferences(options_).dump();
 
-  // One registration, after every config, with the four fields of a device without analytics ids.
+  // One registration, after every config, with the four fields and the ids of the two analytics senders.
   const std::vector<gameserver::RecordedRequest> registrations = Registrations();
   ASSERT_EQ(registrations.size(), 1u);
   std::vector<std::pair<std::string, std::string>> fields;
   for (const auto& part : registrations[0].parts) fields.emplace_back(part.name, part.value);
+  ASSERT_EQ(fields.size(), 6u);
   const std::vector<std::pair<std::string, std::string>> expectedFields = {{"package_id", options_.packageId},
                                                                            {"hw_id", remoteId},
                                                                            {"version", options_.version},
                                                                            {"store", "PlayMarket"}};
-  EXPECT_EQ(fields, expectedFields);
+  EXPECT_EQ(std::vector(fields.begin(), fields.begin() + 4), expectedFields);
+  EXPECT_EQ(fields[4].first, "apflyer_user_id");
+  EXPECT_EQ(fields[5].first, "fire_user_id");
+  EXPECT_EQ(fields[4].second.size(), 32u);
+  EXPECT_EQ(fields[5].second.size(), 32u);
   const auto requests = Server().Recorder().Requests();
   const auto registration =
       std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == kRegister; });

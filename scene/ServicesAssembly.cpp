@@ -1,0 +1,176 @@
+#include "scene/ServicesAssembly.h"
+
+#include "app/root/GManager.h"
+#include "engine/core/Scene.h"
+#include "engine/notify/DesktopNotifier.h"
+#include "foundation/ConfirmPopUp.h"
+#include "foundation/EventBus.h"
+#include "foundation/PopUpManager.h"
+#include "foundation/bus/IEventsSender.h"
+#include "foundation/bus/IZTracker.h"
+#include "menu/MainMenuServices.h"
+#include "scene/PopUpKit.h"
+#include "scene/PopUpSprites.h"
+#include "services/ServicesRoot.h"
+#include "services/ads/GoogleUMP.h"
+#include "services/notifications/DesktopNotificationService.h"
+#include "services/notifications/NotificationsManager.h"
+#include "services/privacy/PrivacyServices.h"
+#include "services/rateus/RateUsManager.h"
+#include "services/referrer/StoreInstallReferrer.h"
+#include "services/tracker/AnalyticsSenders.h"
+
+namespace game {
+
+namespace {
+
+/// The carousel's picks, sent through whatever tracker the scene has when the pick happens.
+class BusDollClicks final : public IDollClickTracker {
+ public:
+  void SendDollClick(const std::string& dollName) override {
+    TrackDollClick(dollName, IZTracker::EventPlace::MainMenu);
+  }
+};
+
+using Palette = PopUpPalette;
+
+ConfirmPopUp& MakeRateUs(PopUpKit& kit) {
+  engine::GameObject& root = kit.Root("RateUsPopUp");
+  engine::GameObject& panel = kit.Panel(root, {900, 720});
+  kit.TitleBand(panel, "key.rateus_title", "Do you like the game?");
+  kit.Label(panel, "Question", {{0.5f, 0.5f}, {0, 60}, {800, 200}}, "key.rateus_question",
+            "Tell us in the store!", 56, Palette::kInk, engine::TextAnchor::MiddleCenter, TextType::Header);
+  engine::Button& yes = kit.PillButton(panel, "RateButton", {{0.5f, 0.5f}, {-205, -200}, {360, 140}},
+                                       "key.rateus_yes", "Rate", Palette::kPink);
+  engine::Button& no = kit.PillButton(panel, "LaterButton", {{0.5f, 0.5f}, {205, -200}, {360, 140}},
+                                      "key.rateus_later", "Later", Palette::kViolet);
+  engine::GameObject& rim = panel.transform().parent()->gameObject();
+  engine::Button& close = kit.IconButton(rim, "CloseButton", {{1, 1}, {-30, -30}, {120, 120}},
+                                         kit.Sprites().cross, Palette::kViolet);
+  auto& popUp = root.AddComponent<ConfirmPopUp>();
+  popUp.popUpName = PopUpName::RateUs;
+  popUp.confirmButton = &yes.gameObject().AddComponent<DefaultAnimatedButton>();
+  popUp.cancelButton = &no.gameObject().AddComponent<DefaultAnimatedButton>();
+  popUp.closeButton = &close.gameObject().AddComponent<DefaultAnimatedButton>();
+  root.SetActive(false);
+  return popUp;
+}
+
+}  // namespace
+
+class SceneServicesState {
+ public:
+  SceneServicesOptions options;
+  std::shared_ptr<engine::LibnotifyNotifier> notifier =
+      std::make_shared<engine::LibnotifyNotifier>("Doll Salon");
+  std::shared_ptr<DesktopNotificationService> notificationService;
+  NoInstallReferrerService referrerService;
+  std::unique_ptr<StoreInstallReferrer> referrer;
+  DesktopConsentInformation consentInformation;
+  std::unique_ptr<DesktopAnalyticsSdk> analytics;
+  std::unique_ptr<DesktopAttributionSdk> attribution;
+  std::unique_ptr<StorePageReviewService> review;
+  BusDollClicks dollClicks;
+  std::unique_ptr<PopUpSprites> sprites;
+
+  ATTManager* att = nullptr;
+  ChildAgreement* childAgreement = nullptr;
+  FirebaseController* firebase = nullptr;
+  AppsFlyerController* appsFlyer = nullptr;
+  ConsentService* consent = nullptr;
+  RootServicesFactory* factory = nullptr;
+};
+
+SceneServices::SceneServices(SceneServicesOptions options) : state_(std::make_unique<SceneServicesState>()) {
+  state_->options = std::move(options);
+  SceneServicesState& s = *state_;
+  if (s.options.preferences == nullptr || s.options.gameData == nullptr || s.options.clock == nullptr) {
+    throw std::invalid_argument("the scene's services need the preferences, the game data and the clock");
+  }
+  s.notificationService = std::make_shared<DesktopNotificationService>(*s.notifier, *s.options.clock);
+  s.referrer =
+      std::make_unique<StoreInstallReferrer>(*s.options.preferences, s.options.store, s.referrerService);
+  s.analytics = std::make_unique<DesktopAnalyticsSdk>(s.options.deviceUniqueId);
+  s.attribution = std::make_unique<DesktopAttributionSdk>(s.options.deviceUniqueId);
+}
+
+SceneServices::~SceneServices() {
+  NativeRateUs::Configure(nullptr, PlatformEnum::PlayMarket);
+}
+
+std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)>
+SceneServices::NotificationsFactory() {
+  NotificationsManagerServices services{.gameData = state_->options.gameData,
+                                        .clock = state_->options.clock,
+                                        .isInitialDownload = state_->options.isInitialDownload,
+                                        .applicationQuitting = {}};
+  std::shared_ptr<DesktopNotificationService> service = state_->notificationService;
+  std::shared_ptr<engine::LibnotifyNotifier> notifier = state_->notifier;
+  return [services, service, notifier](NotificationsFamily family) -> std::unique_ptr<INotificationsManager> {
+    if (family == NotificationsFamily::IOS) return std::make_unique<IOSNotificationsManager>(services);
+    // The service keeps the notifier it borrows; the manager keeps both through this closure's copy.
+    struct Owned final : AndroidNotificationsManager {
+      Owned(NotificationsManagerServices s, std::shared_ptr<DesktopNotificationService> svc,
+            std::shared_ptr<engine::LibnotifyNotifier> n)
+          : AndroidNotificationsManager(std::move(s), *svc),
+            keepService(std::move(svc)),
+            keepNotifier(std::move(n)) {}
+      std::shared_ptr<DesktopNotificationService> keepService;
+      std::shared_ptr<engine::LibnotifyNotifier> keepNotifier;
+    };
+    return std::make_unique<Owned>(services, service, notifier);
+  };
+}
+
+std::pair<std::string, std::string> SceneServices::AnalyticsIds() {
+  std::string attribution, analytics;
+  for (IEventsSender* sender : EventBus::GetSubscribers<IEventsSender>().ToList()) {
+    if (sender->SenderType() == EventsSenderTypeEnum::AppsFlyer && attribution.empty())
+      attribution = sender->SenderId();
+    if (sender->SenderType() == EventsSenderTypeEnum::FireBase && analytics.empty())
+      analytics = sender->SenderId();
+  }
+  return {attribution, analytics};
+}
+
+IDollClickTracker* SceneServices::DollClicks() {
+  return &state_->dollClicks;
+}
+
+IUserConsent* SceneServices::Consent() {
+  return state_->consent;
+}
+
+void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpener& urlOpener) {
+  SceneServicesState& s = *state_;
+  engine::GameObject& object = scene.CreateGameObject("PlatformServices");
+  s.att = &object.AddComponent<ATTManager>();
+  s.childAgreement = &object.AddComponent<ChildAgreement>();
+  s.childAgreement->popUpManager = &popUps;
+  s.childAgreement->gameData = s.options.gameData;
+  s.firebase = &object.AddComponent<FirebaseController>();
+  s.firebase->sdk = s.analytics.get();
+  s.appsFlyer = &object.AddComponent<AppsFlyerController>();
+  s.appsFlyer->sdk = s.attribution.get();
+  s.appsFlyer->referrer = s.referrer.get();
+  s.consent = &object.AddComponent<ConsentService>();
+  s.consent->consent = &s.consentInformation;
+  s.factory = &object.AddComponent<RootServicesFactory>();
+  s.factory->gameData = s.options.gameData;
+
+  s.review = std::make_unique<StorePageReviewService>(
+      urlOpener, "https://play.google.com/store/apps/details?id=" + s.options.packageId);
+  NativeRateUs::Configure(s.review.get(), s.options.store);
+
+  s.sprites = std::make_unique<PopUpSprites>();
+  PopUpKit kit(scene, *s.sprites);
+  popUps.AddPopUp(MakeRateUs(kit));
+}
+
+void SceneServices::WireRoot(GManager& root) {
+  root.fields.attManager = state_->att;
+  root.fields.appsFlyerController = state_->appsFlyer;
+  root.fields.firebaseController = state_->firebase;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// The platform services in the game's scene: the usage tracker's factory, the analytics senders and the
+// install referrer, the consent service, the age answer and the tracking status, the notifications with
+// the desktop's back end, the rate-us prompt with its question, and the advertisements with the
+// cross-promotion offers. Made in steps as the assembly reaches the places that need them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/root/ApplicationName.h"
+#include "foundation/Platform.h"
+
+namespace engine {
+class IClock;
+class Preferences;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class GameDataManager;
+class GManager;
+class IDollClickTracker;
+class IUserConsent;
+class PopUpManager;
+class SceneServicesState;
+
+struct SceneServicesOptions {
+  PlatformEnum store = PlatformEnum::PlayMarket;
+  std::string packageId;
+  std::string deviceUniqueId;
+  engine::Preferences* preferences = nullptr;
+  GameDataManager* gameData = nullptr;
+  const engine::IClock* clock = nullptr;
+  /// True once the start-up configs are in (or when there is nothing to download).
+  std::function<bool()> isInitialDownload;
+};
+
+class SceneServices {
+ public:
+  explicit SceneServices(SceneServicesOptions options);
+  ~SceneServices();
+  SceneServices(const SceneServices&) = delete;
+  SceneServices& operator=(const SceneServices&) = delete;
+
+  /// The platform's notifications service of each family (kept alive by the platform).
+  std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)> NotificationsFactory();
+  /// The analytics senders' ids for the user registration: attribution, analytics.
+  static std::pair<std::string, std::string> AnalyticsIds();
+  /// Sends the carousel's doll picks through the scene's tracker.
+  IDollClickTracker* DollClicks();
+  /// The settings pop-up's consent button follows this.
+  IUserConsent* Consent();
+  /// The service components, the pop-ups and the review opener; then hands the root its references.
+  void Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpener& urlOpener);
+  void WireRoot(GManager& root);
+
+ private:
+  std::unique_ptr<SceneServicesState> state_;
+};
+
+}  // namespace game

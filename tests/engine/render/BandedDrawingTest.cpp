@@ -1,0 +1,122 @@
+// The headless device keeps a frame's draws and paints them in horizontal bands side by side. These
+// check that the bands change nothing: every mix of draws gives the picture one pass gives, byte for
+// byte, and a texture changed between two of its draws shows each version where it was drawn.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 200, kHeight = 333;  // bands that do not divide the height evenly
+
+std::shared_ptr<Texture> Ramp(int w, int h, FilterMode filter, bool holes) {
+  auto texture = Texture::Create(w, h);
+  texture->SetFilter(filter);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t a = holes && (x + y) % 7 == 0 ? 0 : static_cast<uint8_t>(40 + (x * 215) / w);
+      texture->SetPixel32(x, y, {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
+                                 static_cast<uint8_t>((x * y) & 255), a});
+    }
+  }
+  return texture;
+}
+
+Quad Turned(Texture* texture, Vec2 centre, float half, float degrees, Color tint) {
+  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(r) * half, s = std::sin(r) * half;
+  Quad quad;
+  quad.texture = texture;
+  quad.corners = {Vec2{centre.x - c + s, centre.y + s + c}, Vec2{centre.x + c + s, centre.y - s + c},
+                  Vec2{centre.x + c - s, centre.y - s - c}, Vec2{centre.x - c - s, centre.y + s - c}};
+  quad.SetTint(tint);
+  return quad;
+}
+
+// A frame of what the game draws: a clear, enlarged and shrunk bilinear copies, nearest copies with
+// flips, turned quads, fills, additive and faded draws, a clip rectangle, and a render target read
+// back between them.
+std::vector<uint8_t> DrawFrame(unsigned bands) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  EXPECT_TRUE(device);
+  device->SetDrawingBands(bands);
+  auto smooth = Ramp(40, 30, FilterMode::Bilinear, true);
+  auto sharp = Ramp(16, 16, FilterMode::Point, false);
+  device->Clear({0.2f, 0.3f, 0.4f, 1.0f});
+  device->DrawQuad(Quad::Rectangle({-10, 5, 230, 170}, smooth.get()));                       // enlarged
+  device->DrawQuad(Quad::Rectangle({30, 180, 25, 17}, smooth.get(), {1, 0.5f, 0.5f, 0.7f}));  // shrunk, tinted
+  Quad flipped = Quad::Rectangle({100, 150, 64, 96}, sharp.get());
+  std::swap(flipped.uvMin.x, flipped.uvMax.x);
+  device->DrawQuad(flipped);
+  device->DrawQuad(Turned(sharp.get(), {120, 220}, 60, 33, Color::White()));
+  device->DrawQuad(Turned(nullptr, {50, 280}, 40, -12, {0.9f, 0.1f, 0.6f, 0.5f}));
+  device->FillRect({10, 100, 150, 90}, {0.1f, 0.9f, 0.2f, 0.35f});
+  Quad glow = Quad::Rectangle({60, 60, 120, 120}, smooth.get(), {1, 1, 1, 0.8f});
+  glow.blend = BlendMode::Additive;
+  device->DrawQuad(glow);
+  device->SetClipRect({20, 210, 140, 60});
+  device->DrawQuad(Quad::Rectangle({0, 200, 200, 80}, sharp.get()));
+  device->FillRect({0, 0, 200, 333}, {1, 1, 0, 0.25f});
+  device->ClearClip();
+  auto target = device->CreateRenderTarget(50, 40);
+  {
+    ScopedRenderTarget scope(*device, *target);
+    device->DrawQuad(Quad::Rectangle({5, 5, 40, 30}, sharp.get()));
+    device->ReadPixels();
+  }
+  device->DrawQuad(Turned(smooth.get(), {150, 300}, 30, 70, Color::White()));
+  auto frame = device->ReadPixels();
+  EXPECT_TRUE(frame);
+  std::vector<uint8_t> bytes(frame->Data().size() * 4);
+  std::memcpy(bytes.data(), frame->Data().data(), bytes.size());
+  return bytes;
+}
+
+TEST(BandedDrawing, EveryBandCountGivesTheOnePassPicture) {
+  const std::vector<uint8_t> single = DrawFrame(1);
+  for (unsigned bands : {2u, 3u, 5u, 8u}) {
+    EXPECT_TRUE(DrawFrame(bands) == single) << bands << " bands";
+  }
+}
+
+TEST(BandedDrawing, ATextureChangedBetweenTwoDrawsShowsEachVersionWhereItWasDrawn) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  ASSERT_TRUE(device);
+  device->SetDrawingBands(4);
+  auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
+  texture->SetFilter(FilterMode::Point);
+  device->Clear(Color::Black());
+  for (int i = 0; i < 3; ++i) device->DrawQuad(Quad::Rectangle({0, 0, 100, 100}, texture.get()));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) texture->SetPixel32(x, y, {0, 0, 255, 255});
+  }
+  texture->Apply();
+  device->DrawQuad(Quad::Rectangle({100, 200, 100, 100}, texture.get()));
+  texture.reset();  // gone before the frame is painted: its snapshots still are
+  auto frame = device->ReadPixels();
+  ASSERT_TRUE(frame);
+  // ReadPixels gives bottom-up rows: target row y is texture row height - 1 - y.
+  EXPECT_EQ(frame->GetPixel32(50, kHeight - 1 - 50), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(frame->GetPixel32(150, kHeight - 1 - 250), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(frame->GetPixel32(150, kHeight - 1 - 50), (Color32{0, 0, 0, 255}));
+}
+
+TEST(BandedDrawing, AClearDropsWhatItPaintsOver) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  ASSERT_TRUE(device);
+  auto texture = Ramp(8, 8, FilterMode::Point, false);
+  for (int i = 0; i < 10; ++i) device->DrawQuad(Quad::Rectangle({0, 0, 200, 333}, texture.get()));
+  device->Clear({0, 1, 0, 1});
+  auto frame = device->ReadPixels();
+  ASSERT_TRUE(frame);
+  for (Color32 pixel : frame->Data()) ASSERT_EQ(pixel, (Color32{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,4 +1,5 @@
-// The main menu's contest button: a pink disc with a crown, in the top left corner of the default group.
+// The main menu's contest button: a pink disc with a crown, in the top right corner of the default group,
+// under the settings button.
 
 #include "engine/core/Scene.h"
 #include "engine/render/PixelPainter.h"
@@ -34,10 +35,11 @@ std::shared_ptr<engine::Sprite> CrownButtonSprite(int size) {
 FashionWeekendButton& PlaceContestButton(engine::GameObject& topPart) {
   engine::GameObject& object = topPart.scene().CreateGameObject("FashionWeekendButton", &topPart.transform());
   auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.SetAnchors({0, 1}, {0, 1});
+  rect.SetAnchors({1, 1}, {1, 1});
   rect.SetPivot({0.5f, 0.5f});
   rect.SetSizeDelta({kMenuButtonSize, kMenuButtonSize});
-  rect.SetAnchoredPosition({120, -260});
+  // Under the settings button, clear of the progress bars on the left.
+  rect.SetAnchoredPosition({-120, -470});
   object.AddComponent<engine::Image>().sprite = CrownButtonSprite(static_cast<int>(kMenuButtonSize));
   object.AddComponent<engine::Button>();
   return object.AddComponent<FashionWeekendButton>();

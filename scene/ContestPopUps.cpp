@@ -104,6 +104,14 @@ ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUp
   return list;
 }
 
+// The coloured face of a pill button (its own image only takes the taps).
+engine::Image* Face(engine::Button& pill) {
+  for (engine::Transform* child : pill.transform().children()) {
+    if (child->gameObject().name() == "Face") return child->gameObject().GetComponent<engine::Image>();
+  }
+  return pill.gameObject().GetComponent<engine::Image>();
+}
+
 VoteVariant& Variant(PopUpKit& kit, engine::GameObject& parent, const std::string& name, float x) {
   engine::GameObject& go = kit.Ui(name, parent);
   PopUpKit::Place(go, {{0.5f, 0.5f}, {x, 80}, {420, 720}});
@@ -148,8 +156,8 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   engine::GameObject& panelsObject = Area(kit, panel, "Panels");
   auto& popUp = root.AddComponent<ContestPopUp>();
   auto& tabs = root.AddComponent<UpPanelController>();
-  tabs.fashionWeekendBack = weekendTab.gameObject().GetComponent<engine::Image>();
-  tabs.leaderBoardBack = boardTab.gameObject().GetComponent<engine::Image>();
+  tabs.fashionWeekendBack = Face(weekendTab);
+  tabs.leaderBoardBack = Face(boardTab);
   tabs.activeColor = Palette::kPink;
   tabs.inactiveColor = Palette::kSoft;
   auto& panels = root.AddComponent<PanelsController>();

@@ -30,6 +30,14 @@ struct DollDetailViewerData {
 /// A view of one contestant's doll picture (a row or a pedestal).
 class ContestantDollPreview : public ContestDollHandler {
  public:
+  ContestantDollPreview() = default;
+  /// A copy shows nobody yet: the picture load and the detail data stay with the original.
+  ContestantDollPreview(const ContestantDollPreview& other)
+      : ContestDollHandler(other),
+        dollImage(other.dollImage),
+        progressPointsText(other.progressPointsText),
+        loadingCircle(other.loadingCircle) {}
+
   engine::Ref<engine::Image> dollImage;
   engine::Ref<TMPProWithFont> progressPointsText;
   engine::Ref<engine::GameObject> loadingCircle;

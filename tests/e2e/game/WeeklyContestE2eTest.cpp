@@ -14,15 +14,19 @@
 #include "contests/weekly/ContestManager.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
+#include "contests/weekly/TimePanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneDump.h"
 #include "foundation/PopUpManager.h"
 #include "menu/MainMenuButtons.h"
 #include "tests/e2e/game/GameLaunch.h"
+#include "tests/e2e/game/GoldenImage.h"
 #include "tools/gameserver/ContestToken.h"
 #include "tools/gameserver/ServerSecrets.h"
 #include "tools/gameserver/WeeklyContestControl.h"
@@ -202,9 +206,13 @@ TEST_F(WeeklyContestE2eTest,
     if (child->gameObject().name() == "ResultsButton") results = &child->gameObject();
   }
   ASSERT_NE(results, nullptr);
-  ASSERT_TRUE(game.Tap(*results, error)) << error;
+  // The round's star plays its award over the screen first; the button answers once it has gone.
   Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
-  ASSERT_TRUE(game.RunUntil([&] { return board.gameObject().activeInHierarchy(); }));
+  for (int attempt = 0; attempt < 20 && !board.gameObject().activeInHierarchy(); ++attempt) {
+    ASSERT_TRUE(game.Tap(*results, error)) << error;
+    game.RunFrames(30);
+  }
+  ASSERT_TRUE(board.gameObject().activeInHierarchy());
   ASSERT_TRUE(game.RunUntil([&] {
     const auto& rows = board.contestantListView.Get()->Rows();
     return rows.size() == 8 && rows.front().Get() != nullptr &&
@@ -268,6 +276,73 @@ TEST_F(WeeklyContestE2eTest, AContestServerThatIsDownOrTalksNonsenseLeavesTheGam
     EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::Contest)) << status;
     Server().Failures().Clear();
   }
+}
+
+// The contest pop-up as each phase shows it, and its leaderboard. The countdown's text changes with the
+// clock, so it is left out of the comparison.
+TEST_F(WeeklyContestE2eTest, GoldenPicturesOfThePopUpInEachPhaseAndOfTheLeaderboard) {
+  GoldenImages goldens =
+      GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens");
+  auto expectGolden = [&](GameLaunch& game, const std::string& name) {
+    game.RunFrames(90);
+    std::shared_ptr<engine::Texture> frame = game.Frame();
+    ASSERT_NE(frame, nullptr);
+    GoldenTolerance tolerance;
+    engine::SceneDump dump(game.Engine().scene());
+    dump.SetSizes({GameLaunch::kDesignWidth, GameLaunch::kDesignHeight}, {540, 960});
+    for (TimePanel* time : game.Engine().scene().FindObjectsOfType<TimePanel>(true)) {
+      if (const std::optional<engine::Rect> area = dump.Inspect(time->gameObject()).screenRect) {
+        const float scale = 540 / GameLaunch::kDesignWidth;
+        tolerance.ignored.push_back(
+            {area->x * scale, area->y * scale, area->width * scale, area->height * scale});
+      }
+    }
+    const GoldenResult result = goldens.Check(name, *frame, tolerance);
+    EXPECT_TRUE(result.ok) << result.message;
+  };
+
+  FreshContestInPreparation(6);
+  {
+    GameLaunch game(options_);
+    ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+    OpenContest(game);
+    ChooseDollPanel& entry = *PopUp(game).chooseDollPanel.Get();
+    ASSERT_TRUE(game.RunUntil([&] { return entry.gameObject().activeInHierarchy(); }));
+    expectGolden(game, "contest-preparation");
+  }
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  VotePanel& vote = *PopUp(game).votePanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return vote.gameObject().activeInHierarchy() && vote.leftImage.Get()->IsContestantLoaded() &&
+           vote.rightImage.Get()->IsContestantLoaded();
+  }));
+  expectGolden(game, "contest-vote");
+
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (!board.gameObject().activeInHierarchy()) return false;
+    for (const auto& row : board.contestantListView.Get()->Rows()) {
+      if (!row.Get()->dollImage.Get()->enabled()) return false;
+    }
+    for (const auto& pedestal : board.pedestals) {
+      if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+    }
+    return board.contestantListView.Get()->Rows().size() == 6;
+  })) <<
+      [&] {
+        std::string out = "active " + std::to_string(board.gameObject().activeInHierarchy()) + " rows";
+        for (const auto& row : board.contestantListView.Get()->Rows())
+          out += " " + std::to_string(row.Get()->dollImage.Get()->enabled());
+        out += " pedestals";
+        for (const auto& p : board.pedestals)
+          out += " " + std::to_string(p.Get()->dollImage.Get()->enabled());
+        return out;
+      }();
+  expectGolden(game, "contest-leaderboard");
 }
 
 }  // namespace

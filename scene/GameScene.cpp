@@ -14,6 +14,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PicturesFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,7 @@
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/ScaleAndPosOnStartSetter.h"
 #include "foundation/ScreenController.h"
 #include "foundation/UrlCacheFiles.h"
 #include "net/APIWrapper.h"
@@ -41,14 +43,17 @@
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/GameFiles.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/ProgressAssembly.h"
+#include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
 #include "scene/StartupAdapters.h"
 
@@ -147,6 +152,7 @@ void ResetGameProcessStateForTests() {
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
+  ScaleAndPosOnStartSetter::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -210,6 +216,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   g.urlOpener_ = std::make_unique<SafeUrlOpener>(opener);
   PlatformServices platformServices;
+  g.deviceSupport_ = std::make_unique<DesktopDeviceSupport>(&g.toastBoard_);
+  platformServices.deviceSupport = g.deviceSupport_.get();
   platformServices.clock = &g.clock_;
   platformServices.urlOpener = opener;
   platformServices.makeNotifications = g.services_->NotificationsFactory();
@@ -259,13 +267,18 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care, dress-up, photo and podium screens");
+  g.NoteEmpty("the care and podium screens");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
   g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
+  g.photo = BuildPhotoScreen(scene, {.photoFolder = options.paths.persistentData,
+                                     .picturesFolder = options.picturesFolder.empty() ? engine::PicturesFolder::Locate()
+                                                                                      : options.picturesFolder});
+  g.screens->screens.push_back(g.photo.screen);
+  BuildToastView(scene, g.toastBoard_);
   screensObject.SetActive(true);
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
@@ -290,7 +303,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
+  FillDressUpLayouts(menu.settings->positionsSettings);
+  // Every screen reads its layout from the one chosen for the device's screen shape.
+  ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
+  PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
@@ -298,6 +315,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
+  g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

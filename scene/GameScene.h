@@ -27,7 +27,9 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
@@ -85,6 +87,8 @@ struct GameSceneOptions {
   engine::IUrlOpener* urlOpener = nullptr;
   std::string packageId = "com.dollsalon.game";
   std::string version = "1.0";
+  /// Where the photos the player keeps are copied; empty: the desktop's pictures folder (XDG).
+  std::string picturesFolder;
 };
 
 /// What the assembly made: the scene's parts (owned by the scene) and the services kept beside it
@@ -115,6 +119,8 @@ class GameScene {
   AudioManager* audio = nullptr;
   CompanyLogo* logo = nullptr;
   GameController* gameController = nullptr;
+  /// The dress-up screen with the top buttons and the screen sequence of the game modes.
+  DressUpScreenParts dressUp;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;
@@ -129,6 +135,7 @@ class GameScene {
   /// The pop-up templates the pop-up manager copies from.
   PopUpTemplateSet popUpTemplates;
   GalleryPopUps gallery;
+  PhotoScreenParts photo;
   /// The addresses the download chain starts from.
   std::string mainConfigUrl;
   std::string bundleBaseUrl;
@@ -145,6 +152,9 @@ class GameScene {
   std::unique_ptr<engine::IUrlOpener> ownUrlOpener_;
   /// Lets through web and store addresses only.
   std::unique_ptr<SafeUrlOpener> urlOpener_;
+  // The desktop's answers to the device-support calls: the game shows the toasts itself.
+  ToastBoard toastBoard_;
+  std::unique_ptr<DesktopDeviceSupport> deviceSupport_;
   /// Component types downloaded templates may use, and the versions of downloaded bundles on disk.
   engine::ComponentRegistry components_;
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;

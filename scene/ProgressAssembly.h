@@ -15,6 +15,12 @@
 namespace game {
 
 class AwardProgressAnimation;
+class ProgressPointsInfoPopUp;
+class ProgressRewardHelpPopUp;
+class ProgressRewardPopUp;
+class ProgressStatusInfoPopUp;
+class RewardReadyButton;
+class RewardViewController;
 class GameDataManager;
 class NewProgressStatusAnimation;
 class ProgressController;
@@ -31,6 +37,12 @@ struct ProgressParts {
   ProgressViewController* menuBars = nullptr;
   RewardProgressBar* menuRewardBar = nullptr;
   StatusProgressBar* menuStatusBar = nullptr;
+  ProgressRewardPopUp* rewardPopUp = nullptr;
+  ProgressPointsInfoPopUp* pointsInfo = nullptr;
+  ProgressStatusInfoPopUp* statusInfo = nullptr;
+  ProgressRewardHelpPopUp* rewardHelp = nullptr;
+  RewardReadyButton* readyButton = nullptr;
+  RewardViewController* rewardView = nullptr;
   /// What could not be made, one line each (also logged).
   std::vector<std::string> problems;
 };

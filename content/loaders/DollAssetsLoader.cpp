@@ -1,5 +1,7 @@
 #include "content/loaders/DollAssetsLoader.h"
 
+#include "content/bundles/TemplateComponents.h"
+
 #include <algorithm>
 
 #include "engine/async/FrameWait.h"
@@ -21,6 +23,7 @@ engine::GameObject& TakeTemplate(const AssetBundleHandle& handle, const std::str
   if (!handle.Bundle) throw MissingReferenceError("no bundle for '" + assetName + "'");
   engine::Ref<engine::GameObject> asset = handle.Bundle->TryLoadAsset<engine::GameObject>(assetName);
   if (!asset) throw MissingReferenceError("'" + assetName + "' is not in its bundle");
+  TemplateComponents::Apply(*handle.Bundle, *asset.Get(), assetName);
   return *asset.Get();
 }
 

@@ -15,7 +15,8 @@ void Show(CategoryAnimationSpine* animation, bool shown) {
 
 }  // namespace
 
-CategoryAnimationController::CategoryAnimationController(DollHolder& holder, DollData& data, ICategoryAnimationManager& manager)
+CategoryAnimationController::CategoryAnimationController(DollHolder& holder, DollData& data,
+                                                         ICategoryAnimationManager& manager)
     : animationManager(manager), dollData(data), dollHolder(&holder) {
   const auto& settings = dollData.CatogorySettings();
   if (auto it = settings.find(Category::animation); it != settings.end()) startupEnableItem = it->second;
@@ -49,13 +50,15 @@ engine::Task<void> CategoryAnimationController::PreloadAvailableItems(IProgressW
   if (startupEnableItem) SetItem(*startupEnableItem);
 }
 
-engine::Task<void> CategoryAnimationController::LoadItem(int itemId, bool activateOnLoad, ProgressReport progress) {
+engine::Task<void> CategoryAnimationController::LoadItem(int itemId, bool activateOnLoad,
+                                                         ProgressReport progress) {
   co_await Load(shared_, dollHolder, &animationManager, itemId, activateOnLoad, std::move(progress));
 }
 
-engine::Task<void> CategoryAnimationController::Load(std::shared_ptr<Shared> shared, engine::Ref<DollHolder> holder,
-                                                     ICategoryAnimationManager* manager, int itemId, bool activateOnLoad,
-                                                     ProgressReport progress) {
+engine::Task<void> CategoryAnimationController::Load(std::shared_ptr<Shared> shared,
+                                                     engine::Ref<DollHolder> holder,
+                                                     ICategoryAnimationManager* manager, int itemId,
+                                                     bool activateOnLoad, ProgressReport progress) {
   CategoryAnimationSpine* loaded = co_await manager->GetItem(itemId, std::move(progress));
   if (loaded == nullptr) co_return;
   engine::GameObject& templateObject = loaded->gameObject();

@@ -20,7 +20,8 @@ class DollHolder;
 class CategoryAnimationController {
  public:
   /// All borrowed: the holder and the record live as long as the screen's set-up, the catalogue longer.
-  CategoryAnimationController(DollHolder& dollHolder, DollData& dollData, ICategoryAnimationManager& animationManager);
+  CategoryAnimationController(DollHolder& dollHolder, DollData& dollData,
+                              ICategoryAnimationManager& animationManager);
   ~CategoryAnimationController();
   CategoryAnimationController(const CategoryAnimationController&) = delete;
   CategoryAnimationController& operator=(const CategoryAnimationController&) = delete;

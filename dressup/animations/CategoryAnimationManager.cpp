@@ -14,12 +14,20 @@
 
 namespace game {
 
-std::string CategoryAnimationManager::CAInfo::BundleName() const { return Format("catanim_{0:00}", Id); }
-std::string CategoryAnimationManager::CAInfo::SpritePath() const { return Format("prev_animation_{0:00}.png", Id); }
+std::string CategoryAnimationManager::CAInfo::BundleName() const {
+  return Format("catanim_{0:00}", Id);
+}
+std::string CategoryAnimationManager::CAInfo::SpritePath() const {
+  return Format("prev_animation_{0:00}.png", Id);
+}
 // Templates are stored under their object's own name in our bundles: the name is the whole asset name.
-std::string CategoryAnimationManager::CAInfo::AssetName() const { return Format("Animation_{0:00}", Id); }
+std::string CategoryAnimationManager::CAInfo::AssetName() const {
+  return Format("Animation_{0:00}", Id);
+}
 
-void CategoryAnimationManager::Start() { AnnounceBuiltIn(this).Forget(); }
+void CategoryAnimationManager::Start() {
+  AnnounceBuiltIn(this).Forget();
+}
 
 engine::Task<void> CategoryAnimationManager::AnnounceBuiltIn(engine::Ref<CategoryAnimationManager> self) {
   const std::vector<std::string> names = self->buildInCategoryAnimations;
@@ -37,7 +45,8 @@ engine::Task<void> CategoryAnimationManager::AnnounceBuiltIn(engine::Ref<Categor
   if (failure) std::rethrow_exception(failure);
 }
 
-engine::Task<AssetLoaderHelper::BundlePtr> CategoryAnimationManager::Bundle(std::string name, ProgressReport progress) {
+engine::Task<AssetLoaderHelper::BundlePtr> CategoryAnimationManager::Bundle(std::string name,
+                                                                            ProgressReport progress) {
   if (bundleSource) {
     auto bundle = co_await bundleSource(std::move(name), std::move(progress));
     co_return bundle;
@@ -50,7 +59,8 @@ engine::Task<AssetLoaderHelper::BundlePtr> CategoryAnimationManager::Bundle(std:
 
 engine::Task<void> CategoryAnimationManager::OnCategoryAnimationLoaded(std::string categoryAnimationName) {
   const size_t underscore = categoryAnimationName.rfind('_');
-  const std::string last = underscore == std::string::npos ? categoryAnimationName : categoryAnimationName.substr(underscore + 1);
+  const std::string last =
+      underscore == std::string::npos ? categoryAnimationName : categoryAnimationName.substr(underscore + 1);
   size_t used = 0;
   int id = 0;
   try {
@@ -59,7 +69,8 @@ engine::Task<void> CategoryAnimationManager::OnCategoryAnimationLoaded(std::stri
     used = 0;
   }
   if (last.empty() || used != last.size()) {
-    throw std::invalid_argument("CatAnim: '" + categoryAnimationName + "' does not end in an animation number");
+    throw std::invalid_argument("CatAnim: '" + categoryAnimationName +
+                                "' does not end in an animation number");
   }
   engine::Ref<CategoryAnimationManager> self(this);
   CAInfo info(id);
@@ -72,7 +83,9 @@ engine::Task<void> CategoryAnimationManager::OnCategoryAnimationLoaded(std::stri
   categoryAnimations.push_back(std::move(info));
 }
 
-void CategoryAnimationManager::OnCategoryAnimationsListLoaded(const std::vector<std::string>& names) { announced_ = names; }
+void CategoryAnimationManager::OnCategoryAnimationsListLoaded(const std::vector<std::string>& names) {
+  announced_ = names;
+}
 
 bool CategoryAnimationManager::IsUnlocked(int id) const {
   if (unlockCheck) return unlockCheck(id);

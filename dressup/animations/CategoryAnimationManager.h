@@ -35,8 +35,10 @@ class CategoryAnimationManager : public engine::ComponentT<CategoryAnimationMana
 
   CategoryAnimationManager() = default;
   CategoryAnimationManager(const CategoryAnimationManager& other)
-      : ComponentT(other), buildInCategoryAnimations(other.buildInCategoryAnimations),
-        bundleSource(other.bundleSource), unlockCheck(other.unlockCheck) {}
+      : ComponentT(other),
+        buildInCategoryAnimations(other.buildInCategoryAnimations),
+        bundleSource(other.bundleSource),
+        unlockCheck(other.unlockCheck) {}
 
   /// The shipped animations' bundle names (designer data).
   std::vector<std::string> buildInCategoryAnimations;

@@ -65,7 +65,8 @@ float DollStateComparer::Compare() const {
         continue;
       }
       if (referenceItem->second.Id() != currentItem->second.Id()) {
-        log += Format("different item (reference {0} / current {1})\n", referenceItem->second.Id(), currentItem->second.Id());
+        log += Format("different item (reference {0} / current {1})\n", referenceItem->second.Id(),
+                      currentItem->second.Id());
         continue;
       }
       const float colorScore = CompareSlots(referenceItem->second, currentItem->second, log);
@@ -84,7 +85,8 @@ bool DollStateComparer::HasSlot(Category category, int id) const {
   return it != reference.DollItems().end() && it->second.Id() == id;
 }
 
-bool DollStateComparer::IsColorMatch(Category category, int id, int colorIndex, const engine::Color& color) const {
+bool DollStateComparer::IsColorMatch(Category category, int id, int colorIndex,
+                                     const engine::Color& color) const {
   auto it = reference.DollItems().find(category);
   if (it == reference.DollItems().end() || it->second.Id() != id) return false;
   const auto& colors = it->second.SlotPartColors();

@@ -17,7 +17,8 @@ class DollStateComparer {
   static const double colorTolerance;
 
   /// Both states are borrowed and read live: the copy's state changes as the player dresses.
-  DollStateComparer(const DollState& reference, const DollState& current) : reference(reference), current(current) {}
+  DollStateComparer(const DollState& reference, const DollState& current)
+      : reference(reference), current(current) {}
 
   /// The score in 0..1; the working is logged.
   float Compare() const;

@@ -23,7 +23,8 @@ void Pet::Init(const ::game::PetState& state, std::vector<engine::Color> colors)
 void Pet::InitItems() {
   engine::Skeleton* skeleton = SpineSkeleton().Skeleton();
   if (skeleton == nullptr) throw std::logic_error("Pet: " + gameObject().name() + " has no skeleton");
-  skeletonSlotData = std::make_shared<SkeletonSlotData>(SkeletonAnimToSlotsListsParser::ParseForPet(*skeleton, colorSettings));
+  skeletonSlotData = std::make_shared<SkeletonSlotData>(
+      SkeletonAnimToSlotsListsParser::ParseForPet(*skeleton, colorSettings));
 }
 
 void Pet::InitState() {
@@ -75,7 +76,8 @@ void Pet::OnEnable() {
 }
 
 void Pet::SetDefaultAnimation() {
-  if (engine::AnimationState* state = SpineAnimationState().AnimationState()) state->SetAnimation(0, IdleAnim, true);
+  if (engine::AnimationState* state = SpineAnimationState().AnimationState())
+    state->SetAnimation(0, IdleAnim, true);
 }
 
 void Pet::ClearAnimation() {

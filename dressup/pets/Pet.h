@@ -8,10 +8,10 @@
 
 #include "app/state/PetData.h"
 #include "content/parsers/SkeletonSlotData.h"
-#include "engine/core/Math.h"
 #include "engine/assets/SkeletonAsset.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
+#include "engine/core/Math.h"
 #include "foundation/SpineBehaviour.h"
 
 namespace game {

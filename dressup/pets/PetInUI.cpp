@@ -38,7 +38,8 @@ engine::Task<void> PetInUI::TouchReaction(engine::Ref<PetInUI> self) {
   });
   co_await SpineExtensions::PlayAnimationAwait(state, Touch, false, 0);
   if (!self) co_return;
-  if (engine::AnimationState* now = self->SpineAnimationState().AnimationState()) now->SetAnimation(0, IdleAnim, true);
+  if (engine::AnimationState* now = self->SpineAnimationState().AnimationState())
+    now->SetAnimation(0, IdleAnim, true);
 }
 
 }  // namespace game

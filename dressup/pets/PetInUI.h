@@ -16,7 +16,8 @@ class PetInUI : public engine::ComponentT<PetInUI, SpineBehaviour> {
   static constexpr const char* Touch = "touch";
 
   PetInUI() = default;
-  PetInUI(const PetInUI& other) : ComponentT(other), colors(other.colors), isHaveTouchAnimation(other.isHaveTouchAnimation) {}
+  PetInUI(const PetInUI& other)
+      : ComponentT(other), colors(other.colors), isHaveTouchAnimation(other.isHaveTouchAnimation) {}
 
   /// The colour of each part (entry i is part i + 1).
   std::vector<engine::Color> colors;

@@ -70,7 +70,9 @@ engine::Task<void> PetsManager::LoadLocalPets(engine::Ref<PetsManager> self) {
   }
 }
 
-std::string PetsManager::GetPetName(int id) const { return Format("{0}{1:000}", petNamePrefix, id); }
+std::string PetsManager::GetPetName(int id) const {
+  return Format("{0}{1:000}", petNamePrefix, id);
+}
 
 int PetsManager::GetPetId(const std::string& petName) {
   const size_t underscore = petName.rfind('_');
@@ -82,7 +84,8 @@ int PetsManager::GetPetId(const std::string& petName) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (last.empty() || used != last.size()) throw std::invalid_argument("PetsManager: '" + petName + "' does not end in a pet number");
+  if (last.empty() || used != last.size())
+    throw std::invalid_argument("PetsManager: '" + petName + "' does not end in a pet number");
   return id;
 }
 
@@ -97,13 +100,14 @@ engine::Task<AssetLoaderHelper::BundlePtr> PetsManager::Bundle(std::string petNa
   co_return bundle;
 }
 
-engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>> PetsManager::GetPetsPictureAndColors(
-    std::string petName) {
+engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>>
+PetsManager::GetPetsPictureAndColors(std::string petName) {
   AssetLoaderHelper::BundlePtr bundle = co_await Bundle(petName, nullptr);
   std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>> result;
   if (!bundle) co_return result;
   result.first = bundle->TryLoadAsset<engine::Sprite>(petName + "_preview.png");
-  if (auto colors = bundle->TryLoadAsset<engine::SettingsAsset>("PetColor")) result.second = ReadColors(*colors);
+  if (auto colors = bundle->TryLoadAsset<engine::SettingsAsset>("PetColor"))
+    result.second = ReadColors(*colors);
   bundle->Unload(false);
   co_return result;
 }
@@ -128,7 +132,8 @@ engine::Task<void> PetsManager::OnPetLoad(std::string petName) {
   if (failure) std::rethrow_exception(failure);
   if (IsCatalogued(id)) throw std::invalid_argument("PetsController, OnPetLoad, " + petName);
   petsSettings.push_back({id, PreviewItem(id, Category::pet, art.first, true), art.second});
-  std::stable_sort(petsSettings.begin(), petsSettings.end(), [](const PetSettings& a, const PetSettings& b) { return a.Id < b.Id; });
+  std::stable_sort(petsSettings.begin(), petsSettings.end(),
+                   [](const PetSettings& a, const PetSettings& b) { return a.Id < b.Id; });
 }
 
 void PetsManager::OnPetsListLoaded(const std::vector<std::string>& petsNames) {
@@ -154,7 +159,9 @@ const PetSettings* PetsManager::Find(int id) const {
   return nullptr;
 }
 
-bool PetsManager::IsCatalogued(int id) const { return Find(id) != nullptr; }
+bool PetsManager::IsCatalogued(int id) const {
+  return Find(id) != nullptr;
+}
 
 engine::Task<int> PetsManager::GetRandomLockedPet() {
   engine::Ref<PetsManager> self(this);

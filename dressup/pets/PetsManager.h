@@ -42,7 +42,9 @@ class PetsManager : public engine::ComponentT<PetsManager, EntityBehaviour>, pub
 
   PetsManager() = default;
   PetsManager(const PetsManager& other)
-      : ComponentT(other), localPetsNames(other.localPetsNames), bundleSource(other.bundleSource),
+      : ComponentT(other),
+        localPetsNames(other.localPetsNames),
+        bundleSource(other.bundleSource),
         unlockCheck(other.unlockCheck) {}
 
   /// The shipped pets' bundle names (designer data).
@@ -68,7 +70,8 @@ class PetsManager : public engine::ComponentT<PetsManager, EntityBehaviour>, pub
   /// The number after the name's last '_'; throws std::invalid_argument when there is none.
   static int GetPetId(const std::string& petName);
   /// The preview picture and the default colours in the pet's bundle (no colours when it has none).
-  engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>> GetPetsPictureAndColors(std::string petName);
+  engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>> GetPetsPictureAndColors(
+      std::string petName);
 
  protected:
   void Awake() override;

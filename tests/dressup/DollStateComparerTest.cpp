@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, ColourScore,
     ::testing::Values(
         ColourCase{"same colours", {{1, kRed}, {2, {0, 0, 1, 1}}}, {{1, kRed}, {2, {0, 0, 1, 1}}}, 1.0f},
-        ColourCase{"one of two parts off", {{1, kRed}, {2, {0, 0, 1, 1}}}, {{1, kRed}, {2, {0, 1, 0, 1}}}, 0.5f},
+        ColourCase{
+            "one of two parts off", {{1, kRed}, {2, {0, 0, 1, 1}}}, {{1, kRed}, {2, {0, 1, 0, 1}}}, 0.5f},
         // Exactly the single-precision 0.3 away still matches.
         ColourCase{"at the tolerance", {{1, {0.5f, 0.5f, 0.5f, 1}}}, {{1, {0.8f, 0.5f, 0.5f, 1}}}, 1.0f},
         ColourCase{"just past it", {{1, {0.5f, 0.5f, 0.5f, 1}}}, {{1, {0.81f, 0.5f, 0.5f, 1}}}, 0.0f},
@@ -119,7 +120,8 @@ TEST(DollStateComparer, TellsWhetherTheExampleWearsAnItemAndItsColour) {
   EXPECT_FALSE(comparer.HasSlot(Category::top, 3));
   EXPECT_TRUE(comparer.IsColorMatch(Category::dress, 3, 2, {0.3f, 0.4f, 0.6f, 0.2f}));
   EXPECT_FALSE(comparer.IsColorMatch(Category::dress, 3, 2, {0.9f, 0.4f, 0.6f, 1}));
-  EXPECT_FALSE(comparer.IsColorMatch(Category::dress, 3, 1, {0.2f, 0.4f, 0.6f, 1})) << "the example has no part 1";
+  EXPECT_FALSE(comparer.IsColorMatch(Category::dress, 3, 1, {0.2f, 0.4f, 0.6f, 1}))
+      << "the example has no part 1";
   EXPECT_FALSE(comparer.IsColorMatch(Category::dress, 4, 2, {0.2f, 0.4f, 0.6f, 1})) << "another item";
 }
 
@@ -135,8 +137,8 @@ struct StarsCase {
 
 TEST(GetStarsByScore, CountsTheThresholdsReached) {
   const std::vector<StarsCase> cases = {
-      {0.0f, &kWinnerThresholds, 0},   {0.19f, &kWinnerThresholds, 0}, {0.2f, &kWinnerThresholds, 1},
-      {0.5f, &kWinnerThresholds, 3},   {0.8f, &kWinnerThresholds, 5},  {1.0f, &kWinnerThresholds, 5},
+      {0.0f, &kWinnerThresholds, 0},   {0.19f, &kWinnerThresholds, 0},  {0.2f, &kWinnerThresholds, 1},
+      {0.5f, &kWinnerThresholds, 3},   {0.8f, &kWinnerThresholds, 5},   {1.0f, &kWinnerThresholds, 5},
       {0.98f, &kStickerThresholds, 4}, {0.99f, &kStickerThresholds, 5},
   };
   for (const auto& c : cases) {

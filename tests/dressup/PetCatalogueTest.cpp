@@ -14,7 +14,8 @@ namespace {
 class PetCatalogueTest : public paneltest::PanelContentFixture {
  protected:
   /// A catalogue shipping `local` whose won pets are `unlocked`.
-  PetsManager& MakeManager(std::vector<std::string> local = {}, std::set<int> unlocked = {1}, int delayFrames = 0) {
+  PetsManager& MakeManager(std::vector<std::string> local = {}, std::set<int> unlocked = {1},
+                           int delayFrames = 0) {
     engine::GameObject& object = scene_.CreateGameObject("PetsManager");
     object.SetActive(false);
     PetsManager& manager = object.AddComponent<PetsManager>();
@@ -35,13 +36,15 @@ class PetCatalogueTest : public paneltest::PanelContentFixture {
 
 TEST(PetNames, PadToThreeDigitsAndReadBack) {
   PetsManager manager;
-  const std::vector<std::pair<int, std::string>> cases = {{7, "pet_007"}, {1, "pet_001"}, {42, "pet_042"}, {1234, "pet_1234"}};
+  const std::vector<std::pair<int, std::string>> cases = {
+      {7, "pet_007"}, {1, "pet_001"}, {42, "pet_042"}, {1234, "pet_1234"}};
   for (const auto& [id, name] : cases) {
     EXPECT_EQ(manager.GetPetName(id), name);
     EXPECT_EQ(PetsManager::GetPetId(name), id);
   }
   EXPECT_EQ(PetsManager::GetPetId("big_cat_12"), 12);
-  for (const char* bad : {"pet_", "pet_x1", "pet_1x", "pet"}) EXPECT_THROW(PetsManager::GetPetId(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"pet_", "pet_x1", "pet_1x", "pet"})
+    EXPECT_THROW(PetsManager::GetPetId(bad), std::invalid_argument) << bad;
 }
 
 TEST_F(PetCatalogueTest, ShippedPetsAreCataloguedInIdOrderWithPicturesAndColours) {
@@ -182,7 +185,8 @@ TEST_F(PetCatalogueTest, APetTakesItsDefaultColoursOrItsSavedOnesAndRecordsRecol
   Pet& restored = scene_.Instantiate(*again.GetResult());
   restored.Init(pet.PetState(), colours);
   EXPECT_EQ(restored.SpineSkeleton().Skeleton()->FindSlot("belly_f2")->GetColor(), red);
-  EXPECT_EQ(restored.SpineSkeleton().Skeleton()->FindSlot("body_f1")->GetColor().r, pet.SpineSkeleton().Skeleton()->FindSlot("body_f1")->GetColor().r);
+  EXPECT_EQ(restored.SpineSkeleton().Skeleton()->FindSlot("body_f1")->GetColor().r,
+            pet.SpineSkeleton().Skeleton()->FindSlot("body_f1")->GetColor().r);
 }
 
 TEST_F(PetCatalogueTest, APetWhoseSlotsNameMorePartsThanItsColoursFails) {

@@ -30,6 +30,7 @@ class GameDevice {
     options.paths = engine::AppPaths::FromDataRoot(root);
     options.apiUrl = "http://127.0.0.1:9";  // nothing listens: the registration fails at once
     options.sampleContentDir = sampleContentDir;
+    options.picturesFolder = root + "/Pictures";
   }
   ~GameDevice() {
     std::error_code ignored;

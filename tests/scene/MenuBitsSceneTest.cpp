@@ -256,7 +256,7 @@ TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpening
   EXPECT_EQ(scene->loadingView->Shown(), "Cargando...");
 }
 
-TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithItsLineAndTheMenuStays) {
+TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollSkipsTheScreensNotInTheGameWithTheirLinesAndOpensTheDressUpScreen) {
   engine::ScopedLogCapture log;
   scene = BuildGameScene(engine, options);
   ASSERT_TRUE(engine.RunUntil([&] { return StartedUp(); }, 60 * 30)) << Joined(log);
@@ -274,11 +274,13 @@ TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollWithoutTheGameScreensSkipsEachWithIt
   EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
-  for (const char* skipped : {"no dress-up screen in the scene", "no care screen in the scene",
-                              "no photo screen in the scene"}) {
+  for (const char* skipped : {"no care screen in the scene"}) {
     EXPECT_NE(logged.find(skipped), std::string::npos) << skipped << "\n" << logged;
   }
+  EXPECT_EQ(logged.find("no dress-up screen in the scene"), std::string::npos) << logged;
   EXPECT_FALSE(Circle().activeNow());
+  RunFrames(2);
+  EXPECT_EQ(scene->screens->CurrentScreen()->screenName, ScreenNames::DressUp);
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 
 #include "app/root/GManager.h"
 #include "app/root/IProgressAwards.h"
+#include "content/services/ContentServices.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Slider.h"
 #include "foundation/LocalizationManager.h"
+#include "foundation/PopUpManager.h"
+#include "foundation/bus/IPreviewItemController.h"
 #include "progression/AwardProgressAnimation.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
+#include "progression/ProgressInfoPopUps.h"
+#include "progression/ProgressRewardPopUp.h"
 #include "progression/RewardsController.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameDevice.h"
@@ -125,6 +131,144 @@ TEST_F(ProgressSceneTest, AStartOnANewDayAwardsTheDailyStarBeforeTheStartUpEnds)
   EXPECT_FALSE(scene->root->RunStartupState().finished);
   ASSERT_TRUE(engine.RunUntil([&] { return scene->root->RunStartupState().finished; }, 60 * 10));
   EXPECT_EQ(scene->GameData().GetDollStar(), 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+/// The dress-up's animation catalogue as the rewards see it: ids 3 and 5, locked until unlocked.
+class TwoAnimations final : public ICategoryAnimationManager {
+ public:
+  explicit TwoAnimations(GameDataManager& data) : data_(data) {}
+  std::shared_ptr<engine::Sprite> GetPreviewIcon(int id) override {
+    auto texture = engine::Texture::Create(64, 64, {100, 200, 150, 255}, "anim" + std::to_string(id));
+    return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100.0f, "anim" + std::to_string(id));
+  }
+  std::vector<PreviewItem> GetPreviewIcons() override { return {}; }
+  std::vector<int> GetAvaliableItemIds() override { return {}; }
+  engine::Task<int> GetRandomLockedAnimation() override {
+    for (int id : {3, 5}) {
+      if (!data_.IsUnlockItem(Category::animation, id, "")) co_return id;
+    }
+    co_return -1;
+  }
+  engine::Task<void> OnCategoryAnimationLoaded(std::string) override { co_return; }
+  void OnCategoryAnimationsListLoaded(const std::vector<std::string>&) override {}
+  engine::Task<CategoryAnimationSpine*> GetItem(int, ProgressReport) override { co_return nullptr; }
+
+ private:
+  GameDataManager& data_;
+};
+
+class ItemPanel final : public IPreviewItemController {
+ public:
+  void OnChooseCategory(Category) override {}
+  void OnRemoveLastItemPreview() override { ++removed; }
+  void OnClickPreviewFrame(int) override {}
+  int removed = 0;
+};
+
+class ProgressPopUpSceneTest : public ProgressSceneTest {};
+
+TEST_F(ProgressPopUpSceneTest, TheReadyButtonOpensTheRewardPopUpWhoseClaimsUnlockTheAnimationsOneByOne) {
+  Store("PENDING_PROGRESS_REWARDS_COUNT", 2);
+  Launch();
+  TwoAnimations animations(scene->GameData());
+  EventBus::Subscribe(&animations);
+  RewardReadyButton* ready = P().readyButton;
+  ASSERT_NE(ready, nullptr);
+  EXPECT_TRUE(ready->gameObject().activeInHierarchy());
+  EXPECT_EQ(ready->notificationCount->text, "2");
+  ready->button->onClick().Invoke();
+  EXPECT_FALSE(ready->gameObject().activeSelf());
+  ProgressRewardPopUp* popUp = P().rewardPopUp;
+  ASSERT_TRUE(engine.RunUntil([&] { return popUp->IsRewardShown(); }, 60 * 5));
+  EXPECT_TRUE(popUp->collectAllButton->gameObject().activeSelf());
+  EXPECT_EQ(popUp->rewardsCountText->text, "2");
+  ASSERT_TRUE(popUp->rewardImage->sprite);
+  EXPECT_EQ(popUp->rewardImage->sprite->Name(), "anim3");
+  // The points info shows the reward the pop-up holds while it is locked.
+  popUp->okButton->onClick().Invoke();
+  EXPECT_TRUE(scene->GameData().IsUnlockItem(Category::animation, 3, ""));
+  EXPECT_EQ(P().rewards->RewardsCount(), 1);
+  // One left: the pop-up runs again with the next gift, without the collect-all button.
+  ASSERT_TRUE(engine.RunUntil([&] { return popUp->IsRewardShown(); }, 60 * 5));
+  EXPECT_FALSE(popUp->collectAllButton->gameObject().activeSelf());
+  EXPECT_EQ(popUp->rewardImage->sprite->Name(), "anim5");
+  popUp->okButton->onClick().Invoke();
+  engine.RunUntil([] { return false; }, 3);
+  EXPECT_TRUE(scene->GameData().IsUnlockItem(Category::animation, 5, ""));
+  EXPECT_FALSE(scene->popUps->IsShowingPopUp(PopUpName::ProgressReward));
+  EXPECT_FALSE(ready->gameObject().activeSelf());
+  EXPECT_EQ(scene->Preferences().GetInt("PENDING_PROGRESS_REWARDS_COUNT"), 0);
+  EventBus::Unsubscribe(&animations);
+}
+
+TEST_F(ProgressPopUpSceneTest, WithNoAnimationInTheSceneTheClaimShowsTheEmptyIconAndStillSpendsAReward) {
+  Store("PENDING_PROGRESS_REWARDS_COUNT", 1);
+  Launch();
+  P().readyButton->button->onClick().Invoke();
+  ProgressRewardPopUp* popUp = P().rewardPopUp;
+  ASSERT_TRUE(engine.RunUntil([&] { return popUp->IsRewardShown(); }, 60 * 5));
+  EXPECT_EQ(popUp->rewardImage->sprite, popUp->emptyRewardIcon);
+  EXPECT_FALSE(popUp->newItemText->activeSelf());
+  EXPECT_FALSE(popUp->collectAllButton->gameObject().activeSelf());
+  popUp->okButton->onClick().Invoke();
+  EXPECT_EQ(P().rewards->RewardsCount(), 0);
+  EXPECT_FALSE(scene->popUps->IsShowingPopUp(PopUpName::ProgressReward));
+}
+
+TEST_F(ProgressPopUpSceneTest, TheStatusBarOpensTheRankListWithTheStarsStillNeeded) {
+  Store("global_dollstar", 13);
+  Launch();
+  engine::PointerEventData tap;
+  P().menuStatusBar->OnPointerClick(tap);
+  ASSERT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::ProgressStatusInfo));
+  ProgressStatusInfoPopUp* info = P().statusInfo;
+  EXPECT_EQ(info->conditionText->Text->text, "12 more stars to the next rank!");
+  std::vector<std::pair<std::string, bool>> rows;
+  engine::Transform& list = info->allStatusesList->transform();
+  for (int i = 0; i < list.childCount(); ++i) {
+    auto* row = list.GetChild(i)->gameObject().GetComponent<NextStarAndStatusElement>();
+    if (row == nullptr || !row->gameObject().activeSelf()) continue;
+    rows.emplace_back(row->starsCount->text, row->completed->activeSelf());
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"0", true}, {"10", true}, {"25", false}, {"50", false}, {"100", false}};
+  EXPECT_EQ(rows, expected);
+  info->OnPointerDown(tap);
+  EXPECT_FALSE(scene->popUps->IsShowingPopUp(PopUpName::ProgressStatusInfo));
+}
+
+TEST_F(ProgressPopUpSceneTest, TheRewardBarOpensThePointsInfoWithTheSurpriseWhenNoRewardIsKept) {
+  Launch();
+  engine::PointerEventData tap;
+  P().menuRewardBar->OnPointerClick(tap);
+  ASSERT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::ProgressPointsInfo));
+  ProgressPointsInfoPopUp* info = P().pointsInfo;
+  EXPECT_TRUE(info->preloader->activeSelf());
+  engine.RunUntil([] { return false; }, 2);
+  EXPECT_FALSE(info->preloader->activeSelf());
+  EXPECT_TRUE(info->unknownRewardVariant->activeSelf());
+  EXPECT_FALSE(info->presavedRewardVariant->activeSelf());
+}
+
+TEST_F(ProgressPopUpSceneTest, ClosingTheRewardHelpTakesTheTriedItemOffTheDoll) {
+  Launch();
+  ItemPanel panel;
+  EventBus::Subscribe(&panel);
+  PopUp* opened = scene->popUps->OnCallPopUp(PopUpName::ProgressRewardHelpPopup);
+  auto* help = dynamic_cast<IProgressRewardHelpPopUp*>(opened);
+  ASSERT_NE(help, nullptr);
+  help->SetItemId(7);
+  EXPECT_EQ(P().rewardHelp->_currentItemId, 7);
+  P().rewardHelp->closeButton->onClick().Invoke();
+  EXPECT_EQ(panel.removed, 1);
+  EXPECT_FALSE(scene->popUps->IsShowingPopUp(PopUpName::ProgressRewardHelpPopup));
+  EventBus::Unsubscribe(&panel);
 }
 
 }  // namespace

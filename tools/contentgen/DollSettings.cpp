@@ -111,12 +111,15 @@ void DollBuilder::AddDressUpSettings(BundleContent& bundle) const {
   std::set<std::string> present;
   for (const auto& item : items_) present.insert(item.category);
   Json menu = Json::array();
+  // The screen's row holds three category buttons: the menu fills its pages three at a time, in order.
+  int placed = 0;
   for (const auto& e : Menu()) {
     std::string name(e.category);
     if (!present.count(name)) continue;
+    const int page = placed++ / 3;
     // The button sprites are looked up by the category's name when the screen is set up.
     menu.push_back({{"DefaultBtnSprite", ""}, {"ChoosenBtnSprite", ""}, {"category", CategoryValue(e.category)},
-                    {"categoryString", name}, {"isZoomed", e.zoomed}, {"isNotRemovable", e.notRemovable}, {"onWhichScreen", e.page}});
+                    {"categoryString", name}, {"isZoomed", e.zoomed}, {"isNotRemovable", e.notRemovable}, {"onWhichScreen", page}});
   }
   bundle.AddSettings(n + "DollItemCategories", {{"type", "DollItemCategories"}, {"categories", menu}}, "DollItemCategories");
 

@@ -24,7 +24,7 @@ const Entry kEntries[] = {
     {"key.contestEnd", "The contest ends in", "El concurso termina en"},
     {"key.preliminaryResults", "Preliminary results", "Resultados provisionales"},
     {"key.previousContestResult", "Last contest's results", "Resultados del último concurso"},
-    {"key.statusInfoEarnStars", "Earn stars to reach the next rank!", "¡Gana estrellas para subir de rango!"},
+    {"key.statusInfoEarnStars", "{0} more stars to the next rank!", "¡{0} estrellas más para el siguiente rango!"},
     {"key.pu.rankup.starsInfo", "You have {0} stars", "Tienes {0} estrellas"},
     {"key.IC_ThemeTemplate", "Theme: {0}", "Tema: {0}"},
     {"key.IC_WaitingOthers", "Waiting for the other players", "Esperando a las demás jugadoras"},

@@ -60,6 +60,7 @@ GameSceneOptions ServedContent::OptionsFor(const std::string& deviceDir) const {
   options.contentUrl = server_->BaseUrl() + "/bundles";
   options.apiUrl = server_->BaseUrl();
   options.sampleContentDir = OutDir();
+  options.picturesFolder = deviceDir + "/Pictures";
   return options;
 }
 

@@ -7,20 +7,23 @@
 #include <filesystem>
 
 #include "app/root/GManager.h"
+#include "app/root/IProgressAwards.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "foundation/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
-#include "app/root/IProgressAwards.h"
 #include "progression/AwardProgressAnimation.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
+#include "progression/ProgressInfoPopUps.h"
+#include "progression/ProgressRewardPopUp.h"
 #include "progression/RewardsController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
@@ -184,6 +187,50 @@ TEST_F(ProgressE2eTest, ARankUpHoldsTheStartUpUntilItsCloseButtonIsTappedAndLeav
   engine::Preferences stored = Stored();
   EXPECT_EQ(stored.GetInt("PENDING_PROGRESS_REWARDS_COUNT"), 1);
   EXPECT_EQ(stored.GetInt("global_dollstar"), 10);
+}
+
+TEST_F(ProgressE2eTest, TheReadyButtonOpensTheRewardPopUpAndItsTapsSpendTheWaitingRewards) {
+  {
+    engine::SystemClock clock;
+    engine::Preferences prefs(options_.paths.preferencesFile, clock);
+    prefs.SetInt("PENDING_PROGRESS_REWARDS_COUNT", 2);
+    ASSERT_TRUE(prefs.Save());
+  }
+  GameLaunch game(options_, kWidth, kHeight);
+  ASSERT_TRUE(game.RunUntil([&] { return game.StartupFinished(); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return CarouselAtRest(game); }));
+  ProgressParts& p = game.Scene().progression;
+  ASSERT_TRUE(p.readyButton->gameObject().activeInHierarchy());
+  EXPECT_EQ(p.readyButton->notificationCount->text, "2");
+  std::string error;
+  ASSERT_TRUE(game.Tap(p.readyButton->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return p.rewardPopUp->IsRewardShown(); }));
+  ASSERT_TRUE(game.Play("wait 0.5s", error)) << error;
+  ExpectGolden(game, "reward-popup");
+  ASSERT_TRUE(game.Tap(p.rewardPopUp->okButton->gameObject(), error)) << error;
+  ASSERT_TRUE(
+      game.RunUntil([&] { return p.rewards->RewardsCount() == 1 && p.rewardPopUp->IsRewardShown(); }));
+  ASSERT_TRUE(game.Tap(p.rewardPopUp->okButton->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::ProgressReward); }));
+  EXPECT_EQ(p.rewards->RewardsCount(), 0);
+  EXPECT_FALSE(p.readyButton->gameObject().activeSelf());
+  game.Scene().OnApplicationQuit();
+  EXPECT_EQ(Stored().GetInt("PENDING_PROGRESS_REWARDS_COUNT"), 0);
+}
+
+TEST_F(ProgressE2eTest, TheStatusBarOpensTheRankList) {
+  StartedYesterdayWith(12);
+  GameLaunch game(options_, kWidth, kHeight);
+  ASSERT_TRUE(game.RunUntil([&] { return game.StartupFinished(); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return CarouselAtRest(game); }));
+  ProgressParts& p = game.Scene().progression;
+  std::string error;
+  ASSERT_TRUE(game.Tap(p.menuStatusBar->gameObject(), error)) << error;
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.Scene().popUps->IsShowingPopUp(PopUpName::ProgressStatusInfo); }));
+  ASSERT_TRUE(game.Play("wait 0.5s", error)) << error;
+  EXPECT_EQ(p.statusInfo->conditionText->Text->text, "12 more stars to the next rank!");
+  ExpectGolden(game, "status-info");
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ engine::Task<engine::HttpResponse> AwaitExchange(std::shared_ptr<PendingExchange
 }  // namespace
 
 engine::Task<engine::HttpResponse> APIWrapper::Exchange(engine::HttpRequest request) {
+  // The server's replies are small records; a larger one is refused before it fills the memory.
+  if (request.maxBodyBytes == 0) request.maxBodyBytes = kMaxReplyBytes;
   auto pending = std::make_shared<PendingExchange>();
   engine::IHttpTransport* transport = settings_.transport;
   if (transport == nullptr) {

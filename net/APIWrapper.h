@@ -61,6 +61,9 @@ class APIWrapper {
   static constexpr const char* USER_CREATE_OR_GET = "/get_user.php";
   static constexpr const char* TRACKER = "/track_event.php";
 
+  /// The largest reply the game server's calls take.
+  static constexpr std::uint64_t kMaxReplyBytes = 8u << 20;
+
   static void Configure(Settings settings);
   static const Settings& CurrentSettings() { return settings_; }
 

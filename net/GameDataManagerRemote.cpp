@@ -84,6 +84,12 @@ void GameDataManagerRemote::RemoveRemoteUserID() {
 
 engine::Task<void> GameDataManagerRemote::StartupAndRestory() {
   const std::string id = GetAndSaveRemoteUserID();
+  if (APIWrapper::GetCurrentEndpoint().empty()) {
+    // A build without a game server cannot register: its failure would delete the identity and make
+    // every later start a clean install. The identity and a pending restore wait for a server.
+    DebugLog::Log("[GameDataManagerRemote] No game server address: the registration is skipped.");
+    co_return;
+  }
   std::string attributionId;
   std::string analyticsId;
   if (settings_.analyticsIds) {

@@ -7,6 +7,21 @@
 
 namespace game {
 
+std::uint64_t WebAssetReplyLimits::BytesFor(WebAssetContentType type) const {
+  switch (type) {
+    case WebAssetContentType::Texture:
+      return pictureBytes;
+    case WebAssetContentType::AudioClip:
+      return soundBytes;
+    case WebAssetContentType::AssetBundle:
+    case WebAssetContentType::PreCacheFile:
+      return bundleBytes;
+    case WebAssetContentType::Default:
+      break;
+  }
+  return textBytes;
+}
+
 void WebAssetLoader::Configure(Settings settings) { settings_ = std::move(settings); }
 
 engine::CancellationToken WebAssetLoader::RoutineToken() { return SceneRoutineToken<WebAssetLoader>(); }

@@ -28,6 +28,24 @@ namespace game {
 class WebAssetRequestBatch;
 
 /// What the loader works with; set once at start (tests set their own).
+/// What one reply may cost: its size by kind, and how slow a content transfer may get before it counts
+/// as stalled. A reply past its size, or a stalled transfer, fails like any other failed download.
+struct WebAssetReplyLimits {
+  /// Configs, texts and other plain replies.
+  std::uint64_t textBytes = 8u << 20;
+  std::uint64_t pictureBytes = 32u << 20;
+  std::uint64_t soundBytes = 64u << 20;
+  /// Bundles and files streamed into the cache.
+  std::uint64_t bundleBytes = 256u << 20;
+  /// Content transfers (everything but the game server's calls) slower than this for this long fail.
+  long lowSpeedBytesPerSecond = 1024;
+  long lowSpeedSeconds = 20;
+  /// The whole-transfer time-out of pictures, sounds, bundles and cached files that set none.
+  int contentTimeoutSeconds = 300;
+
+  std::uint64_t BytesFor(WebAssetContentType type) const;
+};
+
 struct WebAssetLoaderSettings {
   /// Pumped by the frame loop; must outlive every request.
   engine::IHttpTransport* transport = nullptr;
@@ -37,6 +55,7 @@ struct WebAssetLoaderSettings {
   engine::AssetContext bundleContext;
   /// Keeps downloaded bundles by version; null downloads every bundle every time.
   engine::BundleDownloadCache* bundleCache = nullptr;
+  WebAssetReplyLimits limits;
 };
 
 class WebAssetLoader : public AbstractMonoSingleton<WebAssetLoader> {

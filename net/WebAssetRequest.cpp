@@ -129,6 +129,13 @@ WebAssetRequest& WebAssetRequest::AudioClipType(int audioType) {
   return *this;
 }
 
+WebAssetRequest& WebAssetRequest::CheckBody(BodyCheck check) {
+  if (!Refused("WebAssetRequest.CheckBody non-critical error: can't change the body check of sent request.")) {
+    checkBody_ = std::move(check);
+  }
+  return *this;
+}
+
 WebAssetRequest& WebAssetRequest::CancellationToken(engine::CancellationToken token) {
   cancellationTokens_.push_back(std::move(token));
   return *this;

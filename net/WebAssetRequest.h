@@ -44,6 +44,8 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   /// Maps the request's absolute URL to its cache file; an empty result means "do not cache".
   using CachePathProvider = std::function<std::string(const std::string&)>;
   using FormSections = std::vector<engine::MultipartPart>;
+  /// What a plain reply's body must be: the reason it is not, "" when it is.
+  using BodyCheck = std::function<std::string(const std::vector<std::uint8_t>&)>;
 
   enum class PostBodyType { String = 0, IMultipartFormSectionList = 1 };
 
@@ -67,6 +69,9 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   WebAssetRequest& Version(std::uint32_t bundleVersion, engine::Hash128 bundleHash128, std::uint32_t bundleCrc);
   WebAssetRequest& AssetType(WebAssetContentType contentType);
   WebAssetRequest& AudioClipType(int audioType);
+  /// A body that fails the check fails the request (the network's and the file copy's alike): it is not
+  /// delivered, not cached, and a strategy with a copy falls back on it.
+  WebAssetRequest& CheckBody(BodyCheck check);
   /// Adds one caller's token. The transfer is stopped only when every caller gave one and all of
   /// them are cancelled: a caller that gave none keeps the shared transfer alive.
   WebAssetRequest& CancellationToken(engine::CancellationToken token);
@@ -172,6 +177,7 @@ class WebAssetRequest : public std::enable_shared_from_this<WebAssetRequest> {
   CachingStrategy cacheStrategy_ = CachingStrategy::None;
   WebAssetContentType contentType_ = WebAssetContentType::Default;
   int audioType_ = 0;
+  BodyCheck checkBody_;
   std::uint32_t crc_ = 0;
   std::uint32_t version_ = 0;
   engine::Hash128 hash128_;

@@ -16,6 +16,7 @@ WebAssetRequest::Ptr WebAssetRequest::RequestFromCache() {
   auto cache = Create(cachePath_, method_);
   cache->requestFromCache_ = true;
   cache->contentType_ = contentType_;
+  cache->checkBody_ = checkBody_;
   cache->parrentId_ = id_;
   cache->routineToken_ = routineToken_;
   DebugLog::Log(Format("WebAssetRequest.RequestFromCache #{0} [{1}][{2}] ({3} : \"{4}\") cachePath: \"{5}\"",
@@ -27,6 +28,7 @@ WebAssetRequest::Ptr WebAssetRequest::RequestFromCache() {
 WebAssetRequest::Ptr WebAssetRequest::RequestFromRemote(HttpMethod method) {
   auto remote = Create(url_, method);
   remote->contentType_ = contentType_;
+  remote->checkBody_ = checkBody_;
   remote->parrentId_ = id_;
   remote->routineToken_ = routineToken_;
   if (contentType_ == WebAssetContentType::PreCacheFile) remote->cachePath_ = cachePath_;

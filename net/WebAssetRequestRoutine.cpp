@@ -127,6 +127,17 @@ engine::HttpRequest WebAssetRequest::BuildTransferRequest() const {
   }
   for (const auto& [name, value] : headers_) request.headers.Add(name, value);
   request.timeoutSeconds = requestTimeout_;
+  // Every reply has a size it may not pass, and a content download a pace: one host trickling a byte a
+  // second must not hold a download (and the dolls queued behind it) open for minutes.
+  const WebAssetReplyLimits& limits = WebAssetLoader::CurrentSettings().limits;
+  request.maxBodyBytes = limits.BytesFor(contentType_);
+  if (request.method == engine::HttpMethod::Get || request.method == engine::HttpMethod::Head) {
+    request.lowSpeedBytesPerSecond = limits.lowSpeedBytesPerSecond;
+    request.lowSpeedSeconds = limits.lowSpeedSeconds;
+    if (request.timeoutSeconds <= 0 && contentType_ != WebAssetContentType::Default) {
+      request.timeoutSeconds = limits.contentTimeoutSeconds;
+    }
+  }
   return request;
 }
 
@@ -166,6 +177,7 @@ engine::Task<void> WebAssetRequest::ExecuteRequest() {
   decoding.bundleCrc = crc_;
   decoding.bundleContext = WebAssetLoader::CurrentSettings().bundleContext;
   decoding.bundleCache = WebAssetLoader::CurrentSettings().bundleCache;
+  decoding.checkBody = checkBody_;
   auto transfer = std::make_shared<WebTransfer>(BuildTransferRequest(), decoding);
 
   active_ = true;

@@ -15,7 +15,7 @@
 namespace game {
 
 WebTransfer::WebTransfer(engine::HttpRequest request, Decoding decoding)
-    : request_(std::move(request)), decoding_(decoding) {}
+    : request_(std::move(request)), decoding_(std::move(decoding)) {}
 
 WebTransfer::~WebTransfer() {
   // A transfer dropped while running must not call back into freed memory, and its bytes are unwanted.
@@ -119,6 +119,13 @@ void WebTransfer::Decode() {
       DecodeBundle();
       break;
     case WebAssetContentType::Default:
+      if (decoding_.checkBody) {
+        if (std::string reason = decoding_.checkBody(body); !reason.empty()) {
+          decodeFailed_ = true;
+          error_ = "Unusable reply: " + reason;
+        }
+      }
+      break;
     case WebAssetContentType::PreCacheFile:
       break;
   }

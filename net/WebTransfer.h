@@ -7,6 +7,7 @@
 // is loaded from there without a transfer, and a downloaded one is kept only once it has loaded.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
     engine::AssetContext bundleContext;
     /// Null: bundles are always downloaded and kept nowhere.
     engine::BundleDownloadCache* bundleCache = nullptr;
+    /// Plain replies (bytes and text): what the body must be, as the reason it is not ("" when it is).
+    /// A body that fails it fails the transfer, so it is neither delivered nor cached.
+    std::function<std::string(const std::vector<std::uint8_t>&)> checkBody;
   };
 
   WebTransfer(engine::HttpRequest request, Decoding decoding);

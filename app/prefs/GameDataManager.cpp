@@ -122,9 +122,10 @@ bool GameDataManager::IsUnlockItem(Category category, int id, const std::string&
 }
 
 void GameDataManager::SyncRemoteItems() {
-  if (!remote_->IsClearLaunch()) return;
   LoadUnlockedItems();
-  remote_->AddItems(_unlockedItems->unlockedIds);
+  if (remote_->IsClearLaunch()) remote_->AddItems(_unlockedItems->unlockedIds);
+  // A restore fetched on a later start than the clean one (its first fetch failed) is merged as well:
+  // its "restore pending" mark is gone once fetched, so skipping it would lose the backup for good.
   std::optional<IGameDataManagerRemote::Inventory>& restored = remote_->RestoryItems();
   if (!restored) return;
   for (const auto& [itemId, quantity] : *restored) {

@@ -52,7 +52,7 @@ class GameDataManager {
   bool IsUnlockItem(Category category, int id, const std::string& dollName);
   /// "{doll}_{category}_{id}", with "global" for no doll.
   static std::string GetUnlockedItemKey(const std::string& dollName, Category category, int id);
-  /// On a clean launch: backs up every unlocked key and merges the restored inventory.
+  /// On a clean launch backs up every unlocked key; merges the restored inventory whenever one was fetched.
   void SyncRemoteItems();
   /// The unlocked keys in order (loads them when needed).
   const std::vector<std::string>& UnlockedKeys();

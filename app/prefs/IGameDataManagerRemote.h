@@ -22,7 +22,8 @@ class IGameDataManagerRemote {
   virtual void AddItems(const std::vector<std::string>& itemsIds) = 0;
   /// True when this run created the remote user id (a fresh install, or data wiped).
   virtual bool IsClearLaunch() const = 0;
-  /// The inventory fetched on a clean launch; none when nothing was fetched. The store empties it.
+  /// The inventory fetched at this start (a clean launch, or a restore still pending); none when nothing
+  /// was fetched. The store empties it.
   virtual std::optional<Inventory>& RestoryItems() = 0;
 };
 

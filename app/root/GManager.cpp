@@ -275,7 +275,13 @@ engine::Task<void> GManager::RunStartup(engine::Ref<GManager> self) {
   co_await engine::WhenAll(std::move(waits));
 
   GManager& loaded = Alive(self);
-  loaded.gameDataManager->SyncRemoteItems();
+  try {
+    loaded.gameDataManager->SyncRemoteItems();
+  } catch (const UnlockedItemsFileError& e) {
+    // The merged list stays in memory for this run and the next unlock writes it again; a full disk or
+    // a locked file must not keep the player out of the game.
+    engine::PlatformLog::Error(std::string("[GManager] The restored items could not be written: ") + e.what());
+  }
   Raise<IContestManagerStartup>("the weekly contest", [](IContestManagerStartup* c) { c->Init(); });
   int currentProgress = 0;
   bool haveProgress = false;

@@ -35,7 +35,7 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() = default;
 
-App::Pointer App::BuildScene(engine::Engine& engine) {
+App::Pointer App::BuildScene(engine::Engine& engine, std::unique_ptr<game::GameScene>& gameScene) {
   // The game runs unless the engine's demonstration is asked for.
   if (options_.demo) {
     // The game's bus raises waiting for a first subscriber at the update point of every frame (the
@@ -49,7 +49,7 @@ App::Pointer App::BuildScene(engine::Engine& engine) {
     scene.contentUrl = options_.contentUrl;
     scene.apiUrl = options_.apiUrl;
     scene.sampleContentDir = DOLLSALON_SAMPLE_CONTENT_DIR;
-    gameScene_ = game::BuildGameScene(engine, scene);
+    gameScene = game::BuildGameScene(engine, scene);
   }
   engine.PlaceCanvases();
   engine::EventSystem& events = engine.events();
@@ -81,7 +81,7 @@ bool App::WriteDump(engine::Engine& engine, const std::string& path) {
   return static_cast<bool>(status);
 }
 
-int App::RunHeadless(engine::Engine& engine, const Pointer& pointer) {
+int App::RunHeadless(engine::Engine& engine, const Pointer& pointer, game::GameScene* scene) {
   std::unique_ptr<engine::ScriptRunner> runner;
   engine::SceneDump dump(engine.scene());
   dump.SetSizes({kDesignWidth, kDesignHeight},
@@ -125,7 +125,7 @@ int App::RunHeadless(engine::Engine& engine, const Pointer& pointer) {
     engine.Tick(kHeadlessFrame);
   }
   if (!options_.screenshot.empty() && !WriteScreenshot(engine, options_.screenshot)) exitCode = exitCode ? exitCode : 4;
-  if (gameScene_) gameScene_->OnApplicationQuit();
+  if (scene != nullptr) scene->OnApplicationQuit();
   return exitCode;
 }
 
@@ -160,7 +160,9 @@ int App::RunWindow() {
       return 5;
     }
     engine::Engine engine(std::move(device), engine::CreateAudioBackend(engine::AudioOutput::Device), nullptr);
-    const Pointer pointer = BuildScene(engine);
+    // Declared after the engine, so the scene's systems leave the engine's frame loop before it goes.
+    std::unique_ptr<game::GameScene> gameScene;
+    const Pointer pointer = BuildScene(engine, gameScene);
     bool pressed = false;
     auto toScreen = [&](int x, int y) { return engine::Vec2{static_cast<float>(x), static_cast<float>(h - y)}; };
     auto last = std::chrono::steady_clock::now();
@@ -202,8 +204,8 @@ int App::RunWindow() {
       if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
       if (lastFrame) running = false;
     }
+    if (gameScene) gameScene->OnApplicationQuit();
   }
-  if (gameScene_) gameScene_->OnApplicationQuit();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;
@@ -224,8 +226,10 @@ int App::Run() {
   const int w = options_.width ? options_.width : kDesignWidth;
   const int h = options_.height ? options_.height : kDesignHeight;
   engine::Engine engine(engine::EngineOptions{w, h, true, true});
-  const Pointer pointer = BuildScene(engine);
-  return RunHeadless(engine, pointer);
+  // Declared after the engine, so the scene's systems leave the engine's frame loop before it goes.
+  std::unique_ptr<game::GameScene> gameScene;
+  const Pointer pointer = BuildScene(engine, gameScene);
+  return RunHeadless(engine, pointer, gameScene.get());
 }
 
 }  // namespace dollsalon

@@ -33,17 +33,16 @@ class App {
   struct Pointer {
     std::function<void(engine::Vec2)> down, move, up;
   };
-  int RunHeadless(engine::Engine& engine, const Pointer& pointer);
+  int RunHeadless(engine::Engine& engine, const Pointer& pointer, game::GameScene* scene);
   int RunWindow();
   bool WriteScreenshot(engine::Engine& engine, const std::string& path);
   bool WriteDump(engine::Engine& engine, const std::string& path);
-  /// Builds the scene to show and returns how its pointer input is fed.
-  Pointer BuildScene(engine::Engine& engine);
+  /// Builds the scene to show and returns how its pointer input is fed. The game's scene (none for the
+  /// demonstration) goes to `gameScene`, which the caller ends before the engine it was made in.
+  Pointer BuildScene(engine::Engine& engine, std::unique_ptr<game::GameScene>& gameScene);
 
   Options options_;
   engine::AppPaths paths_;
-  /// The game's scene and the services kept beside it, while the engine runs it.
-  std::unique_ptr<game::GameScene> gameScene_;
 };
 
 }  // namespace dollsalon

@@ -1,6 +1,7 @@
 #include "content/configs/AbstractTextLoader.h"
 
 #include "engine/async/FrameWait.h"
+#include "engine/platform/Json.h"
 #include "foundation/DebugLog.h"
 #include "foundation/LocalPathStorage.h"
 
@@ -23,6 +24,13 @@ engine::Task<void> AbstractTextLoader::Run(std::string url, ContentCaching cachi
   request.caching = cachingStrategy;
   request.cachePath = LocalPathStorage::GetPersistentLocationFromUrl(url);
   request.timeoutSeconds = 4;
+  // A reply that is not a config (a captive portal's page, a cut-off text) must not replace the last
+  // good copy: later starts, offline ones too, run on that copy.
+  request.checkBody = [](const std::vector<uint8_t>& body) -> std::string {
+    std::string error;
+    if (engine::ParseJson(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), &error)) return {};
+    return "not a config (" + (error.empty() ? std::string("no JSON") : error) + ")";
+  };
   if (web_ == nullptr) throw std::logic_error("config loader used before its downloader was set");
   ContentWebResult result = co_await web_->Get(std::move(request));
   if (!*alive) co_return;

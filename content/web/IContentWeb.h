@@ -38,6 +38,9 @@ struct ContentWebRequest {
   engine::CancellationToken token;
   /// Decode the body as a picture; a body that does not decode fails the download.
   bool asTexture = false;
+  /// What the body must be (the reason it is not, "" when it is); a body that fails it fails the
+  /// download and is never cached, so the file copy stays. May be empty.
+  std::function<std::string(const std::vector<uint8_t>&)> checkBody;
 };
 
 struct ContentWebResult {

@@ -27,6 +27,7 @@ engine::Task<ContentWebResult> WebAssetContentWeb::Get(ContentWebRequest request
   auto failed = std::make_shared<bool>(false);
   if (request.asTexture) web->AssetType(WebAssetContentType::Texture);
   if (request.timeoutSeconds > 0) web->Timeout(request.timeoutSeconds);
+  if (request.checkBody) web->CheckBody(request.checkBody);
   if (request.caching != ContentCaching::None) {
     std::string cachePath = request.cachePath;
     web->Caching(ToCaching(request.caching), [cachePath](const std::string&) { return cachePath; });

@@ -96,6 +96,15 @@ bool Transfer::Configure(const TransferSettings& settings) {
     const long milliseconds = std::max(1L, std::lround(request_.timeoutSeconds * 1000.0));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds);
   }
+  if (request_.lowSpeedBytesPerSecond > 0 && request_.lowSpeedSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request_.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request_.lowSpeedSeconds);
+  }
+  if (request_.maxBodyBytes > 0) {
+    // A reply that announces its length is refused before its body; one that does not is stopped in
+    // OnBody when it passes the limit.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBodyBytes));
+  }
 
   std::string bodyContentType;
   if (!ConfigureBody(bodyContentType)) return false;
@@ -224,6 +233,11 @@ void Transfer::Detach() {
 std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
+  const std::uint64_t limit = transfer.request_.maxBodyBytes;
+  if (limit > 0 && transfer.response_.bytesReceived + bytes > limit) {
+    transfer.storeError_ = "the reply is larger than " + std::to_string(limit) + " bytes";
+    return 0;  // curl ends the exchange with a write error
+  }
   if (transfer.file_) {
     if (std::fwrite(data, 1, bytes, transfer.file_.get()) != bytes) {
       transfer.storeError_ = "cannot write the download file: " + std::string(std::strerror(errno));
@@ -300,9 +314,12 @@ void Transfer::Finish(CURLcode result) {
     case CURLE_WRITE_ERROR:
       Fail(HttpOutcome::DataProcessingError, storeError_.empty() ? curlError : storeError_);
       break;
+    case CURLE_FILESIZE_EXCEEDED:
+      Fail(HttpOutcome::DataProcessingError,
+           "the reply is larger than " + std::to_string(request_.maxBodyBytes) + " bytes");
+      break;
     case CURLE_PARTIAL_FILE:
     case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_FILESIZE_EXCEEDED:
       Fail(HttpOutcome::DataProcessingError, curlError);
       break;
     default:

@@ -130,6 +130,13 @@ HttpResponse FakeHttpTransport::MakeResponse(InFlight& entry) const {
     response.error = reply.error;
     return response;
   }
+  if (!isHead && entry.request.maxBodyBytes > 0 && reply.body.size() > entry.request.maxBodyBytes) {
+    // As the real transport: the exchange stops at the limit and keeps nothing.
+    response.outcome = HttpOutcome::DataProcessingError;
+    response.error = "the reply is larger than " + std::to_string(entry.request.maxBodyBytes) + " bytes";
+    response.bytesReceived = entry.request.maxBodyBytes;
+    return response;
+  }
   if (!isHead) {
     response.body = reply.body;
     response.bytesReceived = reply.body.size();

@@ -79,6 +79,13 @@ struct HttpRequest {
   HttpBody body;
   /// Limit for the whole exchange (connect, send, receive) in seconds; 0 or less means none.
   double timeoutSeconds = 0.0;
+  /// Largest reply body taken, in bytes; 0 means no limit. A reply announced or arriving larger ends
+  /// the exchange as a DataProcessingError and nothing of it is kept.
+  std::uint64_t maxBodyBytes = 0;
+  /// A transfer that moves fewer than lowSpeedBytesPerSecond for lowSpeedSeconds in a row (a stalled or
+  /// trickling host) ends as TimedOut; either 0: no such limit.
+  long lowSpeedBytesPerSecond = 0;
+  long lowSpeedSeconds = 0;
   /// Empty: the reply body is kept in memory. Otherwise the body is streamed to a temporary file beside
   /// this path and renamed onto it once the exchange succeeded; on any failure the temporary is removed
   /// and an existing file at this path is left untouched.

@@ -116,34 +116,44 @@ TEST_F(GameDataManagerTest, StarBackupSendsOnlyTheIncrease) {
   EXPECT_EQ(remote.added.size(), 1u);
 }
 
-TEST_F(GameDataManagerTest, RestoredInventoryMergesOnACleanLaunchOnly) {
+TEST_F(GameDataManagerTest, AFetchedRestoreMergesOnEveryLaunchAndOnlyACleanOneUploadsTheLocalItems) {
+  // A start that is not clean fetches the backup only while an earlier restore is still due (a
+  // reinstall whose first start could not reach the inventory): that fetch must reach the device too.
   struct Case {
     bool clean;
+    bool fetched;
     int storedStars;
     int expectedStars;
     bool expectUnlocked;
   };
-  const Case cases[] = {{true, 9, 12, true}, {true, 20, 20, true}, {false, 9, 9, false}};
+  const Case cases[] = {{true, true, 9, 12, true},
+                        {true, true, 20, 20, true},
+                        {false, true, 9, 12, true},
+                        {false, false, 9, 9, false},
+                        {true, false, 9, 9, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "clean " << c.clean << ", fetched " << c.fetched << ", stars "
+                                      << c.storedStars);
     game::testing::TempFolder run;
     engine::Preferences store(run / "prefs.json", clock);
     RecordingRemote server;
     GameDataManager manager(store, run.Path(), server, clock);
     store.SetInt("global_dollstar", c.storedStars);
     server.clearLaunch = c.clean;
-    server.restored = IGameDataManagerRemote::Inventory{{"global_dollstar", 12}, {"DollA_hair_7", 1}};
+    if (c.fetched) server.restored = IGameDataManagerRemote::Inventory{{"global_dollstar", 12}, {"DollA_hair_7", 1}};
     manager.SyncRemoteItems();
     EXPECT_EQ(manager.GetDollStar(), c.expectedStars);
     EXPECT_EQ(manager.IsUnlockItem(Category::hair, 7, "DollA"), c.expectUnlocked);
     EXPECT_TRUE(server.added.empty());  // raising the stars from a restore sends no backup
     if (c.clean) {
       EXPECT_EQ(server.batches, (std::vector<std::vector<std::string>>{{"global_pet_1"}}));
+    } else {
+      EXPECT_TRUE(server.batches.empty());
+    }
+    if (c.fetched) {
       EXPECT_TRUE(server.restored.has_value() && server.restored->empty());
       EXPECT_EQ(engine::Files::ReadAllText(run / "UnlockedItems.json").value_or(""),
                 R"({"unlockedIds":["global_pet_1","DollA_hair_7"]})");
-    } else {
-      EXPECT_TRUE(server.batches.empty());
-      EXPECT_EQ(server.restored->size(), 2u);
     }
   }
 }

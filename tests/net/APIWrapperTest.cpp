@@ -106,6 +106,14 @@ TEST_F(ApiTest, EveryEndpointPostsItsFieldsInOrder) {
   driver_.Step(2);
 }
 
+TEST_F(ApiTest, AServerReplyPastTheLimitIsAFailedCallNotAMemoryHog) {
+  fake_.Script(engine::HttpMethod::Post, "http://api.test/get_user.php",
+               FakeHttpTransport::Reply::Ok(std::string(APIWrapper::kMaxReplyBytes + 1, ' ')));
+  auto result = Await(APIWrapper::GetUserInfo("aWQ=", "PlayMarket", "", ""));
+  EXPECT_EQ(fake_.Sent().back().request.maxBodyBytes, APIWrapper::kMaxReplyBytes);
+  EXPECT_FALSE(result.second.has_value()) << "no record is read from a cut-off reply";
+}
+
 TEST_F(ApiTest, UploadSendsThePictureAsAFileSectionBetweenIdAndToken) {
   const std::vector<std::uint8_t> png = testing::SmallPng();
   APIWrapper::SendDollFashingContest("aWQ=", png, "0123abcd", 57).Forget();

@@ -129,6 +129,23 @@ TEST_F(RemoteTest, FailedRegistrationDeletesTheIdAndStillCompletes) {
   EXPECT_TRUE(fake_.SentTo(engine::HttpMethod::Post, kInventoryUrl).empty());
 }
 
+TEST_F(RemoteTest, WithoutAServerAddressNothingIsSentAndTheIdentityStaysAcrossStarts) {
+  APIWrapper::Configure({&fake_, "", "com.test.salon", "1.2.3"});
+  RunStartup();
+  const std::string id = preferences_->GetString("remoteuserid");
+  EXPECT_FALSE(id.empty());
+  EXPECT_TRUE(GameDataManagerRemote::IsClearLaunch());
+  EXPECT_TRUE(GameDataManagerRemote::IsRestorePending()) << "the backup waits for a start with a server";
+  for (int start = 0; start < 3; ++start) {
+    StartRun("device-1234", "Glimmer");
+    RunStartup();
+    EXPECT_EQ(preferences_->GetString("remoteuserid"), id) << "start " << start;
+    EXPECT_FALSE(GameDataManagerRemote::IsClearLaunch()) << "start " << start;
+    EXPECT_TRUE(GameDataManagerRemote::IsRestorePending()) << "start " << start;
+  }
+  EXPECT_TRUE(fake_.Sent().empty());
+}
+
 TEST_F(RemoteTest, ABackupIsNotLostWhenTheFirstStartCannotRestore) {
   // First start of a clean install: the registration fails, and an item backup made in the same run
   // stores the id again, so the next start is no longer "clean".

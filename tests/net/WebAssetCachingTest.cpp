@@ -182,6 +182,48 @@ TEST_F(CachingTest, ABodyThatDoesNotDecodeIsNeverCached) {
   }
 }
 
+TEST_F(CachingTest, ABodyThatFailsItsCheckFailsTheDownloadUnderEveryStrategyAndTheGoodCopyStays) {
+  // A captive portal answers 200 with its own page; the check stands for "parses as a config".
+  auto isConfig = [](const std::vector<std::uint8_t>& body) -> std::string {
+    return body.size() >= 2 && body.front() == '{' && body.back() == '}' ? "" : "not a config";
+  };
+  auto load = [&](CachingStrategy strategy) {
+    Outcome outcome;
+    auto request = WebAssetLoader::Get(kUrl);
+    request->Caching(strategy, SafeLocalPathStorage::PersistentProvider())
+        .CheckBody(isConfig)
+        .OnTextReceived([&](const std::string& t) { outcome.texts.push_back(t); })
+        .OnError([&](const WebTransfer* t) { outcome.errors.push_back(t ? t->Error() : "none"); });
+    auto task = request->Routine();
+    EXPECT_TRUE(Finish(task));
+    return outcome;
+  };
+  HttpHeaders newer;
+  newer.Add("Last-Modified", "Fri, 01 Jan 2100 00:00:00 GMT");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("<html>sign in to the wifi</html>", newer));
+  fake_.Script(engine::HttpMethod::Head, kUrl, FakeHttpTransport::Reply::Ok("", newer));
+  for (auto strategy : {CachingStrategy::RemoteFirst, CachingStrategy::NewerFirst}) {
+    WriteCache(R"({"good":1})", *engine::DateTime::FromParts(2024, 5, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    const auto outcome = load(strategy);
+    EXPECT_EQ(outcome.texts, std::vector<std::string>{R"({"good":1})"}) << CachingStrategyName(strategy);
+    EXPECT_TRUE(outcome.errors.empty()) << CachingStrategyName(strategy);
+    EXPECT_EQ(ReadCache(), R"({"good":1})") << CachingStrategyName(strategy);
+  }
+  // A damaged copy is no copy: "local first" downloads, and a download that fails its check too is an
+  // error, with the damaged copy left as it was.
+  WriteCache("{cut off");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok(R"({"fresh":2})"));
+  EXPECT_EQ(load(CachingStrategy::LocalFirst).texts, std::vector<std::string>{R"({"fresh":2})"});
+  EXPECT_EQ(ReadCache(), R"({"fresh":2})");
+  WriteCache("cut off");
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("<html></html>"));
+  const auto refused = load(CachingStrategy::LocalFirst);
+  EXPECT_TRUE(refused.texts.empty());
+  ASSERT_EQ(refused.errors.size(), 1u);
+  EXPECT_NE(refused.errors[0].find("not a config"), std::string::npos) << refused.errors[0];
+  EXPECT_EQ(ReadCache(), "cut off");
+}
+
 TEST_F(CachingTest, TextureFromTheCacheFileIsDecodedFromIt) {
   const auto png = testing::SmallPng();
   ASSERT_TRUE(engine::Files::WriteAllBytes(CacheFile(), png));

@@ -324,3 +324,56 @@ TEST_F(NetTest, ProgressIsReportedOnlyWhenItChanges) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(NetTest, EveryReplyHasASizeLimitByItsKindAndContentTransfersAPace) {
+  WebAssetReplyLimits limits;
+  limits.textBytes = 10;
+  limits.pictureBytes = 20;
+  limits.soundBytes = 30;
+  limits.bundleBytes = 40;
+  limits.lowSpeedBytesPerSecond = 500;
+  limits.lowSpeedSeconds = 7;
+  limits.contentTimeoutSeconds = 90;
+  WebAssetLoader::Configure({.transport = &fake_, .temporaryCacheFolder = root_ + "/cache", .limits = limits});
+  struct Case {
+    WebAssetContentType type;
+    std::uint64_t bytes;
+    double timeout;  // the request sets none
+  };
+  const Case cases[] = {{WebAssetContentType::Default, 10, 0},
+                        {WebAssetContentType::Texture, 20, 90},
+                        {WebAssetContentType::AudioClip, 30, 90},
+                        {WebAssetContentType::AssetBundle, 40, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ContentTypeName(c.type)));
+    fake_.ClearSent();
+    const std::string url = std::string("http://cdn.test/") + std::string(ContentTypeName(c.type));
+    fake_.Script(engine::HttpMethod::Get, url, FakeHttpTransport::Reply::Ok(std::string(c.bytes + 1, 'x')));
+    auto request = WebAssetLoader::Get(url);
+    std::string error;
+    request->AssetType(c.type).OnError([&](const WebTransfer* t) { error = t ? t->Error() : "?"; });
+    auto task = request->Routine();
+    ASSERT_TRUE(Finish(task));
+    ASSERT_EQ(fake_.Sent().size(), 1u);
+    const engine::HttpRequest& sent = fake_.Sent()[0].request;
+    EXPECT_EQ(sent.maxBodyBytes, c.bytes);
+    EXPECT_EQ(sent.lowSpeedBytesPerSecond, 500);
+    EXPECT_EQ(sent.lowSpeedSeconds, 7);
+    EXPECT_EQ(sent.timeoutSeconds, c.timeout);
+    EXPECT_NE(error.find("larger than"), std::string::npos) << "a reply one byte past the limit fails: " << error;
+  }
+  // A request's own time-out stands.
+  fake_.ClearSent();
+  fake_.Script(engine::HttpMethod::Get, kUrl, FakeHttpTransport::Reply::Ok("{}"));
+  auto timed = WebAssetLoader::Get(kUrl);
+  timed->AssetType(WebAssetContentType::Texture).Timeout(4);
+  auto task = timed->Routine();
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(fake_.Sent().at(0).request.timeoutSeconds, 4);
+}
+
+}  // namespace
+}  // namespace game

@@ -61,8 +61,13 @@ class GameLaunch {
  public:
   /// Design size the input script and the scene dump work in.
   static constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
-  /// Wall time any wait for the game may take before the test gives up on it.
+  /// Wall time any wait for the game may take before the test gives up on it; the sanitizers' build
+  /// draws its frames several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr std::chrono::seconds kWallLimit{240};
+#else
   static constexpr std::chrono::seconds kWallLimit{60};
+#endif
   /// Frames a condition must hold to count as steady: two seconds of game time.
   static constexpr int kSteadyFrames = 120;
   /// Seed of the engine's shared random generator at every launch.

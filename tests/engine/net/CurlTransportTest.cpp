@@ -103,6 +103,20 @@ class CurlTransportTest : public ::testing::Test {
                                  return true;
                                });
     });
+    // No length: 64 KB pieces until the client hangs up (or the test ends).
+    http.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+        const std::string piece(64 * 1024, 'x');
+        return !endlessGate_.Wait(std::chrono::milliseconds(0)) && sink.write(piece.data(), piece.size());
+      });
+    });
+    // One byte every 200 ms: a host that never quite stalls.
+    http.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+        if (trickleGate_.Wait(std::chrono::milliseconds(200))) return false;
+        return sink.write("t", 1);
+      });
+    });
     http.Get("/headers", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(seen_.mutex);
       const auto range = req.headers.equal_range("X-Multi");
@@ -147,6 +161,8 @@ class CurlTransportTest : public ::testing::Test {
   void TearDown() override {
     slowGate_.Open();
     halfGate_.Open();
+    endlessGate_.Open();
+    trickleGate_.Open();
     transport_.reset();
     server_.Stop();
     fs::remove_all(tempDir_);
@@ -186,6 +202,8 @@ class CurlTransportTest : public ::testing::Test {
   testing::LoopbackServer server_;
   testing::Gate slowGate_;
   testing::Gate halfGate_;
+  testing::Gate endlessGate_;
+  testing::Gate trickleGate_;
   Seen seen_;
   std::unique_ptr<CurlTransport> transport_ = std::make_unique<CurlTransport>();
   bool insidePump_ = false;
@@ -329,6 +347,55 @@ TEST_F(CurlTransportTest, ReplyLaterThanTheTimeOutIsTimedOutWhileNoTimeOutWaits)
   EXPECT_EQ(unlimitedRecorder.completions[0].outcome, HttpOutcome::Success);
   EXPECT_EQ(unlimitedRecorder.completions[0].Text(), "late");
   EXPECT_EQ(unlimitedRecorder.misplacedCalls, 0);
+}
+
+TEST_F(CurlTransportTest, AReplyPastItsSizeLimitFailsWithoutKeepingItsBody) {
+  struct Case {
+    const char* path;  // announced length or none
+    std::string downloadTo;
+  };
+  const Case cases[] = {{"/asset", ""}, {"/endless", ""}, {"/endless", (tempDir_ / "big.bin").string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.downloadTo.empty() ? " in memory" : " to a file"));
+    Recorder recorder;
+    recorder.insidePump = &insidePump_;
+    HttpRequest request = HttpRequest::Get(server_.Url(c.path));
+    request.maxBodyBytes = std::string_view(c.path) == "/asset" ? 5 : 200 * 1024;
+    request.downloadPath = c.downloadTo;
+    transport_->Send(std::move(request), recorder.Callbacks());
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.completions.empty(); }));
+    const HttpResponse& reply = recorder.completions[0];
+    EXPECT_EQ(reply.outcome, HttpOutcome::DataProcessingError);
+    EXPECT_NE(reply.error.find("larger than"), std::string::npos) << reply.error;
+    EXPECT_TRUE(reply.body.empty() || reply.body.size() <= 200 * 1024u) << reply.body.size();
+    if (!c.downloadTo.empty()) {
+      EXPECT_FALSE(fs::exists(c.downloadTo));
+      EXPECT_TRUE(fs::is_empty(tempDir_)) << "no temporary left";
+    }
+  }
+  // Within the limit the reply is whole.
+  HttpRequest fits = HttpRequest::Get(server_.Url("/asset"));
+  fits.maxBodyBytes = 11;
+  transport_->Send(std::move(fits), recorder_.Callbacks());
+  ASSERT_TRUE(PumpUntil([&] { return !recorder_.completions.empty(); }));
+  EXPECT_EQ(recorder_.completions[0].outcome, HttpOutcome::Success);
+  EXPECT_EQ(recorder_.completions[0].Text(), "0123456789A");
+}
+
+TEST_F(CurlTransportTest, ATransferSlowerThanItsLowSpeedLimitTimesOut) {
+  for (const char* path : {"/slow", "/trickle"}) {
+    SCOPED_TRACE(path);
+    Recorder recorder;
+    recorder.insidePump = &insidePump_;
+    HttpRequest request = HttpRequest::Get(server_.Url(path));
+    request.lowSpeedBytesPerSecond = 100;
+    request.lowSpeedSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    transport_->Send(std::move(request), recorder.Callbacks());
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.completions.empty(); }, 8s));
+    EXPECT_EQ(recorder.completions[0].outcome, HttpOutcome::TimedOut) << recorder.completions[0].error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+  }
 }
 
 TEST_F(CurlTransportTest, AbortCompletesAsAbortedExactlyOnceOnTheNextPump) {

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the game and its scene and end-to-end tests under the address and undefined-behaviour
+# sanitizers (preset asan, in build-asan/) and runs the assembled scene's tests (label "scene"), the
+# end-to-end tests against the game-server double ("e2e") and headless launches of the executable
+# ("launch"). Faults that only the whole game reaches (an exit that reads freed memory) fail here.
+#   ./scripts/test-asan.sh [ctest arguments]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset asan -DDOLLSALON_WARNINGS_AS_ERRORS=ON
+cmake --build --preset asan -j "$(nproc)" --target dollsalon test_scene test_game_e2e test_game_net_e2e
+ctest --preset asan -j "$(nproc)" -L '^(scene|e2e|launch)$' "$@"

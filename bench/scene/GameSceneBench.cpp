@@ -192,7 +192,8 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
 BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 /// One main-menu frame (update and render) with the carousel settled; the arguments are the headless
-/// screen size and the drawing bands (0: the device's own choice, 1: one pass on the main thread).
+/// screen size, the drawing bands (0: the device's own choice, 1: one pass on the main thread) and whether
+/// sprites at a steady size are drawn from kept scaled copies (1, the default) or filtered every frame (0).
 void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   LoopbackContent& content = LoopbackContent::Get();
   if (!content.Ready()) {
@@ -223,6 +224,7 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
     if (state.range(2) > 0 && engine->device() != nullptr) {
       engine->device()->SetDrawingBands(static_cast<unsigned>(state.range(2)));
     }
+    if (engine->device() != nullptr) engine->device()->SetKeepScaledCopies(state.range(3) != 0);
     for (auto _ : state) engine->Tick(kFrame);
   }
   size_t placeholders = 0;
@@ -231,11 +233,12 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
   TearDown(engine, scene);
 }
 BENCHMARK(BM_MainMenuFrameDollsIdling)
-    ->ArgNames({"w", "h", "bands"})
-    ->Args({540, 960, 0})
-    ->Args({720, 1280, 0})
-    ->Args({1080, 1920, 0})
-    ->Args({1080, 1920, 1})
+    ->ArgNames({"w", "h", "bands", "copies"})
+    ->Args({540, 960, 0, 1})
+    ->Args({720, 1280, 0, 1})
+    ->Args({1080, 1920, 0, 1})
+    ->Args({1080, 1920, 1, 1})
+    ->Args({1080, 1920, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -132,4 +132,21 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
   });
 }
 
+void ScaleBilinear(const CopyJob& job, const SoftwareImage& image, uint32_t* out) {
+  std::vector<Tap> columns, rows;
+  FillTaps(0, job.dstW, job.dstW, job.srcW, job.srcX, job.flipH, columns);
+  FillTaps(0, job.dstH, job.dstH, job.srcH, job.srcY, job.flipV, rows);
+  for (int y = 0; y < job.dstH; ++y) {
+    const Tap& row = rows[static_cast<size_t>(y)];
+    const uint32_t* a = image.Row(row.first);
+    const uint32_t* b = image.Row(row.second);
+    uint32_t* dst = out + static_cast<size_t>(y) * static_cast<size_t>(job.dstW);
+    for (int x = 0; x < job.dstW; ++x) {
+      const Tap& c = columns[static_cast<size_t>(x)];
+      dst[x] = pixel::Lerp(pixel::Lerp(a[c.first], a[c.second], c.weight), pixel::Lerp(b[c.first], b[c.second], c.weight),
+                           row.weight);
+    }
+  }
+}
+
 }  // namespace engine

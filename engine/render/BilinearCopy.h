@@ -28,4 +28,8 @@ struct CopyJob {
 void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage& image,
                       const pixel::Tint& tint, BlendMode blend);
 
+/// The whole dstW x dstH picture `job` samples from `image`, unblended: the pixels DrawBilinearCopy would
+/// lay down at each place before tint and blend, top row first, written to `out`.
+void ScaleBilinear(const CopyJob& job, const SoftwareImage& image, uint32_t* out);
+
 }  // namespace engine

@@ -88,7 +88,19 @@ RenderDevice::RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool 
     images_ = std::make_shared<SoftwareTextureCache>();
     canvas_.emplace(renderer_.get(), surface_.get());
     bands_ = std::make_unique<BandWorkers>(BandWorkers::DefaultBands());
+    scaledCopies_ = std::make_unique<ScaledCopyCache>();
   }
+}
+
+void RenderDevice::FinishDrawing() {
+  FlushPending();
+  if (scaledCopies_) scaledCopies_->EndFrame();
+}
+
+void RenderDevice::SetKeepScaledCopies(bool keep) {
+  if (!canvas_) return;
+  FlushPending();
+  scaledCopies_ = keep ? std::make_unique<ScaledCopyCache>() : nullptr;
 }
 
 void RenderDevice::SetDrawingBands(unsigned bands) {
@@ -113,6 +125,9 @@ void RenderDevice::DrawPending(const PendingDraw& draw, const PixelCanvas& band)
       return;
     case PendingDraw::Kind::Quad:
       SoftwareRasterizer::DrawQuad(band, draw.quad, draw.image.get(), draw.clip);
+      return;
+    case PendingDraw::Kind::ScaledCopy:
+      SoftwareRasterizer::DrawScaledCopy(band, draw.quad, draw.job, *draw.image);
       return;
   }
 }
@@ -151,6 +166,7 @@ void RenderDevice::FlushPending() {
 RenderDevice::~RenderDevice() {
   pending_.clear();
   bands_.reset();
+  scaledCopies_.reset();
   // Copies and targets first, while the renderer that made them still exists; textures and targets that
   // outlive us then see the link cleared and leave their (already freed) SDL objects alone.
   uploads_->ReleaseAll();
@@ -245,6 +261,12 @@ void RenderDevice::DrawQuad(const Quad& quad) {
         draw.quad.texture = nullptr;  // borrowed for the call only; the snapshot holds the pixels
         draw.image = std::move(snapshot);
         draw.clip = clip_;
+        if (scaledCopies_ && image && SoftwareRasterizer::IsScaledBilinearCopy(quad, *image, clip_, draw.job)) {
+          if (auto scaled = scaledCopies_->Find(draw.image, draw.job)) {
+            draw.kind = PendingDraw::Kind::ScaledCopy;
+            draw.image = std::move(scaled);
+          }
+        }
         pending_.push_back(std::move(draw));
         return;
       }

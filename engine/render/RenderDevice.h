@@ -12,7 +12,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/BandWorkers.h"
+#include "engine/render/BilinearCopy.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/ScaledCopyCache.h"
 #include "engine/render/HeadlessCanvas.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SdlHandles.h"
@@ -101,19 +103,26 @@ class RenderDevice {
   /// side, `bands` at a time (1: one after the other on the caller). The picture is the same either way.
   void SetDrawingBands(unsigned bands);
   /// Draws what the device has kept, so the current target's pixels are up to date (the end of a frame).
-  void FinishDrawing() { FlushPending(); }
+  void FinishDrawing();
+  /// Headless with its own drawing: whether pictures drawn scaled at a steady size are scaled once and
+  /// kept (on by default; the picture is the same either way).
+  void SetKeepScaledCopies(bool keep);
+  /// The kept scaled copies; null unless DrawsOwnPixels() and keeping is on.
+  const ScaledCopyCache* ScaledCopies() const { return scaledCopies_.get(); }
 
  private:
   friend class ScopedRenderTarget;
   /// One of the device's own draws, kept until the picture is needed.
   struct PendingDraw {
-    enum class Kind : uint8_t { Quad, Fill, Clear };
+    enum class Kind : uint8_t { Quad, ScaledCopy, Fill, Clear };
     Kind kind = Kind::Quad;
     /// Where it draws, with its clip, as it was when the draw was asked for.
     PixelCanvas canvas;
     Quad quad;
     std::shared_ptr<const SoftwareImage> image;
     std::optional<Rect> clip;
+    /// A scaled copy drawn from its kept picture (`image`).
+    CopyJob job;
     Rect rect;
     Color32 color;
     BlendMode blend = BlendMode::Alpha;
@@ -135,6 +144,7 @@ class RenderDevice {
   std::optional<HeadlessCanvas> canvas_;
   std::vector<PendingDraw> pending_;
   std::unique_ptr<BandWorkers> bands_;
+  std::unique_ptr<ScaledCopyCache> scaledCopies_;
   std::optional<Rect> clip_;
   bool software_ = false;
 };

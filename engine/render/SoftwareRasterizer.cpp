@@ -296,4 +296,20 @@ bool SoftwareRasterizer::DrawQuad(const PixelCanvas& canvas, const Quad& quad, c
   return true;
 }
 
+bool SoftwareRasterizer::IsScaledBilinearCopy(const Quad& quad, const SoftwareImage& image,
+                                              const std::optional<Rect>& clip, CopyJob& job) {
+  return Choose(quad, &image, clip, job) == Route::Copy && job.bilinear && job.Scaled();
+}
+
+void SoftwareRasterizer::DrawScaledCopy(const PixelCanvas& canvas, const Quad& quad, const CopyJob& job,
+                                        const SoftwareImage& scaled) {
+  CopyJob plain;
+  plain.srcW = plain.dstW = job.dstW;
+  plain.srcH = plain.dstH = job.dstH;
+  plain.dstX = job.dstX;
+  plain.dstY = job.dstY;
+  const BlendMode blend = quad.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
+  RunCopy(canvas, plain, scaled, ToTint(quad.colors[0]), blend);
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 struct Quad;
+struct CopyJob;
 
 /// Pixels to draw into: top row first, `pitch` pixels apart, with the clip as a half-open pixel box.
 struct PixelCanvas {
@@ -46,6 +47,14 @@ class SoftwareRasterizer {
   /// CanDraw says no. `clip` is the clip rectangle the canvas was cut to.
   static bool DrawQuad(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage* image,
                        const std::optional<Rect>& clip = std::nullopt);
+  /// Whether DrawQuad would draw `quad` as an upright bilinear copy that changes the picture's size; the
+  /// copy in `job` then.
+  static bool IsScaledBilinearCopy(const Quad& quad, const SoftwareImage& image, const std::optional<Rect>& clip,
+                                   CopyJob& job);
+  /// Draws `quad` from `scaled`, the whole picture its scaled copy `job` makes (ScaleBilinear), placed at
+  /// the job's target box with the quad's tint and blend: the same pixels DrawQuad lays down.
+  static void DrawScaledCopy(const PixelCanvas& canvas, const Quad& quad, const CopyJob& job,
+                             const SoftwareImage& scaled);
 };
 
 }  // namespace engine

@@ -118,5 +118,71 @@ TEST(BandedDrawing, AClearDropsWhatItPaintsOver) {
   for (Color32 pixel : frame->Data()) ASSERT_EQ(pixel, (Color32{0, 255, 0, 255}));
 }
 
+// The frames of a screen at rest: the same sprites at the same sizes, moved a little each frame.
+std::vector<std::vector<uint8_t>> DrawSteadyFrames(bool keep, size_t* kept) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  EXPECT_TRUE(device);
+  device->SetKeepScaledCopies(keep);
+  auto smooth = Ramp(40, 30, FilterMode::Bilinear, true);
+  auto backdrop = Ramp(9, 16, FilterMode::Bilinear, false);
+  std::vector<std::vector<uint8_t>> frames;
+  for (int frame = 0; frame < 6; ++frame) {
+    const float shift = static_cast<float>(frame * 3);
+    device->Clear(Color::Black());
+    device->DrawQuad(Quad::Rectangle({0, 0, 200, 333}, backdrop.get()));  // a stretched backdrop
+    device->DrawQuad(Quad::Rectangle({-20 + shift, 40, 130, 97}, smooth.get()));  // enlarged, partly off screen
+    Quad flipped = Quad::Rectangle({90, 150 + shift, 91, 61}, smooth.get(), {0.8f, 1, 0.6f, 0.75f});
+    std::swap(flipped.uvMin.y, flipped.uvMax.y);
+    device->DrawQuad(flipped);
+    Quad glow = Quad::Rectangle({30 + shift, 250, 22, 17}, smooth.get());  // shrunk, additive
+    glow.blend = BlendMode::Additive;
+    device->DrawQuad(glow);
+    device->FinishDrawing();
+    auto picture = device->ReadPixels();
+    EXPECT_TRUE(picture);
+    std::vector<uint8_t> bytes(picture->Data().size() * 4);
+    std::memcpy(bytes.data(), picture->Data().data(), bytes.size());
+    frames.push_back(std::move(bytes));
+  }
+  if (kept) *kept = device->ScaledCopies() ? device->ScaledCopies()->Count() : 0;
+  return frames;
+}
+
+TEST(ScaledCopies, SpritesAtASteadySizeAreScaledOnceAndDrawTheSamePicture) {
+  size_t kept = 0;
+  const auto direct = DrawSteadyFrames(false, nullptr);
+  const auto fromCopies = DrawSteadyFrames(true, &kept);
+  ASSERT_EQ(direct.size(), fromCopies.size());
+  for (size_t i = 0; i < direct.size(); ++i) EXPECT_TRUE(direct[i] == fromCopies[i]) << "frame " << i;
+  EXPECT_EQ(kept, 4u);
+}
+
+TEST(ScaledCopies, ACopyNotDrawnInAFrameIsDroppedAndAChangedPictureIsScaledAnew) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  ASSERT_TRUE(device);
+  auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
+  texture->SetFilter(FilterMode::Bilinear);
+  auto draw = [&] {
+    device->Clear(Color::Black());
+    device->DrawQuad(Quad::Rectangle({0, 0, 100, 100}, texture.get()));
+    device->FinishDrawing();
+    return device->ReadPixels()->GetPixel32(50, kHeight - 1 - 50);
+  };
+  for (int frame = 1; frame < ScaledCopyCache::kSteadyFrames; ++frame) draw();
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u) << "not yet steady";
+  EXPECT_EQ(draw(), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(device->ScaledCopies()->Count(), 1u);
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), 100u * 100u * 4u);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) texture->SetPixel32(x, y, {0, 255, 0, 255});
+  }
+  texture->Apply();
+  EXPECT_EQ(draw(), (Color32{0, 255, 0, 255})) << "a kept copy of the old pixels is not used";
+  device->Clear(Color::Black());
+  device->FinishDrawing();
+  EXPECT_EQ(device->ScaledCopies()->Count(), 0u);
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace engine

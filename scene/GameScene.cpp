@@ -287,6 +287,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
+  g.popUps->AddHolder(*g.photo.popUpHolder);
   g.services_->Place(scene, *g.popUps, *g.urlOpener_);
   g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
                                      {.gameData = &g.gameData_, .platform = &market.GetPlatform(),

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameScreen.h"
+#include "foundation/PopUp.h"
 #include "menu/photo/BackGroundChangeController.h"
 #include "menu/photo/CelebrationAnimationController.h"
 #include "menu/photo/ContestButtonControllers.h"
@@ -251,6 +252,8 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   engine::GameObject& dollOnDateParent = scene.CreateGameObject("DollOnDateParent", &set.transform());
   dollOnDateParent.transform().SetLocalPosition({-1.2f, kDollFloor, 0});
   engine::SkeletonAnimation& celebrationSpine = Celebration(scene, dollParent.transform());
+  celebrationSpine.transform().SetParent(&set.transform(), false);
+  celebrationSpine.transform().SetLocalPosition({0, kDollFloor, 0});
 
   // The screen's canvas with its buttons, the celebration's phrase and the white flash.
   engine::GameObject& canvasObject = scene.CreateGameObject("ScreenShotCanvas", &root.transform());
@@ -290,7 +293,11 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   sendButton.gameObject().SetActive(false);
   playButton.gameObject().SetActive(false);
 
-  engine::GameObject& anchor = Ui(scene, "TopButtons", ui, {0.5f, 1}, {0, 0}, {1080, 300});
+  // The top buttons keep their places on the whole canvas, as on the other game screens.
+  engine::GameObject& anchor = scene.CreateGameObject("TopButtonsAnchor", &ui);
+  auto& anchorRect = anchor.AddComponent<engine::RectTransform>();
+  anchorRect.SetAnchors({0, 0}, {1, 1});
+  anchorRect.SetSizeDelta({0, 0});
   engine::GameObject& labelObject = Ui(scene, "CelebrationLabel", ui, {0.5f, 1}, {0, -420}, {1000, 180});
   auto& label = labelObject.AddComponent<engine::Text>();
   label.fontSize = 96;
@@ -301,6 +308,14 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   localized.Text = &label;
   localized.textType = TextType::Header;
   labelObject.SetActive(false);
+
+  // Pop-ups opened on the photo screen (the contest's doll choice) open over it.
+  engine::GameObject& popUpsObject = scene.CreateGameObject("ScreenShotPopUps", &ui);
+  auto& popUpsRect = popUpsObject.AddComponent<engine::RectTransform>();
+  popUpsRect.SetAnchors({0, 0}, {1, 1});
+  popUpsRect.SetSizeDelta({0, 0});
+  parts.popUpHolder = &popUpsObject.AddComponent<PopUpHolder>();
+  parts.popUpHolder->sceneName = ScreenNames::ScreenShot;
 
   engine::GameObject& flashObject = scene.CreateGameObject("WhiteScreenForPhoto", &ui);
   auto& flashRect = flashObject.AddComponent<engine::RectTransform>();
@@ -366,6 +381,7 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   render.backgroundImage = &backdrop;
   render.services.photoFolder = options.photoFolder;
   render.services.gallery = parts.gallery.get();
+  render.notInDollPicture.emplace_back(&celebrationSpine.gameObject());
   parts.render = &render;
   return parts;
 }

@@ -19,6 +19,7 @@ class Scene;
 namespace game {
 
 class GameScreen;
+class PopUpHolder;
 class ScreenShotRenderController;
 class ScreenShotScreenController;
 
@@ -56,6 +57,8 @@ struct PhotoScreenParts {
   GameScreen* screen = nullptr;
   ScreenShotScreenController* controller = nullptr;
   ScreenShotRenderController* render = nullptr;
+  /// Where pop-ups opened on the photo screen go; the scene registers it with the pop-up manager.
+  PopUpHolder* popUpHolder = nullptr;
   std::unique_ptr<IPhotoGallery> gallery;
 };
 

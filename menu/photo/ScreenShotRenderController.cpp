@@ -104,7 +104,15 @@ void ScreenShotRenderController::TakeScreenShot() {
 std::shared_ptr<engine::Texture> ScreenShotRenderController::TakeDollScreenShot() {
   SetHolderParent(parentInPhotoScreen.Get());
   PrepareScene(true);
+  std::vector<std::pair<engine::GameObject*, bool>> hidden;
+  for (const engine::Ref<engine::GameObject>& ref : notInDollPicture) {
+    if (engine::GameObject* other = ref.Get()) {
+      hidden.emplace_back(other, other->activeSelf());
+      other->SetActive(false);
+    }
+  }
   std::shared_ptr<engine::Texture> picture = CaptureTexture(true, false);
+  for (auto& [other, wasActive] : hidden) other->SetActive(wasActive);
   ResetScene(true);
   SetHolderParent(parentInScreenShotScreen.Get());
   return picture;

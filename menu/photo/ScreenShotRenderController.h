@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -49,7 +50,8 @@ class ScreenShotRenderController : public AbstractMonoSingleton<ScreenShotRender
         boundsObjectHolder(other.boundsObjectHolder),
         allObjectHolder(other.allObjectHolder),
         backgroundImage(other.backgroundImage),
-        services(other.services) {}
+        services(other.services),
+        notInDollPicture(other.notInDollPicture) {}
 
   engine::Ref<engine::Camera> photoCamera;
   engine::Ref<engine::GameObject> parentInScreenShotScreen;
@@ -59,6 +61,9 @@ class ScreenShotRenderController : public AbstractMonoSingleton<ScreenShotRender
   /// The backdrop; may be empty.
   engine::Ref<engine::SpriteRenderer> backgroundImage;
   PhotoServices services;
+  /// What the photo camera sees besides the doll that is not hers (the celebration): hidden while her
+  /// picture is taken, then put back as it was.
+  std::vector<engine::Ref<engine::GameObject>> notInDollPicture;
 
   /// The photo button: sound, white flash, the photo with its backdrop, kept and copied to the gallery.
   void TakeScreenShot();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "care/BadOnFace.h"
+#include "care/FaceMask.h"
 #include "care/SkinCareSettings.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
@@ -168,6 +169,34 @@ engine::Task<void> DirtCreator::Run(DirtCreatorData data, IBadAreasAndPointsList
   registry->OnCreateInPointWithSideBadOnFace(SpawnMarker::DirtPoint);
 }
 
+void MaskCreator::CreateSomethingBadOnFace() { Run(_data, _newMaskSprite, pixelsPerUnit, &registry_).Forget(); }
+
+engine::Task<void> MaskCreator::Run(MaskCreatorData data, std::shared_ptr<engine::Sprite> sprite, float ppu,
+                                    IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const PointList points = registry->Points(SpawnMarker::MaskPoint);
+  ISomethingBadOnFacePoint* point = points.empty() ? nullptr : points.front().Get();
+  if (point == nullptr) {
+    DebugLog::LogError("MaskCreator: no mask point on the doll");
+    co_return;
+  }
+  engine::GameObject* made = CopyUnder(data.mask, point->PointTransform());
+  Mask* mask = made != nullptr ? made->GetComponent<Mask>() : nullptr;
+  if (mask == nullptr) {
+    DebugLog::LogError("MaskCreator: no mask template");
+    co_return;
+  }
+  try {
+    mask->SetSprite(sprite, ppu);
+  } catch (const std::exception& e) {
+    // The face gets no mask: the half-made one goes before it could join the live list.
+    DebugLog::LogError(std::string("MaskCreator: ") + e.what());
+    made->scene().Destroy(*made);
+    co_return;
+  }
+  registry->OnCreateInPointBadOnFace(SpawnMarker::MaskPoint);
+}
+
 // ---- controller
 
 BadOnFaceController::BadOnFaceController()
@@ -180,6 +209,8 @@ void BadOnFaceController::CreateBad(SkinCareSettings& settings, const std::vecto
   _creatorsList.clear();
   _creatorsList.push_back(std::make_unique<AcneCreator>(settings.acneCreatorData, *_badAreas));
   _creatorsList.push_back(std::make_unique<DirtCreator>(settings.dirtCreatorData, *_badAreas));
+  _creatorsList.push_back(
+      std::make_unique<MaskCreator>(settings.maskCreatorData, settings.maskSprite, settings.pixelsPerUnit, *_badAreas));
   for (const auto& creator : _creatorsList) {
     if (targets.empty() || targets.count(creator->BadOnFaceType()) > 0) creator->CreateSomethingBadOnFace();
   }

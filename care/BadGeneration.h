@@ -11,6 +11,7 @@
 #include "care/SomethingBadOnFaceList.h"
 #include "engine/async/Task.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/render/Sprite.h"
 #include "foundation/EntityBehaviour.h"
 
 namespace game {
@@ -87,6 +88,27 @@ struct AcneCreatorData {
 struct DirtCreatorData {
   engine::Ref<engine::GameObject> dirtUp;
   engine::Ref<engine::GameObject> dirtDown;
+};
+
+struct MaskCreatorData {
+  engine::Ref<engine::GameObject> mask;
+};
+
+class MaskCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  MaskCreator(MaskCreatorData data, std::shared_ptr<engine::Sprite> sprite, float pixelsPerUnit,
+              IBadAreasAndPointsList& registry)
+      : _data(data), _newMaskSprite(std::move(sprite)), pixelsPerUnit(pixelsPerUnit), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::Mask; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(MaskCreatorData data, std::shared_ptr<engine::Sprite> sprite, float pixelsPerUnit,
+                                IBadAreasAndPointsList* registry);
+  MaskCreatorData _data;
+  std::shared_ptr<engine::Sprite> _newMaskSprite;
+  float pixelsPerUnit;
+  IBadAreasAndPointsList& registry_;
 };
 
 class AcneCreator final : public ISomethingBadOnFaceCreator {

@@ -1,10 +1,15 @@
 #include "care/CareComponents.h"
 
 #include "care/BadGeneration.h"
+#include "care/CareDesignerData.h"
 #include "care/BadOnFace.h"
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/FaceMask.h"
+#include "care/MaskTools.h"
+#include "care/NailParts.h"
+#include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/assets/ComponentRegistry.h"
 
 namespace game {
@@ -33,6 +38,23 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<CottonOnTable>("CottonOnTable");
   registry.Register<NailsFileActive>("NailsFileActive");
   registry.Register<NailsFileOnTable>("NailsFileOnTable");
+  // The drag component of the tool icons (the dress-up screen registers nothing of its own yet).
+  registry.Register<DragHandlerRequiredEntity>("DragHandlerRequiredEntity");
+  registry.Register<CareDesignerData>("CareDesignerData");
+  registry.Register<Mask>("Mask");
+  registry.Register<ColoringRawImage>("ColoringRawImage");
+  registry.Register<BrushActive>("BrushActive");
+  registry.Register<BrushOnTable>("BrushOnTable");
+  registry.Register<ShowerActive>("ShowerActive");
+  registry.Register<ShowerOnTable>("ShowerOnTable");
+  registry.Register<DropOfWater>("DropOfWater");
+  registry.Register<Nail>("Nail");
+  registry.Register<BrokenNail>("BrokenNail");
+  registry.Register<Hand>("Hand");
+  registry.Register<NailsCuttersActive>("NailsCuttersActive");
+  registry.Register<NailsCuttersOnTable>("NailsCuttersOnTable");
+  registry.Register<PolishActive>("PolishActive");
+  registry.Register<PolishOnTable>("PolishOnTable");
 }
 
 }  // namespace game

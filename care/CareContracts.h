@@ -11,6 +11,7 @@
 #include "care/CareTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "dressup/input/ISenderEventsDragHandler.h"
 #include "foundation/CollectionHelpers.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/EventBus.h"
@@ -136,12 +137,6 @@ class ICurrentSelectedTool : public virtual IGlobalSubscriber {
   virtual void OnMeetSomethingBad(IBadOnFace* somethingBadOnFace) = 0;
 };
 GAME_BUS_INTERFACE(ICurrentSelectedTool);
-
-class IToolsMover : public virtual IGlobalSubscriber, public IMover {
- public:
-  virtual void SetEntity(FaceCareToolOnTable* toolOnTable, EntityBehaviour*& toolWhenDragged) = 0;
-};
-GAME_BUS_INTERFACE(IToolsMover);
 
 class ICreatedSlotsList : public virtual IGlobalSubscriber {
  public:

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/root/ICompletedActionsTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "content/loaders/DefaultAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
@@ -11,9 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "care/NailParts.h"
 #include "foundation/DebugLog.h"
 #include "foundation/IAudioManger.h"
 #include "foundation/IProgressWithCount.h"
+#include "foundation/IScreenBus.h"
+#include "foundation/bus/IZTracker.h"
 #include "foundation/PopUp.h"
 #include "foundation/WeightedList.h"
 
@@ -230,6 +233,17 @@ engine::Task<void> SkinCareController::RunInitialize(engine::Ref<SkinCareControl
       settings->maskSprite = skin->Mask();
       settings->pixelsPerUnit = c->_dollSkinningCare ? c->_dollSkinningCare->pixelsPerUnit : 70.0f;
     }
+    if (const auto* nailsKit = dynamic_cast<const NailsCareKit*>(kit)) {
+      Hand* hand = c->_hand ? c->_hand->GetComponent<Hand>() : nullptr;
+      if (nailsKit->Nails().empty()) {
+        DebugLog::LogError("SkinCareController: the nail kit holds no nail picture");
+      } else if (hand == nullptr || hand->nails.empty()) {
+        DebugLog::LogError("SkinCareController: the hand has no nails to paint");
+      } else {
+        const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(nailsKit->Nails().size())));
+        hand->SetNailSprites(nailsKit->Nails()[pick]);
+      }
+    }
     if (pages != nullptr) pages->SetPageCount(std::max(1, static_cast<int>(kit->ToolsGroups().size())));
     std::shared_ptr<engine::SpriteAtlas> atlas = kit->Atlas();
     auto slots = co_await c->LoadSetOfTools(kit->ToolsGroups());
@@ -303,15 +317,12 @@ void SkinCareController::OnSomethingBadRemoved() {
 }
 
 void SkinCareController::OnAllSomethingBadOnScreenRemoved() {
-  // The top buttons' pulse of Next comes with the screen sequence; until it is in the game the page
-  // notice is only logged.
-  engine::PlatformLog::Info(
-      "SkinCareController: the care page is clear; nothing in the scene answers the Next pulse yet");
+  EventBus::RaiseEvent<IUpButtonsController>([](IUpButtonsController* buttons) { buttons->OnAllBadOnFaceDestroy(); });
 }
 
 void SkinCareController::OnAllSomethingBadRemoved() {
   DelayAndAward().Forget();
-  SendCompletedAction(EVENT_ACTION);
+  TrackCompletedAction(EVENT_ACTION);
 }
 
 engine::Task<void> SkinCareController::DelayAndAward() {

@@ -30,6 +30,7 @@ class SkinCareSettings final : public engine::ComponentT<SkinCareSettings, Entit
   CreatedSlotsListData currentToolsOnTableListData;
   AcneCreatorData acneCreatorData;
   DirtCreatorData dirtCreatorData;
+  MaskCreatorData maskCreatorData;
   /// Written at each start of a skin care game, read by the face-mask creator.
   std::shared_ptr<engine::Sprite> maskSprite;
   float pixelsPerUnit = 70.0f;

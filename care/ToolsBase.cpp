@@ -271,8 +271,9 @@ void CurrentSelectedTool::OnMeetSomethingBad(IBadOnFace* somethingBadOnFace) {
   tool->FightAgainst(somethingBadOnFace->Position());
 }
 
-void ToolsMover::SetEntity(FaceCareToolOnTable* toolOnTable, EntityBehaviour*& toolWhenDragged) {
+void ToolsMover::SetEntity(EntityBehaviour* entity, EntityBehaviour*& toolWhenDragged) {
   toolWhenDragged = nullptr;
+  auto* toolOnTable = dynamic_cast<FaceCareToolOnTable*>(entity);
   if (toolOnTable == nullptr) return;
   ToolsActive* tool = toolOnTable->ToolActive.Get();
   if (tool == nullptr) return;

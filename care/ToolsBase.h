@@ -154,7 +154,8 @@ class ToolsMover final : public IToolsMover {
  public:
   ToolsMover(ToolsMoverData data, ICurrentSelectedTool& currentTool)
       : _data(data), _currentTool(currentTool) {}
-  void SetEntity(FaceCareToolOnTable* toolOnTable, EntityBehaviour*& toolWhenDragged) override;
+  /// The active tool of a table icon (null for anything else).
+  void SetEntity(EntityBehaviour* toolOnTable, EntityBehaviour*& toolWhenDragged) override;
   void OnBeginDrag(engine::Vec3 position) override;
   void OnDrag(engine::Vec3 delta) override;
   void OnEndDrag(engine::Vec3 position) override;

@@ -45,6 +45,8 @@
 #include "menu/PointerClickHandler.h"
 #include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
+#include "care/CareComponents.h"
+#include "scene/CareScreenAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
@@ -172,6 +174,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   // The game's own components that downloaded doll templates carry.
   g.components_.Register<DollInMainMenu>("DollInMainMenu");
   g.components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  RegisterCareComponents(g.components_);
   g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
   WebAssetLoader::Configure({.transport = transport,
                              .temporaryCacheFolder = options.paths.temporaryCache,
@@ -267,7 +270,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the care and podium screens");
+  g.NoteEmpty("the podium screen");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -317,6 +320,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
   g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
+  g.skinCare = care.controller;
+  if (!care.missing.empty()) g.NoteEmpty(care.missing);
   g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.

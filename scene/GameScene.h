@@ -60,6 +60,7 @@ class PopUpHolder;
 class PopUpManager;
 class ScreenController;
 class SceneServices;
+class SkinCareController;
 namespace Saves {
 class SaveManager;
 }
@@ -121,6 +122,8 @@ class GameScene {
   GameController* gameController = nullptr;
   /// The dress-up screen with the top buttons and the screen sequence of the game modes.
   DressUpScreenParts dressUp;
+  /// The care screen's controller.
+  SkinCareController* skinCare = nullptr;
   Saves::SaveManager* saves = nullptr;
   LocalizationManager* localization = nullptr;
   MainMenuController* mainMenu = nullptr;

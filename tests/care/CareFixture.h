@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/root/ICompletedActionsTracker.h"
+#include "foundation/bus/IZTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "care/BadOnFace.h"
 #include "care/CareTable.h"
@@ -46,15 +46,17 @@ class Awards final : public IProgressAwards {
   int stars = 0;
 };
 
-class Tracker final : public ICompletedActionsTracker {
+class Tracker final : public IZTracker {
  public:
-  void SendCompletedAction(const std::string& action,
-                           const std::map<std::string, std::string>& params) override {
+  void SendCustomEvent(const std::string&, const ZTrackerParams*) override {}
+  void SendButtonClick(const std::string&) override {}
+  void SendDollClick(const std::string&, EventPlace) override {}
+  void SendCompletedAction(const std::string& action, const ZTrackerParams* params) override {
     actions.push_back(action);
-    lastParams = params;
+    hadParams = params != nullptr;
   }
   std::vector<std::string> actions;
-  std::map<std::string, std::string> lastParams;
+  bool hadParams = false;
 };
 
 /// A page check that answers what the test says.

@@ -208,7 +208,7 @@ TEST_F(CareScreen, ClearingEverythingSendsOneEventAtOnceAndOneStarLater) {
   ClearAll();
   EXPECT_EQ(events.log, (std::vector<std::string>{"kind", "page", "all"}));
   EXPECT_EQ(tracker.actions, (std::vector<std::string>{"somethingbadonface"}));
-  EXPECT_TRUE(tracker.lastParams.empty());
+  EXPECT_FALSE(tracker.hadParams);
   EXPECT_EQ(awards.stars, 0);
   Seconds(0.75);
   EXPECT_EQ(awards.stars, 1);

@@ -17,6 +17,7 @@
 #include "menu/CreatedDollsController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
+#include "care/SkinCareController.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameDevice.h"
 
@@ -66,9 +67,20 @@ class DressUpSceneTest : public ::testing::Test {
     engine.events().PointerDown({270, 480});
     RunFrames(1);
     engine.events().PointerUp({270, 480});
-    EXPECT_TRUE(
-        engine.RunUntil([&] { return OnDressUp() && !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 10))
+    // The game starts on the care screen; Next goes through its pages on to the dress-up screen.
+    EXPECT_TRUE(engine.RunUntil(
+        [&] {
+          GameScreen* current = scene->screens->CurrentScreen();
+          return current != nullptr && current->screenName == ScreenNames::SkinCare &&
+                 !scene->root->IsMainDollAlreadyLoaded();
+        },
+        60 * 10))
         << Joined(log);
+    for (int i = 0; i < 8 && !OnDressUp(); ++i) {
+      scene->dressUp.upButtons->OnNextButtonClick();
+      RunFrames(90);
+    }
+    EXPECT_TRUE(OnDressUp()) << Joined(log);
     return name;
   }
 
@@ -105,8 +117,9 @@ TEST_F(DressUpSceneTest, ATapOnTheFrontDollOpensHerDressUpScreenWithHerLookAndTh
     EXPECT_NE(e.DefaultBtnSprite, nullptr) << e.entry.categoryString;
     EXPECT_NE(e.ChoosenBtnSprite, nullptr) << e.entry.categoryString;
   }
-  EXPECT_EQ(scene->dressUp.sequence->MaxScreenIndex(), controller.PageCount() + 1)
-      << "the dress-up pages and the photo screen's page; the care screen is not in the game yet";
+  EXPECT_EQ(scene->dressUp.sequence->MaxScreenIndex(),
+            scene->skinCare->PageChanger()->PageCount() + controller.PageCount() + 1)
+      << "the care pages, the dress-up pages and the photo screen's page";
 
   // Page 0 shows the pet button alone, chosen; the row finishes its slide in.
   MiddleButtonsController* row = controller.MiddleButtons();
@@ -117,7 +130,8 @@ TEST_F(DressUpSceneTest, ATapOnTheFrontDollOpensHerDressUpScreenWithHerLookAndTh
   EXPECT_FALSE(row->Buttons()[1]->gameObject().activeSelf());
   EXPECT_FALSE(row->Arrows().leftBtn()->gameObject().activeSelf());
   EXPECT_TRUE(row->Arrows().rightBtn()->gameObject().activeSelf());
-  EXPECT_FALSE(scene->dressUp.upButtons->prevButton->gameObject().activeSelf());
+  // The care screen's pages come before: the previous button leads back to them.
+  EXPECT_TRUE(scene->dressUp.upButtons->prevButton->gameObject().activeSelf());
   EXPECT_FALSE(scene->dressUp.upButtons->completeButton->gameObject().activeSelf());
 
   // The next button moves to page 1: three doll categories, the first one chosen.

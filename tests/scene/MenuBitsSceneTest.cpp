@@ -274,13 +274,12 @@ TEST_F(MenuBitsSceneTest, ATapOnTheFrontDollSkipsTheScreensNotInTheGameWithTheir
   EXPECT_EQ(scene->root->CurrentDollName(), name) << "the tap opened the game for the front doll";
   ASSERT_TRUE(engine.RunUntil([&] { return !scene->root->IsMainDollAlreadyLoaded(); }, 60 * 5));
   const std::string logged = Joined(log);
-  for (const char* skipped : {"no care screen in the scene"}) {
-    EXPECT_NE(logged.find(skipped), std::string::npos) << skipped << "\n" << logged;
-  }
   EXPECT_EQ(logged.find("no dress-up screen in the scene"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("no care screen in the scene"), std::string::npos) << logged;
   EXPECT_FALSE(Circle().activeNow());
   RunFrames(2);
-  EXPECT_EQ(scene->screens->CurrentScreen()->screenName, ScreenNames::DressUp);
+  // A doll opened in the DressUp mode starts on the care screen.
+  EXPECT_EQ(scene->screens->CurrentScreen()->screenName, ScreenNames::SkinCare);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "care/CareComponents.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/platform/Crypto.h"
 #include "menu/DollInMainMenu.h"
@@ -23,6 +24,7 @@ void RegisterTemplateComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   registry.Register<game::DollInMainMenu>("DollInMainMenu");
   registry.Register<game::PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  game::RegisterCareComponents(registry);
   game::RegisterDressUpPanelComponents(registry);
 }
 

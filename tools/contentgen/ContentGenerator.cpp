@@ -5,6 +5,7 @@
 
 #include "engine/platform/Files.h"
 #include "tools/contentgen/BundleOutput.h"
+#include "tools/contentgen/CareContent.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/ExtraContent.h"
 #include "tools/contentgen/Sounds.h"
@@ -171,6 +172,7 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   Json datingConfig = {{"datingCoolDown", "20:00:00"}, {"datingChallenges", dateList}};
 
   for (const auto& fb : MakeBuiltInBundles()) CG_TRY(out.BuiltIn(fb.folder, fb.bundle));
+  for (const auto& fb : MakeCareBundles()) CG_TRY(out.BuiltIn(fb.folder, fb.bundle));
 
   Json contestConfig = {{"contestRewards", Json::array({{{"contestId", 1}, {"rewardId", 1}}, {{"contestId", 2}, {"rewardId", 2}},
                                                          {{"contestId", 3}, {"rewardId", 3}}, {{"contestId", 4}, {"rewardId", 4}}})}};

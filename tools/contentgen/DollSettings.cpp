@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
+#include "tools/contentgen/CareContent.h"
 #include "tools/contentgen/Categories.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/Templates.h"
@@ -173,8 +174,9 @@ DollBundles DollBuilder::Build() const {
   FinishTemplate(out.mainMenu, mainMenuDoll, Json::array());
 
   AddSkeleton(Dressing::Care, out.care);
-  FinishTemplate(out.care, dollTemplate(out.care, n + "SkinningCare"),
-                 Json::array({GameComponent("DollSkinningCare", {{"dollName", n}, {"faceCentre", {0, 500}}, {"faceRadius", 58}})}));
+  engine::GameObject& careDoll = dollTemplate(out.care, n + "SkinningCare");
+  AddCareDollParts(out.care, look_, careDoll);
+  FinishTemplate(out.care, careDoll, Json::array());
   return out;
 }
 

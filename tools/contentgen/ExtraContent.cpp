@@ -249,14 +249,6 @@ std::vector<BundleContent> MakeDatingChallenges() {
 
 std::vector<FolderBundle> MakeBuiltInBundles() {
   std::vector<FolderBundle> out;
-  for (const auto& tool : CareToolNames()) {
-    BundleContent b(tool + "slot");
-    b.AddSprite(tool + "_icon", DrawToolIcon(tool));
-    engine::GameObject& slot = b.NewTemplate(tool + "Slot");
-    slot.AddComponent<engine::SpriteRenderer>().sprite = b.SpriteNamed(tool + "_icon");
-    FinishTemplate(b, slot, Json::array({GameComponent("SlotOnTable", {{"tool", tool}, {"icon", tool + "_icon"}})}));
-    out.push_back({"tools", std::move(b)});
-  }
   BundleContent category("category");
   AtlasBuilder buttons;
   const auto& extras = ExtraButtonCategories();

@@ -1,3 +1,4 @@
+#include "care/CareComponents.h"
 #include "tests/e2e/content/StartupChainHarness.h"
 
 #include <filesystem>
@@ -56,6 +57,7 @@ StartupChainHarness::StartupChainHarness(const std::string& deviceRoot, const st
   engine::RegisterEngineComponents(components_);
   components_.Register<DollInMainMenu>("DollInMainMenu");
   components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  RegisterCareComponents(components_);
   cache_ = std::make_unique<engine::BundleDownloadCache>(deviceRoot + "/bundles");
   AssetLoaderHelper::ResetForTests();
   AssetLoaderSettings loaderSettings;

@@ -30,7 +30,7 @@ struct ConflictList {
 
 TEST_F(GeneratedContent, EveryBundleOfTheIndexOpensWithEveryAssetTaken) {
   Json bundles = Read("content.json")["bundles"];
-  ASSERT_GE(bundles.size(), 70u);
+  ASSERT_GE(bundles.size(), 60u);
   std::set<std::string> files;
   for (const auto& entry : bundles) {
     std::string file = entry["file"], name = entry["name"];

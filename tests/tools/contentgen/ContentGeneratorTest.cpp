@@ -18,6 +18,10 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "care/BadGeneration.h"
+#include "care/CareTable.h"
+#include "care/DollSkinningCare.h"
+#include "tools/contentgen/CareContent.h"
 #include "tools/contentgen/Categories.h"
 #include "tools/contentgen/ExtraContent.h"
 #include "tools/contentgen/Sounds.h"
@@ -107,6 +111,15 @@ TEST_F(GeneratedContent, EveryDollHasHerThreeScreenBundlesAndHerExtrasAreListed)
         EXPECT_EQ(liveDoll->skeletonAnimation.Get(), live.GetComponent<engine::SkeletonAnimation>()) << "the copy's own";
         EXPECT_EQ(liveDoll->uniqueName(), name);
         world_->scene.DestroyImmediate(live);
+      } else if (screen == "skinningcare") {
+        // The care doll rides in the template with her face parts and the markers her blemishes go to.
+        auto* careDoll = tmpl->GetComponent<game::DollSkinningCare>();
+        ASSERT_NE(careDoll, nullptr);
+        EXPECT_NE(careDoll->eyesClosed.Get(), nullptr);
+        EXPECT_NE(careDoll->glasses.Get(), nullptr);
+        EXPECT_NE(careDoll->blush.Get(), nullptr);
+        EXPECT_FALSE(tmpl->GetComponentsInChildren<game::SomethingBadOnFaceArea>(true).empty());
+        EXPECT_FALSE(tmpl->GetComponentsInChildren<game::SomethingBadOnFacePoint>(true).empty());
       } else {
         EXPECT_FALSE(GameComponent(folder, bundle, templateName, templates.at(screen).second).is_null());
       }
@@ -225,14 +238,19 @@ TEST_F(GeneratedContent, DollSetsDatesAndBuiltInBundlesAreWhereTheLoadersLook) {
       EXPECT_TRUE(HasAsset("host/bundles/datingdailychallenge", id + "_datingdailychallenge", info[field])) << field;
   }
   // Built-in bundles lie in the built-in root, named as the loaders ask for them.
-  for (const auto& tool : contentgen::CareToolNames()) {
+  for (game::Tool value : contentgen::CareSlotTools()) {
+    const std::string tool = game::ToolName(value);
     SCOPED_TRACE(tool);
     engine::GameObject* slot = Template("streaming", tool + "slot", tool + "Slot");
     ASSERT_NE(slot, nullptr);
-    auto* icon = slot->GetComponent<engine::SpriteRenderer>();
+    auto* table = slot->GetComponent<game::SlotOnTable>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->setOfTools.toolOnTable.Get(), nullptr);
+    ASSERT_NE(table->setOfTools.toolActive.Get(), nullptr);
+    EXPECT_NE(table->pointToReturn.Get(), nullptr);
+    auto* icon = table->setOfTools.toolOnTable->toolOnTableRenderer.Get();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->sprite, Open("streaming", tool + "slot")->LoadAsset<engine::Sprite>(tool + "_icon"));
-    EXPECT_EQ(GameComponent("streaming", tool + "slot", tool + "Slot", "SlotOnTable")["tool"], tool);
   }
   auto categories = Open("streaming", "category")->LoadAsset<engine::SpriteAtlas>("categorySpriteAtlas");
   // Two buttons per category, named as the dress-up screen looks them up; the categories whose buttons

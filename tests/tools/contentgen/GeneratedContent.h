@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/contentgen/BundleContent.h"
+
 #include <map>
 #include <memory>
 #include <regex>

@@ -1,0 +1,433 @@
+#include "tools/contentgen/CareContent.h"
+
+#include <functional>
+#include <map>
+
+#include "care/BadGeneration.h"
+#include "care/BadOnFace.h"
+#include "care/CareDesignerData.h"
+#include "care/CareTable.h"
+#include "care/CreamTools.h"
+#include "care/DollSkinningCare.h"
+#include "care/FaceMask.h"
+#include "care/MaskTools.h"
+#include "engine/physics2d/CapsuleCollider2D.h"
+#include "dressup/input/DragHandlerRequiredEntity.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "tools/contentgen/ArtCanvas.h"
+#include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/DollLook.h"
+#include "tools/contentgen/ExtraArt.h"
+#include "tools/contentgen/Templates.h"
+
+namespace contentgen {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Care pictures are drawn four pixels to the art unit and shown at a quarter scale, so they stay sharp
+// on the close-up of the face.
+constexpr float kFine = 4.0f;
+
+Rect Box(float w, float h) { return {0, 0, w, h}; }
+
+/// A child drawing `picture` (drawn at kFine), at `at` in its parent's units.
+engine::SpriteRenderer& Picture(BundleContent& bundle, GameObject& parent, const std::string& name,
+                                std::shared_ptr<engine::Texture> picture, Vec3 at, int sortingOrder) {
+  engine::Scene& scene = parent.scene();
+  GameObject& child = scene.CreateGameObject(name, &parent.transform());
+  child.transform().SetLocalPosition(at);
+  const std::string spriteName = bundle.Name() + "_" + name;
+  if (!bundle.Has(spriteName)) bundle.AddSprite(spriteName, std::move(picture));
+  auto& renderer = child.AddComponent<engine::SpriteRenderer>();
+  renderer.sprite = bundle.SpriteNamed(spriteName);
+  renderer.sortingOrder = sortingOrder;
+  child.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+  return renderer;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec3 at) {
+  GameObject& child = parent.scene().CreateGameObject(name, &parent.transform());
+  child.transform().SetLocalPosition(at);
+  return child;
+}
+
+void Area(GameObject& root, const std::string& name, game::SpawnMarker marker, Vec2 at, Vec2 size) {
+  GameObject& area = Child(root, name, {at.x, at.y, 0});
+  area.AddComponent<engine::BoxCollider2D>().SetSize(size);
+  area.AddComponent<game::SomethingBadOnFaceArea>().marker = marker;
+}
+
+void Point(GameObject& root, const std::string& name, game::SpawnMarker marker, Vec2 at,
+           game::SidesEnum side = game::SidesEnum::None) {
+  GameObject& point = Child(root, name, {at.x, at.y, 0});
+  auto& p = point.AddComponent<game::SomethingBadOnFacePoint>();
+  p.marker = marker;
+  p.sidesEnum = side;
+}
+
+std::shared_ptr<engine::Texture> Draw(float w, float h, const std::function<void(ArtCanvas&)>& paint) {
+  ArtCanvas a(Box(w, h), kFine);
+  paint(a);
+  return a.Picture();
+}
+
+}  // namespace
+
+void AddCareDollParts(BundleContent& bundle, const DollLook& look, GameObject& root) {
+  const Color skin = look.skin;
+  // The whole-body touch box of the other screens would take the table's touches here.
+  if (auto* box = root.GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+  const Color lash(0.15f, 0.1f, 0.1f);
+  auto& doll = root.AddComponent<game::DollSkinningCare>();
+  // The kits' mask pictures are 200 pixels wide: at 200 pixels a unit the mask covers her face.
+  doll.pixelsPerUnit = 200.0f;
+  // Doll units: the face spans x in [-0.58, 0.58] and y in [4.36, 5.66]; the eyes sit at (+-0.19, 5.04).
+  GameObject& closed = Child(root, "eyesClosed", {0, 5.04f, 0});
+  for (float s : {-1.0f, 1.0f}) {
+    Picture(bundle, closed, s < 0 ? "lidL" : "lidR", Draw(28, 26, [&](ArtCanvas& a) {
+      a.Ellipse({14, 13}, {13, 12}, skin);
+      a.Line({2, 11}, {26, 11}, 2, lash);
+    }), {s * 0.19f, 0, 0}, 3);
+  }
+  doll.eyesClosed = &closed;
+  GameObject& mouthOpen = Picture(bundle, root, "mouthOpen", Draw(30, 18, [](ArtCanvas& a) {
+    a.Ellipse({15, 9}, {14, 8}, Color(0.55f, 0.12f, 0.18f));
+    a.Box({15, 13}, {20, 5}, 2, Color(1, 1, 1));
+  }), {0, 4.67f, 0}, 3).gameObject();
+  doll.mouthOpen = &mouthOpen;
+  GameObject& cheeks = Child(root, "cheeks", {0, 4.8f, 0});
+  for (float s : {-1.0f, 1.0f}) {
+    Picture(bundle, cheeks, s < 0 ? "cheekL" : "cheekR", Draw(24, 16, [](ArtCanvas& a) {
+      a.Ellipse({12, 8}, {11, 7}, Color(1, 0.55f, 0.6f, 0.55f));
+    }), {s * 0.36f, 0, 0}, 2);
+  }
+  doll.cheeks = &cheeks;
+  GameObject& glasses = Child(root, "glasses", {0, 5.04f, 0});
+  Picture(bundle, glasses, "glassesFrame", Draw(80, 30, [](ArtCanvas& a) {
+    for (float x : {20.0f, 60.0f}) {
+      a.Circle({x, 15}, 14, Color(0.15f, 0.15f, 0.2f));
+      a.Circle({x, 15}, 11, Color(0.3f, 0.7f, 0.9f, 0.7f));
+    }
+    a.Line({34, 17}, {46, 17}, 3, Color(0.15f, 0.15f, 0.2f));
+  }), {0, 0, 0}, 6);
+  doll.glasses = &glasses;
+  doll.blush = &Picture(bundle, root, "blush", Draw(110, 30, [](ArtCanvas& a) {
+    a.Ellipse({20, 15}, {18, 11}, Color(1, 0.45f, 0.55f, 0.7f));
+    a.Ellipse({90, 15}, {18, 11}, Color(1, 0.45f, 0.55f, 0.7f));
+  }), {0, 4.82f, 0}, 2);
+  doll.parentForShineParticle = &Child(root, "shine", {0, 5.0f, 0});
+
+  // Where the blemishes go.
+  Area(root, "acneCheekL", game::SpawnMarker::AcneArea, {-0.33f, 4.78f}, {0.16f, 0.16f});
+  Area(root, "acneCheekR", game::SpawnMarker::AcneArea, {0.33f, 4.78f}, {0.16f, 0.16f});
+  Area(root, "acneChin", game::SpawnMarker::AcneArea, {0, 4.5f}, {0.18f, 0.06f});
+  Area(root, "dirtForehead", game::SpawnMarker::DirtArea, {0, 5.42f}, {0.3f, 0.08f});
+  Point(root, "dirtL", game::SpawnMarker::DirtPoint, {-0.4f, 4.62f}, game::SidesEnum::LeftSide);
+  Point(root, "dirtR", game::SpawnMarker::DirtPoint, {0.4f, 4.62f}, game::SidesEnum::RightSide);
+  Point(root, "mask", game::SpawnMarker::MaskPoint, {0, 5.0f});
+  Point(root, "darkCircles", game::SpawnMarker::BadCirclePoint, {0, 4.94f});
+  Point(root, "eyeL", game::SpawnMarker::PointOfTreatmentWithCucumbersOrPatches, {-0.19f, 4.94f},
+        game::SidesEnum::LeftSide);
+  Point(root, "eyeR", game::SpawnMarker::PointOfTreatmentWithCucumbersOrPatches, {0.19f, 4.94f},
+        game::SidesEnum::RightSide);
+  Point(root, "browL", game::SpawnMarker::EyebrowHairsPoint, {-0.19f, 5.2f}, game::SidesEnum::LeftSide);
+  Point(root, "browR", game::SpawnMarker::EyebrowHairsPoint, {0.19f, 5.2f}, game::SidesEnum::RightSide);
+  Point(root, "jaw", game::SpawnMarker::JawPoint, {0, 4.67f});
+  Point(root, "smell", game::SpawnMarker::BadSmellPoint, {0.25f, 4.55f});
+}
+
+}  // namespace contentgen
+
+namespace contentgen {
+namespace {
+
+/// Where each tool lies on its table page (x in units), so the tools of one page never overlap.
+float TableX(game::Tool tool) {
+  switch (tool) {
+    case game::Tool::cream:
+    case game::Tool::brush:
+    case game::Tool::patches:
+    case game::Tool::cucumber:
+    case game::Tool::toothbrush:
+    case game::Tool::teethwhitener:
+    case game::Tool::nailscutters:
+      return -1.5f;
+    case game::Tool::handcream:
+      return -1.8f;
+    case game::Tool::nailsoil:
+      return 0.0f;
+    case game::Tool::nailsfile:
+      return 1.8f;
+    default:
+      return 1.5f;
+  }
+}
+
+struct SlotParts {
+  GameObject* root = nullptr;
+  GameObject* toolRoot = nullptr;
+  GameObject* point = nullptr;
+  engine::SpriteRenderer* picture = nullptr;
+};
+
+/// A slot template: the slot, its icon (picture, touch box, drag input), its return point and the
+/// active tool under it with its picture.
+template <class Slot, class Icon, class ToolT>
+SlotParts MakeSlot(BundleContent& b, game::Tool tool, std::shared_ptr<engine::Texture> toolPicture) {
+  const std::string name = game::ToolName(tool);
+  SlotParts p;
+  p.root = &b.NewTemplate(name + "Slot");
+  p.root->transform().SetLocalPosition({TableX(tool), 0, 0});
+  Slot& slot = p.root->AddComponent<Slot>();
+  b.AddSprite(name + "_icon", DrawToolIcon(name));
+  GameObject& iconObject = Child(*p.root, "icon", {0, 0, 0});
+  auto& iconPicture = iconObject.AddComponent<engine::SpriteRenderer>();
+  iconPicture.sprite = b.SpriteNamed(name + "_icon");
+  iconPicture.sortingOrder = 10;
+  auto& box = iconObject.AddComponent<engine::BoxCollider2D>();
+  box.SetSize({1.28f, 1.28f});
+  Icon& icon = iconObject.AddComponent<Icon>();
+  icon.toolOnTableRenderer = &iconPicture;
+  if constexpr (std::is_base_of_v<game::CreamOnTable, Icon>) icon.boxCollider2D = &box;
+  iconObject.AddComponent<game::DragHandlerRequiredEntity>().sceneName = game::ScreenNames::SkinCare;
+  p.point = &Child(*p.root, "point", {0, 0, 0});
+  p.toolRoot = &Child(*p.point, "tool", {0, 0, 0});
+  ToolT& active = p.toolRoot->AddComponent<ToolT>();
+  p.picture = &Picture(b, *p.toolRoot, name + "_tool", std::move(toolPicture), {0, 0, 0}, 20);
+  p.picture->transform().SetLocalScale({1, 1, 1});
+  active.spriteRenderer = p.picture;
+  slot.setOfTools.toolOnTable = &icon;
+  slot.setOfTools.toolActive = &active;
+  slot.pointToReturn = p.point;
+  return p;
+}
+
+std::shared_ptr<engine::Texture> Jar(Color body, Color lid) {
+  ArtCanvas a(Box(90, 110));
+  a.Box({45, 45}, {80, 80}, 14, body);
+  a.Box({45, 95}, {86, 26}, 8, lid);
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Drop(Color c) {
+  ArtCanvas a(Box(24, 30));
+  a.Circle({12, 11}, 10, c);
+  a.Triangle({4, 14}, {20, 14}, {12, 29}, c);
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Pad(Color c) {
+  ArtCanvas a(Box(90, 90));
+  for (int i = 0; i < 5; ++i) a.Circle({25 + (i % 3) * 20.0f, 30 + (i / 3) * 28.0f}, 24, c);
+  return a.Picture();
+}
+
+/// The cream, hand-cream and oil slots: the jar's drop point at its bottom and its drop template.
+template <class Slot, class Icon, class ToolT>
+FolderBundle DropSlot(game::Tool tool, Color body, Color lid) {
+  BundleContent b(std::string(game::ToolName(tool)) + "slot");
+  SlotParts p = MakeSlot<Slot, Icon, ToolT>(b, tool, Jar(body, lid));
+  auto& jar = *p.toolRoot->GetComponent<ToolT>();
+  GameObject& dropPoint = Child(p.picture->gameObject(), "dropPoint", {0, -0.6f, 0});
+  jar.pointForDropCream = &dropPoint;
+  GameObject& dropObject = Child(*p.toolRoot, "drop", {0, 0, 0});
+  dropObject.SetActive(false);
+  b.AddSprite(b.Name() + "_drop", Drop(body));
+  auto& dropPicture = dropObject.AddComponent<engine::SpriteRenderer>();
+  dropPicture.sprite = b.SpriteNamed(b.Name() + "_drop");
+  dropPicture.sortingOrder = 19;
+  auto& drop = dropObject.AddComponent<game::DropOfCream>();
+  drop.spriteRenderer = &dropPicture;
+  jar.dropOfCream = &drop;
+  if constexpr (std::is_same_v<Slot, game::CreamSlot>) {
+    p.root->GetComponent<game::CreamSlot>()->creamCup = p.picture;
+  }
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+std::shared_ptr<engine::Texture> Brush() {
+  ArtCanvas a(Box(24, 110));
+  a.Box({12, 40}, {10, 80}, 4, Color(0.75f, 0.55f, 0.35f));
+  a.Box({12, 92}, {22, 30}, 8, Color(0.45f, 0.8f, 0.6f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> ShowerHead() {
+  ArtCanvas a(Box(110, 110));
+  a.Line({30, 30}, {60, 70}, 14, Color(0.7f, 0.72f, 0.8f));
+  a.Circle({72, 80}, 28, Color(0.55f, 0.75f, 0.95f));
+  for (int i = 0; i < 4; ++i) a.Circle({62.0f + 7 * i, 70.0f - 5 * i}, 3, Color(0.9f, 0.95f, 1));
+  return a.Picture();
+}
+
+FolderBundle BrushSlot() {
+  BundleContent b("brushslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::BrushOnTable, game::BrushActive>(b, game::Tool::brush, Brush());
+  auto& brush = *p.toolRoot->GetComponent<game::BrushActive>();
+  // Dragged upright on its side: the bristles (its tip) half a unit beside the finger.
+  brush._posSpriteOnDrag = {0, 0};
+  brush.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, 0.5f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle ShowerSlot() {
+  BundleContent b("showerslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::ShowerOnTable, game::ShowerActive>(b, game::Tool::shower, ShowerHead());
+  auto& shower = *p.toolRoot->GetComponent<game::ShowerActive>();
+  shower._angle = 0;
+  shower._posWhenDrag = {0, 0};
+  shower._posPointWhenDrag = {0, -0.6f};
+  shower.pointForOffset = &Child(*p.toolRoot, "nozzle", {0.2f, 0.25f, 0});
+  b.AddSprite("shower_area", Draw(40, 20, [](ArtCanvas& a) { a.Fill(Color(1, 1, 1, 0)); }));
+  GameObject& area = Child(p.picture->gameObject(), "area", {0.2f, 0.2f, 0});
+  auto& areaRenderer = area.AddComponent<engine::SpriteRenderer>();
+  areaRenderer.sprite = b.SpriteNamed("shower_area");
+  areaRenderer.color.a = 0;
+  shower.showerArea = &areaRenderer;
+  GameObject& dropObject = Child(*p.toolRoot, "water", {0, 0, 0});
+  dropObject.SetActive(false);
+  b.AddSprite("shower_drop", Drop(Color(0.55f, 0.8f, 1, 0.9f)));
+  auto& dropPicture = dropObject.AddComponent<engine::SpriteRenderer>();
+  dropPicture.sprite = b.SpriteNamed("shower_drop");
+  dropPicture.sortingOrder = 19;
+  auto& drop = dropObject.AddComponent<game::DropOfWater>();
+  drop.spriteRenderer = &dropPicture;
+  shower.dropOfWater = &drop;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+template <class Icon, class ToolT>
+FolderBundle TouchSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
+  BundleContent b(std::string(game::ToolName(tool)) + "slot");
+  SlotParts p = MakeSlot<game::SlotOnTable, Icon, ToolT>(b, tool, std::move(picture));
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+/// A kit atlas: the sprites the kit's tools look up, in the kit's colour.
+std::shared_ptr<engine::SpriteAtlas> KitAtlas(BundleContent& b, const std::string& name, float hue) {
+  AtlasBuilder atlas;
+  const Color body = Hsv(hue, 0.35f, 0.98f), lid = Hsv(hue, 0.6f, 0.8f);
+  atlas.Add("cream", Jar(body, lid));
+  atlas.Add("cream_active", Jar(body, lid));
+  atlas.Add("cream_drop", Drop(Color(1, 1, 1)));
+  atlas.Add("cotton", Pad(Hsv(hue, 0.08f, 1)));
+  atlas.Add("cotton_active", Pad(Hsv(hue, 0.12f, 1)));
+  atlas.Add("miska_maska", Draw(32, 32, [hue](ArtCanvas& a) {
+    a.Box({16, 16}, {30, 30}, 8, Color(1, 0.97f, 0.98f));
+    a.Ellipse({16, 16}, {10, 12}, Hsv(hue, 0.4f, 0.85f));
+  }));
+  atlas.AddTo(b, name);
+  return b.AtlasNamed(name);
+}
+
+game::SkinCareKit Kit(std::shared_ptr<engine::SpriteAtlas> atlas, std::vector<std::vector<game::Tool>> pages,
+                     std::shared_ptr<engine::Sprite> mask = nullptr) {
+  game::SkinCareKit kit;
+  kit.atlas = std::move(atlas);
+  kit.mask = std::move(mask);
+  for (auto& page : pages) kit.toolsGroups.push_back({std::move(page)});
+  return kit;
+}
+
+FolderBundle CareSettingsBundle() {
+  BundleContent b(game::CareDesignerData::kBundle);
+  // The blemish templates, drawn fine and shown at a quarter scale (the care doll is seen close up).
+  auto spot = [&b](const std::string& name, std::shared_ptr<engine::Texture> picture, float margin, auto component) {
+    b.AddSprite(name + "_sprite", std::move(picture));
+    GameObject& root = b.NewTemplate(name);
+    root.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+    auto& renderer = root.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = b.SpriteNamed(name + "_sprite");
+    renderer.sortingOrder = 5;
+    auto& bad = component(root);
+    bad.spriteRenderer = &renderer;
+    bad.boxAreaSize = {margin, margin};
+    FinishTemplate(b, root, engine::Json::array());
+    return &root;
+  };
+  GameObject* acne = spot("acne", Draw(9, 9, [](ArtCanvas& a) {
+    a.Circle({4.5f, 4.5f}, 4.2f, Color(0.9f, 0.42f, 0.42f));
+    a.Circle({3.8f, 5.2f}, 1.6f, Color(1, 0.75f, 0.7f));
+  }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Acne>(); });
+  GameObject* dirtUp = spot("dirtUp", Draw(30, 14, [](ArtCanvas& a) {
+    a.Ellipse({15, 7}, {14, 6}, Color(0.55f, 0.42f, 0.3f, 0.85f));
+    a.Circle({9, 8}, 3, Color(0.45f, 0.33f, 0.22f, 0.9f));
+  }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Dirt>(); });
+  GameObject* dirtDown = spot("dirtDown", Draw(16, 12, [](ArtCanvas& a) {
+    a.Ellipse({8, 6}, {7.5f, 5.5f}, Color(0.5f, 0.38f, 0.28f, 0.85f));
+  }), 0.12f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Dirt>(); });
+
+  b.AddSprite("dollBG", Draw(108, 192, [](ArtCanvas& a) {
+    a.VerticalGradient(Color(0.85f, 0.93f, 0.98f), Color(0.99f, 0.9f, 0.95f));
+    a.Box({54, 20}, {108, 40}, 0, Color(0.96f, 0.84f, 0.9f));
+  }));
+  b.AddSprite("handBG", Draw(108, 192, [](ArtCanvas& a) {
+    a.VerticalGradient(Color(0.95f, 0.88f, 0.98f), Color(0.99f, 0.95f, 0.9f));
+  }));
+
+  // The face mask: its picture comes with the kit; this template shows it and takes the strokes.
+  GameObject& maskRoot = b.NewTemplate("mask");
+  auto& maskRenderer = maskRoot.AddComponent<engine::SpriteRenderer>();
+  maskRenderer.sortingOrder = 4;
+  auto& capsule = maskRoot.AddComponent<engine::CapsuleCollider2D>();
+  capsule.SetSize({1.0f, 1.2f});
+  auto& mask = maskRoot.AddComponent<game::Mask>();
+  mask.spriteRenderer = &maskRenderer;
+  mask.capsuleCollider2D = &capsule;
+  maskRoot.AddComponent<game::ColoringRawImage>().maskSprite = &maskRenderer;
+  FinishTemplate(b, maskRoot, engine::Json::array());
+  ArtCanvas maskPicture(Box(200, 230));
+  maskPicture.Ellipse({100, 115}, {96, 112}, Color(0.62f, 0.86f, 0.62f, 0.88f));
+  maskPicture.Ellipse({62, 130}, {22, 14}, Color(0, 0, 0, 0));
+  maskPicture.Ellipse({138, 130}, {22, 14}, Color(0, 0, 0, 0));
+  b.AddSprite("mask_green", maskPicture.Picture());
+
+  auto atlasA = KitAtlas(b, "kitSkinMint", 0.4f);
+  auto atlasB = KitAtlas(b, "kitSkinRose", 0.95f);
+  GameObject& root = b.NewTemplate(game::CareDesignerData::kAsset);
+  auto& data = root.AddComponent<game::CareDesignerData>();
+  data.commonKits = {Kit(atlasA, {{game::Tool::cream, game::Tool::cotton}, {game::Tool::brush, game::Tool::shower}},
+                         b.SpriteNamed("mask_green")),
+                     Kit(atlasB, {{game::Tool::cotton}, {game::Tool::cream}})};
+  data.mask = &maskRoot;
+  data.acne = acne;
+  data.dirtUp = dirtUp;
+  data.dirtDown = dirtDown;
+  data.minCountOfAcne = 3;
+  data.maxCountOfAcne = 4;
+  data.dollBG = b.SpriteNamed("dollBG");
+  data.handBG = b.SpriteNamed("handBG");
+  FinishTemplate(b, root, engine::Json::array());
+  return {game::CareDesignerData::kFolder, std::move(b)};
+}
+
+}  // namespace
+
+const std::vector<game::Tool>& CareSlotTools() {
+  static const std::vector<game::Tool> kTools = {game::Tool::cream, game::Tool::cotton, game::Tool::brush,
+                                                 game::Tool::shower};
+  return kTools;
+}
+
+std::vector<FolderBundle> MakeCareBundles() {
+  std::vector<FolderBundle> out;
+  out.push_back(DropSlot<game::CreamSlot, game::CreamOnTable, game::CreamActive>(
+      game::Tool::cream, Color(1, 0.92f, 0.95f), Color(0.9f, 0.5f, 0.65f)));
+  out.push_back(TouchSlot<game::CottonOnTable, game::CottonActive>(game::Tool::cotton, Pad(Color(1, 1, 1))));
+  out.push_back(BrushSlot());
+  out.push_back(ShowerSlot());
+  out.push_back(CareSettingsBundle());
+  return out;
+}
+
+}  // namespace contentgen

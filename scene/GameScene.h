@@ -33,6 +33,7 @@
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
+#include "scene/ProgressPopUps.h"
 
 namespace engine {
 class Engine;
@@ -131,6 +132,7 @@ class GameScene {
   MenuButtonsParts menuButtons;
   /// The star progression: its controllers, overlays and the menu's bars.
   ProgressParts progression;
+  DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
   LoadingViewLabel* loadingView = nullptr;

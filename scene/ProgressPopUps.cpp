@@ -12,6 +12,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "foundation/PopUpManager.h"
 #include "menu/MainMenuViewRoot.h"
+#include "progression/DailyTasksManager.h"
 #include "progression/ProgressController.h"
 #include "progression/ProgressInfoPopUps.h"
 #include "progression/ProgressRewardPopUp.h"
@@ -269,6 +270,49 @@ void PlaceProgressPopUps(engine::Scene& scene, PopUpManager& manager, PopUpHolde
   parts.readyButton = &ready;
   parts.rewardView = &top->AddComponent<RewardViewController>();
   parts.rewardView->readyButton = &ready;
+}
+
+}  // namespace game
+
+namespace game {
+
+DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData, const engine::IClock& clock,
+                                Settings::MainMenuSettings& menu,
+                                std::function<std::string()> sendedDollUrl) {
+  DailyTasksParts parts;
+  engine::GameObject& object = scene.CreateGameObject("DailyTasksManager");
+  object.SetActive(false);
+  parts.manager = &object.AddComponent<DailyTasksManager>();
+  parts.manager->priorityList = {DailyTasksEnum::ContestCreatingOrVoting, DailyTasksEnum::InstaContest,
+                                 DailyTasksEnum::DressLikeWinner};
+  parts.manager->gameData = &gameData;
+  parts.manager->clock = &clock;
+  parts.manager->sendedDollUrl = std::move(sendedDollUrl);
+  object.SetActive(true);
+
+  MainMenuViewRoot* group = menu.uiSettingsMainMenu.defaultMainMenuViewRoot.Get();
+  engine::GameObject* top = group != nullptr ? group->topPart.Get() : nullptr;
+  if (top == nullptr) return parts;
+  PopUpSprites sprites;
+  PopUpKit kit(scene, sprites);
+  // A chip under the bars: the day's contest task while it is active, a tick once it is done.
+  engine::GameObject& chip = kit.Ui("DailyTaskContest", *top);
+  chip.SetActive(false);
+  PopUpKit::Place(chip, {{0, 1}, {300, -520}, {520, 80}});
+  engine::Image& active = kit.Rounded(chip, "Active", {{0.5f, 0.5f}, {0, 0}, {520, 80}}, Palette::kTitleBand);
+  kit.Label(active.gameObject(), "Text", {{0.5f, 0.5f}, {0, 0}, {500, 70}}, "key.daily_task_contest",
+            "Today: vote or enter the contest", 34, Palette::kWhite);
+  engine::Image& done = kit.Rounded(chip, "Done", {{0.5f, 0.5f}, {0, 0}, {520, 80}}, Palette::kSoft);
+  kit.Label(done.gameObject(), "Text", {{0.5f, 0.5f}, {0, 0}, {500, 70}}, "key.daily_task_done",
+            "Daily task done!", 34, Palette::kInk);
+  auto& view = chip.AddComponent<UIDailyTasksCompleteAction>();
+  view.taskType = DailyTasksEnum::ContestCreatingOrVoting;
+  view.whenUncompletedTask = {&active.gameObject()};
+  view.whenCompletedTask = {&done.gameObject()};
+  view.dailyTasksManager = parts.manager;
+  chip.SetActive(true);
+  parts.contestTaskView = &view;
+  return parts;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "foundation/PopUpManager.h"
 #include "foundation/bus/IPreviewItemController.h"
 #include "progression/AwardProgressAnimation.h"
+#include "progression/DailyTasksManager.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
@@ -269,6 +270,30 @@ TEST_F(ProgressPopUpSceneTest, ClosingTheRewardHelpTakesTheTriedItemOffTheDoll) 
   EXPECT_EQ(panel.removed, 1);
   EXPECT_FALSE(scene->popUps->IsShowingPopUp(PopUpName::ProgressRewardHelpPopup));
   EventBus::Unsubscribe(&panel);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ProgressPopUpSceneTest, TheMenuShowsTheDaysContestTaskUntilAVoteCompletesIt) {
+  Launch();
+  ASSERT_NE(scene->dailyTasks.manager, nullptr);
+  EXPECT_EQ(scene->root->fields.dailyTasksManager, scene->dailyTasks.manager);
+  UIDailyTasksCompleteAction* chip = scene->dailyTasks.contestTaskView;
+  ASSERT_NE(chip, nullptr);
+  engine::GameObject* active = chip->whenUncompletedTask.front().Get();
+  engine::GameObject* done = chip->whenCompletedTask.front().Get();
+  EXPECT_TRUE(active->activeSelf());
+  EXPECT_FALSE(done->activeSelf());
+  EventBus::RaiseEvent<IContestPlayerActionListener>(
+      [](IContestPlayerActionListener* l) { l->OnContestVote(); });
+  EXPECT_FALSE(active->activeSelf());
+  EXPECT_TRUE(done->activeSelf());
+  EXPECT_NE(scene->Preferences().GetString("DAILY_TASKS_STATE").find("\"tasksCompletedList\":[2]"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ const std::vector<ProgressText>& ProgressTexts() {
        "Este artículo es un premio: ¡reúne estrellas para ganarlo!"},
       {"key.progress.new_item", "New animation!", "¡Nueva animación!"},
       {"key.progress.collect_all", "Collect all", "Recoger todo"},
+      {"key.daily_task_contest", "Today: vote or enter the contest", "Hoy: vota o participa en el concurso"},
+      {"key.daily_task_done", "Daily task done!", "¡Tarea diaria hecha!"},
   };
   return texts;
 }

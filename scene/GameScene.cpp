@@ -9,17 +9,9 @@
 #include "app/root/GManager.h"
 #include "app/root/GameController.h"
 #include "app/saves/SaveManager.h"
-#include "care/CareComponents.h"
-#include "content/bundles/AssetLoaderHelper.h"
-#include "content/configs/AbstractTextLoader.h"
-#include "content/loaders/DownloadManager.h"
-#include "contests/weekly/ContestManager.h"
-#include "dressup/input/SenderEventsDragHandler.h"
 #include "engine/core/Scene.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PicturesFolder.h"
 #include "engine/render/Camera.h"
@@ -28,32 +20,42 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
-#include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
-#include "foundation/GroupProgress.h"
-#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
 #include "foundation/ScaleAndPosOnStartSetter.h"
 #include "foundation/ScreenController.h"
 #include "foundation/UrlCacheFiles.h"
-#include "menu/DollInMainMenu.h"
-#include "menu/MainMenuController.h"
-#include "menu/PointerClickHandler.h"
-#include "menu/screen/ScreenShotScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 #include "net/SafeLocalPathStorage.h"
 #include "net/WebAssetLoader.h"
-#include "scene/CareScreenAssembly.h"
-#include "scene/DressUpAssembly.h"
+#include "content/bundles/AssetLoaderHelper.h"
+#include "content/configs/AbstractTextLoader.h"
+#include "content/loaders/DownloadManager.h"
+#include "dressup/input/SenderEventsDragHandler.h"
+#include "engine/net/Uri.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/StaleTemporaries.h"
+#include "engine/platform/Json.h"
+#include "foundation/EventBus.h"
+#include "foundation/GroupProgress.h"
+#include "foundation/LocalizationManager.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/MainMenuController.h"
+#include "menu/PointerClickHandler.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "scene/GalleryAssembly.h"
+#include "care/CareComponents.h"
+#include "scene/CareScreenAssembly.h"
 #include "scene/GameFiles.h"
+#include "scene/DressUpAssembly.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
+#include "contests/weekly/ContestManager.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -105,18 +107,16 @@ std::string FileUrl(const std::string& path) {
 std::vector<std::string> BuiltInDolls(const std::string& sampleContentDir) {
   std::vector<std::string> names;
   if (sampleContentDir.empty()) return names;
-  std::optional<std::string> text =
-      engine::Files::ReadAllText(engine::Files::Combine(sampleContentDir, "content.json"));
+  std::optional<std::string> text = engine::Files::ReadAllText(engine::Files::Combine(sampleContentDir, "content.json"));
   std::optional<engine::Json> index = text ? engine::ParseJson(*text) : std::nullopt;
   if (!index || !index->is_object() || !index->contains("dolls") || !(*index)["dolls"].is_array()) {
-    engine::PlatformLog::Warning(
-        "scene: the sample content has no doll index; the menu starts without built-in dolls");
+    engine::PlatformLog::Warning("scene: the sample content has no doll index; the menu starts without built-in dolls");
     return names;
   }
   for (const engine::Json& name : (*index)["dolls"]) {
     if (!name.is_string()) continue;
-    const std::string file =
-        std::string(name.get<std::string>()) + "mainmenu" + std::string(AssetLoaderHelper::kBundleExtension);
+    const std::string file = std::string(name.get<std::string>()) + "mainmenu" +
+                             std::string(AssetLoaderHelper::kBundleExtension);
     if (engine::Files::Exists(LocalPathStorage::GetStreamingAssetFolderLocation(file, "dollsmainmenu"))) {
       names.push_back(name.get<std::string>());
     }
@@ -160,6 +160,13 @@ void ResetGameProcessStateForTests() {
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
+  // A write killed half way leaves its temporary file beside the real one for good: gone at start.
+  std::vector<std::string> unfinished = engine::RemoveStaleTemporaries(
+      std::filesystem::path(options.paths.preferencesFile).parent_path().string(), false);
+  for (const std::string& folder : {options.paths.persistentData, options.paths.temporaryCache}) {
+    for (std::string& left : engine::RemoveStaleTemporaries(folder)) unfinished.push_back(std::move(left));
+  }
+  for (const std::string& left : unfinished) engine::PlatformLog::Info("storage: removed the unfinished write " + left);
   auto built = std::make_unique<GameScene>(options);
   GameScene& g = *built;
   engine::Scene& scene = engine.scene();
@@ -170,9 +177,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     engine.SetTransport(std::make_unique<engine::CurlTransport>());
     transport = engine.transport();
   }
-  APIWrapper::Configure({.transport = transport,
-                         .apiUrl = options.apiUrl,
-                         .packageId = options.packageId,
+  APIWrapper::Configure({.transport = transport, .apiUrl = options.apiUrl, .packageId = options.packageId,
                          .version = options.version});
   engine::RegisterEngineComponents(g.components_);
   // The game's own components that downloaded doll templates carry.
@@ -185,16 +190,24 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                              .bundleContext = {&scene, &g.components_, nullptr},
                              .bundleCache = g.bundleCache_.get()});
   engine::AppPaths contentPaths = options.paths;
-  if (!options.sampleContentDir.empty())
-    contentPaths.streaming = engine::Files::Combine(options.sampleContentDir, "streaming");
+  if (!options.sampleContentDir.empty()) contentPaths.streaming = engine::Files::Combine(options.sampleContentDir, "streaming");
   g.mainConfigUrl = options.configUrl;
   g.bundleBaseUrl = options.contentUrl;
   if (!options.sampleContentDir.empty()) {
-    if (g.mainConfigUrl.empty())
-      g.mainConfigUrl = FileUrl(options.sampleContentDir + "/host/config/main_all.json");
+    if (g.mainConfigUrl.empty()) g.mainConfigUrl = FileUrl(options.sampleContentDir + "/host/config/main_all.json");
     if (g.bundleBaseUrl.empty()) g.bundleBaseUrl = FileUrl(options.sampleContentDir + "/host/bundles");
   }
   SafeLocalPathStorage::Init(contentPaths, options.store, g.bundleBaseUrl);
+  // Files are read from the built-in content and from where the launch's own addresses point, never
+  // from a file a downloaded config names.
+  std::vector<std::string> localRoots = {options.sampleContentDir, contentPaths.streaming};
+  for (const std::string& own : {g.mainConfigUrl, g.bundleBaseUrl}) {
+    if (auto uri = engine::Uri::Parse(own); uri && uri->IsFile()) {
+      localRoots.push_back(own == g.mainConfigUrl ? std::filesystem::path(uri->LocalPath()).parent_path().string()
+                                                  : uri->LocalPath());
+    }
+  }
+  g.contentWeb_.SetLocalContentRoots(std::move(localRoots));
   UrlCacheFiles::Init(contentPaths.persistentData, contentPaths.temporaryCache);
   AssetLoaderHelper::Configure({.web = &g.contentWeb_,
                                 .downloadCache = g.bundleCache_.get(),
@@ -207,21 +220,14 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                              [] { EventBus::PollPendingRaises(); });
 
   const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
-  GameDataManagerRemote::Configure({.preferences = &g.prefs_,
-                                    .deviceUniqueId = device.uniqueId,
+  GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),
                                     .storeName = StoreName(options.store),
                                     .analyticsIds = [] { return SceneServices::AnalyticsIds(); }});
-  g.services_ = std::make_unique<SceneServices>(
-      SceneServicesOptions{.store = options.store,
-                           .packageId = options.packageId,
-                           .deviceUniqueId = device.uniqueId,
-                           .preferences = &g.prefs_,
-                           .gameData = &g.gameData_,
-                           .clock = &g.clock_,
-                           .isInitialDownload = [&g] {
-                             return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload();
-                           }});
+  g.services_ = std::make_unique<SceneServices>(SceneServicesOptions{
+      .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
+      .preferences = &g.prefs_, .gameData = &g.gameData_, .clock = &g.clock_,
+      .isInitialDownload = [&g] { return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload(); }});
 
   MarketSettings& market = scene.CreateGameObject("MarketSettings").AddComponent<MarketSettings>();
   market.currentBuildPlatform = options.store;
@@ -244,8 +250,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   // The main menu: its camera, its canvas and the holder its pop-ups open under.
   engine::GameObject& menuObject = scene.CreateGameObject("MainMenu");
-  g.mainMenuCamera =
-      &scene.CreateGameObject("MainMenuCamera", &menuObject.transform()).AddComponent<engine::Camera>();
+  g.mainMenuCamera = &scene.CreateGameObject("MainMenuCamera", &menuObject.transform()).AddComponent<engine::Camera>();
   g.mainMenuCamera->backgroundColor = engine::Color{0.98f, 0.86f, 0.91f, 1.0f};
   g.mainMenuScreen = &menuObject.AddComponent<GameScreen>();
   g.mainMenuScreen->screenName = ScreenNames::MainMenu;
@@ -264,15 +269,14 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
       options.sampleContentDir.empty() ? options.paths.streaming : options.sampleContentDir, "game");
   // The audio and the languages come before anything that shows a text or plays a sound: a text
   // registers with the localization when it is enabled, and takes its font and words from it then.
-  g.audio =
-      &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
+  g.audio = &scene.CreateGameObject("AudioManager").AddComponent<AudioManager>(engine.audio(), &g.prefsReader_);
   const int clips = GameFiles::LoadSounds(gameFolder, *g.audio);
   if (clips == 0) g.NoteEmpty("the sounds and the music (no sound lists in " + gameFolder + ")");
 
   Languages languages = GameFiles::ReadLanguages(gameFolder);
   if (languages.languages.empty()) g.NoteEmpty("the translations (no languages in " + gameFolder + ")");
-  g.localization = &scene.CreateGameObject("LocalizationManager")
-                        .AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
+  g.localization =
+      &scene.CreateGameObject("LocalizationManager").AddComponent<LocalizationManager>(std::move(languages), &g.prefsReader_);
 
   g.startDolls = BuiltInDolls(options.sampleContentDir);
   MainMenuParts menu = BuildMainMenu(menuObject, *g.mainMenuCamera, canvasObject, g.startDolls);
@@ -281,8 +285,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
   g.gameOpener_ = std::make_unique<RootGameOpener>();
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
-      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(),
-                                         .gameOpener = g.gameOpener_.get(),
+      *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get(),
                                          .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
@@ -293,39 +296,27 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.screens = &screensObject.AddComponent<ScreenController>();
   g.screens->screens.push_back(g.mainMenuScreen);
   g.screens->dragRouter = std::make_shared<SkinCare::SenderEventsDragHandler>();
-  g.photo = BuildPhotoScreen(
-      scene, {.photoFolder = options.paths.persistentData,
-              .picturesFolder = options.picturesFolder.empty() ? engine::PicturesFolder::Locate()
-                                                               : options.picturesFolder});
+  g.photo = BuildPhotoScreen(scene, {.photoFolder = options.paths.persistentData,
+                                     .picturesFolder = options.picturesFolder.empty() ? engine::PicturesFolder::Locate()
+                                                                                      : options.picturesFolder});
   g.screens->screens.push_back(g.photo.screen);
   BuildToastView(scene, g.toastBoard_);
   screensObject.SetActive(true);
-
-  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_,
-                                               .clock = &g.clock_,
-                                               .platform = &market.GetPlatform(),
-                                               .packageNameCrossPlatform = options.packageId});
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
   g.popUps->AddHolder(*g.mainMenuPopUps);
   g.popUps->AddHolder(*g.photo.popUpHolder);
   g.services_->Place(scene, *g.popUps, *g.urlOpener_);
-  g.popUpTemplates =
-      PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
-                      {.gameData = &g.gameData_,
-                       .platform = &market.GetPlatform(),
-                       .urlOpener = g.urlOpener_.get(),
-                       .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
-                       .consent = g.services_->Consent()},
-                      options.version);
+  g.popUpTemplates = PlaceGamePopUps(scene, *g.popUps, *g.mainMenuPopUps,
+                                     {.gameData = &g.gameData_, .platform = &market.GetPlatform(),
+                                      .urlOpener = g.urlOpener_.get(),
+                                      .remoteUserId = [] { return GameDataManagerRemote::GetAndSaveRemoteUserID(); },
+                                      .consent = g.services_->Consent()},
+                                     options.version);
   g.gallery = PlaceGalleryPopUps(scene, *g.popUps);
 
-  g.weeklyContestPopUps =
-      BuildWeeklyContestPopUps(scene, *g.popUps, *g.mainMenuPopUps, g.weeklyContest.manager);
-
   g.logo = &scene.CreateGameObject("CompanyLogo").AddComponent<CompanyLogo>();
-  if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages()));
-      !logoError.empty()) {
+  if (std::string logoError = AttachLogoArt(*g.logo, LogoTitleFont(g.localization->GetAllLanguages())); !logoError.empty()) {
     g.NoteEmpty("part of the logo (" + logoError + ")");
   }
   FillMainMenuLayouts(*menu.settings);
@@ -336,15 +327,16 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   g.NoteEmpty("the dress-up, photo and attribution settings assets");
 
-  g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings,
-                                 [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
-                                   return contest ? contest->GetSendedDollUrl() : std::string();
-                                 });
+  g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
+                                               .platform = &market.GetPlatform(),
+                                               .packageNameCrossPlatform = options.packageId});
+  g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
+    return contest ? contest->GetSendedDollUrl() : std::string();
+  });
+  g.weeklyContestPopUps = BuildWeeklyContestPopUps(scene, *g.popUps, *g.mainMenuPopUps, g.weeklyContest.manager);
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
-  g.saves->Initialize({.persistentDataPath = options.paths.persistentData,
-                       .io = nullptr,
-                       .clock = nullptr,
+  g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,
                        .previewNames = nullptr});
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
@@ -368,8 +360,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     downloads.platform = &market.GetPlatform();
     downloads.progress = g.progress_;
     g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
-    g.downloads = &scene.CreateGameObject("DownloadManager")
-                       .AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
+    g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
   }
 
   // The root comes last and wakes with every reference in place.

@@ -40,7 +40,9 @@ class MainMenuViewRoot : public engine::ComponentT<MainMenuViewRoot, EntityBehav
 
  private:
   engine::Vec2 TopTarget(bool isActive) const { return {0, isActive ? defaultTopY_ : animationDistance}; }
-  engine::Vec2 BottomTarget(bool isActive) const { return {0, -(isActive ? defaultBottomY_ : animationDistance)}; }
+  // Shown, the bottom part rests where it was placed (its stored y, not the negation of it); hidden, it
+  // waits the slide distance below.
+  engine::Vec2 BottomTarget(bool isActive) const { return {0, isActive ? defaultBottomY_ : -animationDistance}; }
 
   float defaultTopY_ = 0;
   float defaultBottomY_ = 0;

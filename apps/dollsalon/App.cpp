@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "apps/dollsalon/DemoScene.h"
 #include "engine/audio/CreateAudioBackend.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputScript.h"
@@ -25,11 +27,22 @@ constexpr int kDesignHeight = 1920;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 300;
 
+// A folder the game can write into: made when missing, and tried with a small file.
+engine::Status UsableFolder(const std::string& dir) {
+  if (engine::Status made = engine::Files::CreateDirectory(dir); !made) return made;
+  const std::string probe = engine::Files::Combine(dir, ".write-check");
+  if (engine::Status written = engine::Files::WriteAllText(probe, "ok"); !written) return written;
+  return engine::Files::Delete(probe);
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
-  const std::string root =
-      options_.dataDir.empty() ? engine::AppPaths::DefaultDataRoot("dollsalon") : options_.dataDir;
+  // A relative folder is the working folder's: made absolute now, so the file addresses built from it
+  // (the cache's, the built-in content's) are absolute too.
+  std::error_code ec;
+  const std::string given = options_.dataDir.empty() ? std::string() : std::filesystem::absolute(options_.dataDir, ec).string();
+  const std::string root = given.empty() ? engine::AppPaths::DefaultDataRoot("dollsalon") : given;
   paths_ = engine::AppPaths::FromDataRoot(root, DOLLSALON_CONTENT_DIR);
 }
 
@@ -81,31 +94,39 @@ bool App::WriteDump(engine::Engine& engine, const std::string& path) {
   return static_cast<bool>(status);
 }
 
+bool App::MakeRunner(engine::Engine& engine, const Pointer& pointer, engine::SceneDump& dump,
+                     std::unique_ptr<engine::ScriptRunner>& runner, int& exitCode) {
+  if (options_.script.empty()) return true;
+  auto text = engine::Files::ReadAllText(options_.script);
+  if (!text) {
+    engine::PlatformLog::Error("script: cannot read " + options_.script);
+    exitCode = 2;
+    return false;
+  }
+  std::string error;
+  auto script = engine::InputScript::Parse(*text, error);
+  if (!script) {
+    engine::PlatformLog::Error("script " + options_.script + ": " + error);
+    exitCode = 2;
+    return false;
+  }
+  engine::ScriptRunner::Host host;
+  host.pointerDown = pointer.down;
+  host.pointerMove = pointer.move;
+  host.pointerUp = pointer.up;
+  host.screenshot = [this, &engine](const std::string& path) { return WriteScreenshot(engine, path); };
+  host.dump = [this, &engine](const std::string& path) { return WriteDump(engine, path); };
+  runner = std::make_unique<engine::ScriptRunner>(std::move(*script), std::move(host), dump);
+  return true;
+}
+
 int App::RunHeadless(engine::Engine& engine, const Pointer& pointer, game::GameScene* scene) {
   std::unique_ptr<engine::ScriptRunner> runner;
   engine::SceneDump dump(engine.scene());
   dump.SetSizes({kDesignWidth, kDesignHeight},
                 {static_cast<float>(engine.device()->Width()), static_cast<float>(engine.device()->Height())});
-  if (!options_.script.empty()) {
-    auto text = engine::Files::ReadAllText(options_.script);
-    if (!text) {
-      engine::PlatformLog::Error("script: cannot read " + options_.script);
-      return 2;
-    }
-    std::string error;
-    auto script = engine::InputScript::Parse(*text, error);
-    if (!script) {
-      engine::PlatformLog::Error("script " + options_.script + ": " + error);
-      return 2;
-    }
-    engine::ScriptRunner::Host host;
-    host.pointerDown = pointer.down;
-    host.pointerMove = pointer.move;
-    host.pointerUp = pointer.up;
-    host.screenshot = [&](const std::string& path) { return WriteScreenshot(engine, path); };
-    host.dump = [&](const std::string& path) { return WriteDump(engine, path); };
-    runner = std::make_unique<engine::ScriptRunner>(std::move(*script), std::move(host), dump);
-  }
+  int setupCode = 0;
+  if (!MakeRunner(engine, pointer, dump, runner, setupCode)) return setupCode;
   const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
   const int frameBound = options_.frames >= 0 ? options_.frames
                          : options_.seconds >= 0
@@ -163,6 +184,19 @@ int App::RunWindow() {
     // Declared after the engine, so the scene's systems leave the engine's frame loop before it goes.
     std::unique_ptr<game::GameScene> gameScene;
     const Pointer pointer = BuildScene(engine, gameScene);
+    // The script's input is fed as in a headless run, on the real clock: each command waits out its
+    // frames or seconds of the frames the window really draws.
+    engine::SceneDump dump(engine.scene());
+    dump.SetSizes({kDesignWidth, kDesignHeight}, {static_cast<float>(w), static_cast<float>(h)});
+    std::unique_ptr<engine::ScriptRunner> runner;
+    if (!MakeRunner(engine, pointer, dump, runner, exitCode)) {
+      gameScene.reset();
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      return exitCode;
+    }
+    const bool bounded = options_.frames >= 0 || options_.seconds >= 0;
+    double played = 0;
     bool pressed = false;
     auto toScreen = [&](int x, int y) { return engine::Vec2{static_cast<float>(x), static_cast<float>(h - y)}; };
     auto last = std::chrono::steady_clock::now();
@@ -194,9 +228,22 @@ int App::RunWindow() {
       const auto now = std::chrono::steady_clock::now();
       const double elapsed = std::chrono::duration<double>(now - last).count();
       last = now;
+      if (runner) {
+        std::string error;
+        if (!runner->BeforeFrame(elapsed, error)) {
+          engine::PlatformLog::Error("script " + options_.script + ": " + error);
+          exitCode = 3;
+          running = false;
+        } else if (runner->finished() && !bounded) {
+          running = false;
+        }
+      }
       engine.Tick(elapsed);
-      const bool lastFrame = !running || (options_.frames >= 0 && engine.loop().time().frameCount >=
-                                                                       static_cast<uint64_t>(options_.frames));
+      played += elapsed;
+      const bool lastFrame =
+          !running ||
+          (options_.frames >= 0 && engine.loop().time().frameCount >= static_cast<uint64_t>(options_.frames)) ||
+          (options_.seconds >= 0 && played >= options_.seconds);
       // The picture is read before it is presented: after that the back buffer is undefined.
       if (lastFrame && !options_.screenshot.empty()) WriteScreenshot(engine, options_.screenshot);
       engine.device()->Present();
@@ -216,11 +263,21 @@ int App::Run() {
     std::fprintf(stderr, "cannot open the log file %s\n", options_.logFile.c_str());
     return 2;
   }
-  for (const std::string& dir : {paths_.persistentData, paths_.temporaryCache}) {
-    if (const engine::Status s = engine::Files::CreateDirectory(dir); !s) {
-      engine::PlatformLog::Error("storage: " + s.Message());
-      return 2;
-    }
+  // The shared random numbers (the carousel's start roll, ...) differ from launch to launch unless a
+  // seed is asked for; the log names the seed, so a run can be repeated.
+  const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+  engine::Random::InitState(seed);
+  engine::PlatformLog::Info("random seed: " + std::to_string(seed));
+  // Neither folder keeps the game from starting. The cache is disposable: without it every download is
+  // fetched again. Without the persistent folder the game runs, and says that nothing it does is kept.
+  if (const engine::Status s = UsableFolder(paths_.temporaryCache); !s) {
+    engine::PlatformLog::Warning("storage: the cache folder cannot be used (" + s.Message() +
+                                 "): the game runs without a cache");
+  }
+  if (const engine::Status s = UsableFolder(paths_.persistentData); !s) {
+    engine::PlatformLog::Error("storage: the data folder cannot be written (" + s.Message() +
+                               "): progress will not be kept");
   }
   if (!options_.headless) return RunWindow();
   const int w = options_.width ? options_.width : kDesignWidth;

@@ -12,7 +12,9 @@
 
 namespace engine {
 class Engine;
-}
+class SceneDump;
+class ScriptRunner;
+}  // namespace engine
 namespace game {
 class GameScene;
 }
@@ -35,6 +37,10 @@ class App {
   };
   int RunHeadless(engine::Engine& engine, const Pointer& pointer, game::GameScene* scene);
   int RunWindow();
+  /// The input script's runner over `dump` (none without --script); false with the exit code set when
+  /// the script cannot be read or parsed.
+  bool MakeRunner(engine::Engine& engine, const Pointer& pointer, engine::SceneDump& dump,
+                  std::unique_ptr<engine::ScriptRunner>& runner, int& exitCode);
   bool WriteScreenshot(engine::Engine& engine, const std::string& path);
   bool WriteDump(engine::Engine& engine, const std::string& path);
   /// Builds the scene to show and returns how its pointer input is fed. The game's scene (none for the

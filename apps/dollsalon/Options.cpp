@@ -1,7 +1,10 @@
 #include "apps/dollsalon/Options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/net/Uri.h"
 
 namespace dollsalon {
 namespace {
@@ -22,6 +25,17 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
+// The addresses are used as given: a relative or schemeless one would only fail later, as a failed
+// download the player cannot tell from a server that is down.
+bool CheckAddress(const std::string& flag, const std::string& url, std::string& error) {
+  std::string why;
+  const auto uri = engine::Uri::Parse(url, &why);
+  const bool bare = !url.empty() && url.front() == '/';  // a path, which the parser takes as a file
+  if (uri && !bare && (uri->Scheme() == "http" || uri->Scheme() == "https" || uri->Scheme() == "file")) return true;
+  error = flag + " needs an absolute http://, https:// or file:// address, not '" + url + "'";
+  return false;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -35,14 +49,16 @@ Usage: dollsalon [options]
   --content-url URL   base address of the content bundles (default: the built-in sample content)
   --api-url URL       base address of the game server (default: none; online features stay offline)
   --headless          no window and no audio device; a fixed 1/60 s frame, run as fast as possible
-  --frames N          headless: stop after N frames
-  --seconds S         headless: stop after S seconds of game time
+  --frames N          stop after N frames
+  --seconds S         stop after S seconds (game time headless, the real clock in a window)
   --script FILE       feed input from a script (see README: wait, tap, drag, tap-object,
-                      screenshot, dump)
+                      screenshot, dump); the run ends with it unless bounded
   --screenshot FILE   write the last frame as PNG when the run ends
   --size WxH          screen size in pixels (default 1080x1920 headless; fitted to the display
                       in a window)
   --log FILE          also append every log line to FILE
+  --seed N            seed the random numbers with N (default: from the clock, so each launch
+                      differs); tests and screenshots use a fixed one
   --game              run the game (the default)
   --demo              show the engine's demonstration scene instead of the game
   --help              this text
@@ -98,6 +114,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--seconds needs a number, not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v.front() == '-' || end != v.c_str() + v.size() || errno == ERANGE) {
+        error = "--seed needs a whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       if (!ParseSize(v, o.width, o.height)) {
@@ -108,6 +134,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  for (const auto& [flag, url] : {std::pair<const char*, const std::string&>{"--config-url", o.configUrl},
+                                  {"--content-url", o.contentUrl},
+                                  {"--api-url", o.apiUrl}}) {
+    if (!url.empty() && !CheckAddress(flag, url, error)) return std::nullopt;
   }
   return o;
 }

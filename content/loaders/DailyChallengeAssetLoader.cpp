@@ -61,7 +61,10 @@ engine::Task<DailyChallengeAssetLoader::InfoPtr> DailyChallengeAssetLoader::Load
   AssetLoaderHelper::BundlePtr bundle;
   std::exception_ptr failure;
   try {
-    if (listed != nullptr) {
+    if (listed != nullptr && listed->mainBundleInfo.url.empty()) {
+      // Listed, but refused an address (its names are not plain): there is nothing to load.
+      engine::PlatformLog::Error("date '" + datingId + "' has no address; nothing is loaded");
+    } else if (listed != nullptr) {
       BundleInfo info = listed->mainBundleInfo;
       bundle = co_await AssetLoaderHelper::DownloadAssetBundle(info, ProgressReport());
     } else {

@@ -80,6 +80,12 @@ engine::Task<AssetBundleHandle> DollSetAssetLoader::GetAssetBundle(std::string s
 
 engine::Task<AssetLoaderHelper::BundlePtr> DollSetAssetLoader::GetDollSetAssetBundle(std::string setName,
                                                                                     ProgressReport progress) {
+  if (!IsPlainContentName(setName)) {
+    // Refused, but held as an empty handle all the same: every get is paired with its caller's release.
+    engine::PlatformLog::Error("doll set name '" + setName + "' refused: it must be a plain name");
+    mapHadles_[setName].push(AssetBundleHandle());
+    co_return nullptr;
+  }
   AssetBundleHandle handle = co_await GetAssetBundle(setName, std::move(progress));
   AssetLoaderHelper::BundlePtr bundle = handle.Bundle;
   mapHadles_[setName].push(std::move(handle));

@@ -158,6 +158,11 @@ Status Files::WriteAllBytes(const std::string& path, std::span<const uint8_t> by
   if (::fsync(fd.Get()) != 0) return fail(ErrnoText("cannot flush", temp));
   if (!fd.Close()) return fail(ErrnoText("cannot close", temp));
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail(ErrnoText("cannot replace", path));
+  // The rename lives in the folder: flushed too, a power cut keeps the old file or the new one. A file
+  // system that cannot flush a folder has nothing more to offer; the new content is written either way.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Valid()) (void)::fsync(dir.Get());
   return Status::Ok();
 }
 

@@ -185,5 +185,34 @@ TEST_F(ContentLoadersTest, ADateIsLoadedOnceWhileOverlappingCallsShareTheLoad) {
   EXPECT_TRUE(refused.IsFaulted());
 }
 
+TEST_F(ContentLoadersTest, AListedDateWithoutAnAddressAnswersNothingAndADollSetRefusedByNameStillPairsItsRelease) {
+  DatesList dates;
+  dates.resources = DailyChallengesResources();
+  DatingDailyChallengeResources odd;
+  odd.datingId = "odd";
+  odd.mainBundleInfo.name = "../odd_datingdailychallenge";
+  dates.resources->datingChallenges = {odd};
+  DailyChallengeAssetLoader dating(dates, progress_, kBase);
+  engine::ScopedLogCapture log;
+  dating.FillUrlsOnConfig(*dates.resources);
+  auto date = dating.LoadDatingChallengePreview("odd");
+  Finish(date);
+  ASSERT_TRUE(date.IsSucceeded()) << "a listed date without an address is no programming error";
+  EXPECT_EQ(date.GetResult(), nullptr);
+  EXPECT_TRUE(web_.Requests().empty());
+
+  DollSetConfigLoader config([] {}, [] {});
+  config.OnSuccessDownload(R"({"dollSetList":[]})");
+  DollSetAssetLoader sets(config, progress_, kBase);
+  auto set = sets.GetStickerDollSet("../evil", {});
+  Finish(set);
+  ASSERT_TRUE(set.IsSucceeded());
+  EXPECT_EQ(set.GetResult(), nullptr);
+  EXPECT_EQ(sets.HeldCount("../evil"), 1u);
+  sets.ReleaseStickerDollSet("../evil");
+  EXPECT_EQ(sets.HeldCount("../evil"), 0u);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "for realese not found"));
+}
+
 }  // namespace
 }  // namespace game

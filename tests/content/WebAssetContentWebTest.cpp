@@ -85,5 +85,32 @@ TEST_F(WebAssetContentWebTest, BodiesErrorsPicturesAndFileCopiesComeThroughTheWe
   EXPECT_THROW(blank.GetResult(), std::invalid_argument);
 }
 
+TEST_F(WebAssetContentWebTest, OnlyTheBuiltInContentsFilesAreReadAndOtherFileAddressesFailUnread) {
+  const auto content = root_ / "builtin";
+  std::filesystem::create_directories(content / "config");
+  ASSERT_TRUE(engine::Files::WriteAllText((content / "config/doll.json").string(), R"({"ok":1})"));
+  ASSERT_TRUE(engine::Files::WriteAllText((root_ / "secret.txt").string(), "device's own file"));
+  std::filesystem::create_directory_symlink(root_, content / "link");
+  auto get = [&](const std::string& url) {
+    ContentWebRequest request;
+    request.url = url;
+    return Get(std::move(request));
+  };
+  web_.SetLocalContentRoots({content.string() + "/"});
+  const ContentWebResult inside = get("file://" + (content / "config/doll.json").string());
+  EXPECT_TRUE(inside.ok) << inside.error;
+  EXPECT_EQ(inside.Text(), R"({"ok":1})");
+  for (const std::string& url : {"file://" + (root_ / "secret.txt").string(), (root_ / "secret.txt").string(),
+                                 "file://" + (content / "config/../../secret.txt").string(),
+                                 "file://" + (content / "link/secret.txt").string(), std::string("file:///etc/passwd")}) {
+    SCOPED_TRACE(url);
+    const ContentWebResult outside = get(url);
+    EXPECT_FALSE(outside.ok);
+    EXPECT_TRUE(outside.bytes.empty());
+    EXPECT_NE(outside.error.find("outside the built-in content"), std::string::npos) << outside.error;
+  }
+  EXPECT_TRUE(transport_.Sent().empty());
+}
+
 }  // namespace
 }  // namespace game

@@ -25,7 +25,7 @@ TEST_F(MainMenuModesTest, TheDefaultGroupShowsAtOnceAndHiddenGroupsRestOffTheScr
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(Shown(2));
   EXPECT_EQ(Top(0), (engine::Vec2{0, 700}));
-  EXPECT_EQ(Bottom(0), (engine::Vec2{0, -800})) << "a shown bottom part stands at minus its rest y";
+  EXPECT_EQ(Bottom(0), (engine::Vec2{0, 800})) << "a shown bottom part stands at its rest y";
   EXPECT_EQ(Top(1), (engine::Vec2{0, 960}));
   EXPECT_EQ(Bottom(1), (engine::Vec2{0, -960}));
 }
@@ -46,7 +46,7 @@ TEST_F(MainMenuModesTest, FromDefaultToDatingThreeHalfSecondSlidesRunOneAfterThe
   EXPECT_GT(Top(1).y, 700);
   Frames(20);
   EXPECT_FLOAT_EQ(Top(1).y, 700);
-  EXPECT_FLOAT_EQ(Bottom(1).y, -800);
+  EXPECT_FLOAT_EQ(Bottom(1).y, 800);
   EXPECT_TRUE(Shown(1));
   EXPECT_FALSE(Shown(0));
 }

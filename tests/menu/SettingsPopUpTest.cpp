@@ -8,7 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/IButtonClickTracker.h"
+#include "foundation/DebugLog.h"
 #include "menu/MainMenuButtons.h"
+#include "menu/PopUpServices.h"
 #include "menu/SettingsPopUp.h"
 #include "tests/menu/PopUpFixture.h"
 
@@ -346,6 +348,18 @@ TEST_F(SettingsTest, PrivacyAndTermsLinksOpenThePlatformsAddresses) {
   engine::PointerEventData e;
   terms.OnPointerClick(e);
   EXPECT_EQ(urls.opened, (std::vector<std::string>{kPrivacyUrl, kTermsUrl, kTermsUrl}));
+}
+
+}  // namespace
+namespace {
+
+TEST(MenuPopUpServicesTest, ALinkWithoutAnAddressSaysSoWithTheGamesDebugLogOff) {
+  DebugLog::SetEnable(false);
+  engine::ScopedLogCapture capture;
+  MenuPopUpServices services;
+  services.OpenUrl("", "the privacy policy");
+  DebugLog::SetEnable(true);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "No address to open for the privacy policy"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -163,6 +164,19 @@ TEST_F(DeviceDataE2eTest, AReplyThatIsNotAConfigLeavesTheCachedConfigAndTheGameS
   GameLaunch offline(options_);
   ASSERT_TRUE(RunToTheMainMenu(offline));
   EXPECT_EQ(engine::Files::ReadAllText(cached).value_or(""), good);
+}
+
+TEST_F(DeviceDataE2eTest, UnfinishedWritesOfAKilledRunAreGoneOnceTheGameStarts) {
+  const std::vector<std::string> left = {options_.paths.preferencesFile + ".tmp-1-7",
+                                         options_.paths.persistentData + "/saves/dollsSave.json.tmp-1-2",
+                                         options_.paths.persistentData + "/UnlockedItems.json.tmp-99999-0",
+                                         options_.paths.temporaryCache + "/bundles/doll.dsb.12.part"};
+  for (const std::string& file : left) ASSERT_TRUE(engine::Files::WriteAllText(file, "half"));
+  ASSERT_TRUE(engine::Files::WriteAllText(options_.paths.persistentData + "/saves/keep.json", "{}"));
+  GameLaunch game(options_);
+  for (const std::string& file : left) EXPECT_FALSE(engine::Files::Exists(file)) << file;
+  EXPECT_TRUE(engine::Files::Exists(options_.paths.persistentData + "/saves/keep.json"));
+  ASSERT_TRUE(RunToTheMainMenu(game));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "engine/platform/Files.h"
+#include "engine/platform/StaleTemporaries.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TempFolder.h"
@@ -127,6 +130,27 @@ TEST(Files, CombineJoinsWithOneSlash) {
   EXPECT_EQ(Files::Combine("", "b"), "b");
   EXPECT_EQ(Files::Combine("a", ""), "a");
   EXPECT_EQ(Files::Combine("a", "/abs"), "/abs");
+}
+
+TEST(Files, StaleTemporariesOfKilledWritesAreRemovedAndNothingElse) {
+  TempFolder temp;
+  const std::string mine = ".tmp-" + std::to_string(::getpid()) + "-4";
+  const std::vector<std::string> stale = {"prefs.json.tmp-12345-0", "saves/dollsSave.json.tmp-1-99",
+                                          "cache/bundles/doll.dsb.17.part"};
+  const std::vector<std::string> kept = {"prefs.json", "saves/dollsSave.json", "saves/a.tmp", "notes.tmp-x-1",
+                                         "saves/b.json" + mine, "cache/part", "cache/x.part", "cache/.7.part",
+                                         "saves/.tmp-1-2"};
+  for (const auto& name : stale) ASSERT_TRUE(Files::WriteAllText(temp / name, "left by a kill"));
+  for (const auto& name : kept) ASSERT_TRUE(Files::WriteAllText(temp / name, "kept"));
+  std::vector<std::string> removed = RemoveStaleTemporaries(temp.Path());
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> expected;
+  for (const auto& name : stale) expected.push_back(temp / name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  for (const auto& name : stale) EXPECT_FALSE(Files::Exists(temp / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(Files::Exists(temp / name)) << name;
+  EXPECT_TRUE(RemoveStaleTemporaries(temp / "missing").empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "foundation/ConfirmPopUp.h"
 #include "foundation/PopUp.h"
 #include "menu/photo/ScreenShotRenderController.h"
+#include "scene/DressUpPanelAssembly.h"
 #include "scene/PopUpKit.h"
 #include "scene/PopUpSprites.h"
 
@@ -128,11 +129,11 @@ void FillDressUpLayouts(PositionsSettings& layouts) {
   for (PositionsSetting* shape :
        {&layouts.ratio3X4, &layouts.ratio9X16, &layouts.ratio9X18, &layouts.ratio9X20, &layouts.ratio10X16}) {
     MiddleButtonsSettings& row = shape->dressUpSettings.middleButtonsSettings;
-    row.startPosWhenThree = -1.5f;
-    row.startPosWhenTwo = -0.75f;
+    row.startPosWhenThree = -1.25f;
+    row.startPosWhenTwo = -0.625f;
     row.startPosWhenOne = 0;
-    row.offset = 1.5f;
-    row.offsetForNextPrevBtn = 1.25f;
+    row.offset = 1.25f;
+    row.offsetForNextPrevBtn = 1.05f;
     row.scale = 0.8f;
     // Zoomed in three times on her face: the tap area is the face, in the doll's own units.
     shape->dressUpSettings.dollColliderSize = {1.4f, 2.0f};
@@ -224,6 +225,7 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   parts.screen = &screen;
 
   auto& controller = root.AddComponent<DressUpController>();
+  BuildDressUpPanel(scene, controller, root, canvasObject);
   controller.screenSettings = &screen;
   controller.zoomController = &zoom;
   controller.dollHolder = &holder;

@@ -50,6 +50,8 @@
 #include "scene/CareScreenAssembly.h"
 #include "scene/GameFiles.h"
 #include "scene/DressUpAssembly.h"
+#include "scene/DressUpPanelAssembly.h"
+#include "dressup/DressUpPanelComponents.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
@@ -152,6 +154,7 @@ void ResetGameProcessStateForTests() {
   GManager::ResetForTests();
   Saves::SaveManager::ResetForTests();
   MarketSettings::ResetForTests();
+  ResetServicesForTests();
   GameDataManagerRemote::ResetRunState();
   DownloadManager::ResetForTests();
   AssetLoaderHelper::ResetForTests();
@@ -183,6 +186,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   // The game's own components that downloaded doll templates carry.
   g.components_.Register<DollInMainMenu>("DollInMainMenu");
   g.components_.Register<PointerClickHandlerWithDoll>("PointerClickHandlerWithDoll");
+  RegisterDressUpPanelComponents(g.components_);
   RegisterCareComponents(g.components_);
   g.bundleCache_ = std::make_unique<engine::BundleDownloadCache>(options.paths.temporaryCache + "/bundles");
   WebAssetLoader::Configure({.transport = transport,
@@ -225,7 +229,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                     .storeName = StoreName(options.store),
                                     .analyticsIds = [] { return SceneServices::AnalyticsIds(); }});
   g.services_ = std::make_unique<SceneServices>(SceneServicesOptions{
-      .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
+      .enabled = options.platformServices, .store = options.store, .packageId = options.packageId, .deviceUniqueId = device.uniqueId,
       .preferences = &g.prefs_, .gameData = &g.gameData_, .clock = &g.clock_,
       .isInitialDownload = [&g] { return g.downloadManager_ == nullptr || DownloadManager::IsInitialDownload(); }});
 
@@ -321,6 +325,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   }
   FillMainMenuLayouts(*menu.settings);
   FillDressUpLayouts(menu.settings->positionsSettings);
+  FillDressUpPanelLayouts(menu.settings->positionsSettings);
   // Every screen reads its layout from the one chosen for the device's screen shape.
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
@@ -358,10 +363,13 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
     downloads.paths.privacyPolicyUrl = options.privacyPolicyUrl;
     downloads.paths.termsOfUseUrl = options.termsOfUseUrl;
     downloads.platform = &market.GetPlatform();
+    downloads.makeCrossPromoLoader = g.services_->CrossPromoLoaderFactory();
     downloads.progress = g.progress_;
     g.downloadManager_ = std::make_unique<DownloadManager>(std::move(downloads));
     g.downloads = &scene.CreateGameObject("DownloadManager").AddComponent<StartupDownloadsComponent>(*g.downloadManager_);
   }
+
+  const DressUpCatalogues catalogues = PlaceDressUpCatalogues(scene, options.sampleContentDir);
 
   // The root comes last and wakes with every reference in place.
   engine::GameObject& rootObject = scene.CreateGameObject("GManager");
@@ -374,6 +382,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.audioManager = g.audio;
   fields.companyLogo = g.logo;
   fields.gameController = g.gameController;
+  fields.petsManager = catalogues.pets;
+  fields.categoryAnimationManager = catalogues.animations;
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
   fields.dailyTasksManager = g.dailyTasks.manager;

@@ -88,6 +88,9 @@ struct GameSceneOptions {
   /// What opens an address in the system's browser; null: the desktop's handler.
   engine::IUrlOpener* urlOpener = nullptr;
   std::string packageId = "com.dollsalon.game";
+  /// The platform services (tracker, analytics, consent, notifications, ads, offers, rate-us); off only
+  /// to measure what they cost.
+  bool platformServices = true;
   std::string version = "1.0";
   /// Where the photos the player keeps are copied; empty: the desktop's pictures folder (XDG).
   std::string picturesFolder;

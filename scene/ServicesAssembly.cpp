@@ -1,18 +1,30 @@
 #include "scene/ServicesAssembly.h"
 
+#include <random>
+
 #include "app/root/GManager.h"
 #include "engine/core/Scene.h"
 #include "engine/notify/DesktopNotifier.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/video/VideoPlayer.h"
+#include "foundation/ActionButton.h"
 #include "foundation/ConfirmPopUp.h"
 #include "foundation/EventBus.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/bus/IEventsSender.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/MainMenuServices.h"
+#include "net/WebAssetLoader.h"
 #include "scene/PopUpKit.h"
 #include "scene/PopUpSprites.h"
 #include "services/ServicesRoot.h"
+#include "services/ads/AdNetwork.h"
+#include "services/ads/AdsController.h"
 #include "services/ads/GoogleUMP.h"
+#include "services/crosspromo/CrossPromoLoader.h"
+#include "services/crosspromo/CrossPromoManager.h"
+#include "services/crosspromo/FullScreenAd.h"
 #include "services/notifications/DesktopNotificationService.h"
 #include "services/notifications/NotificationsManager.h"
 #include "services/privacy/PrivacyServices.h"
@@ -56,6 +68,52 @@ ConfirmPopUp& MakeRateUs(PopUpKit& kit) {
   return popUp;
 }
 
+PopUps::AdMob::FullScreenAd& MakeFullScreenAd(PopUpKit& kit) {
+  engine::GameObject& root = kit.Root("FullScreenAd");
+  // The offer fills the design screen (1080 x 1920); the background reaches past any screen shape.
+  auto full = [&kit](engine::GameObject& parent, const std::string& name) -> engine::GameObject& {
+    engine::GameObject& object = kit.Ui(name, parent);
+    PopUpKit::Place(object, {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
+    return object;
+  };
+  engine::GameObject& backgroundObject = kit.Ui("Background", root);
+  PopUpKit::Place(backgroundObject, {{0.5f, 0.5f}, {0, 0}, {4000, 4000}});
+  engine::Image& background = backgroundObject.AddComponent<engine::Image>();
+  background.color = Palette::kWhite;
+  engine::Image& picture = full(root, "FullscreenPicture").AddComponent<engine::Image>();
+  picture.preserveAspect = true;
+  picture.raycastTarget = false;
+  engine::RawImage& surface = full(root, "VideoSurface").AddComponent<engine::RawImage>();
+  surface.raycastTarget = false;
+  engine::Image& overlay = full(root, "VideoOverlay").AddComponent<engine::Image>();
+  overlay.preserveAspect = true;
+  overlay.raycastTarget = false;
+  // The whole offer is the tap that leads to the app; a clear image takes the taps.
+  engine::GameObject& tapArea = full(root, "OfferTap");
+  tapArea.AddComponent<engine::Image>().color = engine::Color{1, 1, 1, 0};
+  tapArea.AddComponent<engine::Button>();
+  engine::GameObject& spinnerObject = kit.Ui("LoadingCircle", root);
+  PopUpKit::Place(spinnerObject, {{0.5f, 0.5f}, {0, 0}, {180, 180}});
+  engine::Image& spinner = spinnerObject.AddComponent<engine::Image>();
+  spinner.sprite = kit.Sprites().retry;
+  spinner.color = Palette::kViolet;
+  spinner.raycastTarget = false;
+  engine::Button& close = kit.IconButton(root, "CloseButton", {{0.5f, 0.5f}, {440, 840}, {120, 120}},
+                                         kit.Sprites().cross, Palette::kViolet);
+
+  auto& popUp = root.AddComponent<PopUps::AdMob::FullScreenAd>();
+  popUp.backgroundImage = &background;
+  popUp.crossPromoPlace = &picture;
+  popUp.crossPromoVideoRender = &surface;
+  popUp.crossPromoVideoOverlay = &overlay;
+  popUp.crossPromoVideoPlace = &root.AddComponent<engine::VideoPlayer>();
+  popUp.loadingCircle = &spinner;
+  popUp.close = &close.gameObject().AddComponent<ActionButton>();
+  popUp.openOffer = &tapArea.AddComponent<ActionButton>();
+  root.SetActive(false);
+  return popUp;
+}
+
 }  // namespace
 
 class SceneServicesState {
@@ -72,6 +130,9 @@ class SceneServicesState {
   std::unique_ptr<StorePageReviewService> review;
   BusDollClicks dollClicks;
   std::unique_ptr<PopUpSprites> sprites;
+  AdsModule::DesktopAdNetwork adNetwork;
+  CrossPromo::CrossPromoManager* crossPromo = nullptr;
+  AdsModule::AdsController* ads = nullptr;
 
   ATTManager* att = nullptr;
   ChildAgreement* childAgreement = nullptr;
@@ -87,6 +148,7 @@ SceneServices::SceneServices(SceneServicesOptions options) : state_(std::make_un
   if (s.options.preferences == nullptr || s.options.gameData == nullptr || s.options.clock == nullptr) {
     throw std::invalid_argument("the scene's services need the preferences, the game data and the clock");
   }
+  if (!s.options.enabled) return;
   s.notificationService = std::make_shared<DesktopNotificationService>(*s.notifier, *s.options.clock);
   s.referrer =
       std::make_unique<StoreInstallReferrer>(*s.options.preferences, s.options.store, s.referrerService);
@@ -100,6 +162,7 @@ SceneServices::~SceneServices() {
 
 std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)>
 SceneServices::NotificationsFactory() {
+  if (!state_->options.enabled) return {};
   NotificationsManagerServices services{.gameData = state_->options.gameData,
                                         .clock = state_->options.clock,
                                         .isInitialDownload = state_->options.isInitialDownload,
@@ -122,6 +185,13 @@ SceneServices::NotificationsFactory() {
   };
 }
 
+void ResetServicesForTests() {
+  AdsModule::AdsController::ResetForTests();
+  // Downloads still in flight when a run ends (an offer's video) would be shared with the next run's.
+  WebAssetLoader::ResetForTests();
+  NativeRateUs::Configure(nullptr, PlatformEnum::PlayMarket);
+}
+
 std::pair<std::string, std::string> SceneServices::AnalyticsIds() {
   std::string attribution, analytics;
   for (IEventsSender* sender : EventBus::GetSubscribers<IEventsSender>().ToList()) {
@@ -133,8 +203,13 @@ std::pair<std::string, std::string> SceneServices::AnalyticsIds() {
   return {attribution, analytics};
 }
 
+std::function<std::unique_ptr<ICrossPromoLoader>()> SceneServices::CrossPromoLoaderFactory() {
+  if (!state_->options.enabled) return {};
+  return [] { return std::make_unique<CrossPromo::CrossPromoLoader>(); };
+}
+
 IDollClickTracker* SceneServices::DollClicks() {
-  return &state_->dollClicks;
+  return state_->options.enabled ? &state_->dollClicks : nullptr;
 }
 
 IUserConsent* SceneServices::Consent() {
@@ -143,6 +218,7 @@ IUserConsent* SceneServices::Consent() {
 
 void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpener& urlOpener) {
   SceneServicesState& s = *state_;
+  if (!s.options.enabled) return;
   engine::GameObject& object = scene.CreateGameObject("PlatformServices");
   s.att = &object.AddComponent<ATTManager>();
   s.childAgreement = &object.AddComponent<ChildAgreement>();
@@ -162,9 +238,22 @@ void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpe
       urlOpener, "https://play.google.com/store/apps/details?id=" + s.options.packageId);
   NativeRateUs::Configure(s.review.get(), s.options.store);
 
+  s.crossPromo = &object.AddComponent<CrossPromo::CrossPromoManager>();
+  s.crossPromo->ownCrossPlatformPackage = s.options.packageId;
+  s.crossPromo->SetRandomSeed(std::random_device{}());
+  s.crossPromo->isPackageInstalled = [](const std::string& package) {
+    MarketSettings* market = MarketSettings::Instance();
+    return market != nullptr && market->GetPlatform().IsPackageInstalled(package);
+  };
+  AdsModule::AdMobController& adMob = object.AddComponent<AdsModule::AdMobController>();
+  adMob.network = &s.adNetwork;
+  s.ads = &scene.CreateGameObject("AdsController").AddComponent<AdsModule::AdsController>();
+  s.ads->adMob = &adMob;
+
   s.sprites = std::make_unique<PopUpSprites>();
   PopUpKit kit(scene, *s.sprites);
   popUps.AddPopUp(MakeRateUs(kit));
+  popUps.AddPopUp(MakeFullScreenAd(kit));
 }
 
 void SceneServices::WireRoot(GManager& root) {

@@ -22,12 +22,15 @@ namespace game {
 
 class GameDataManager;
 class GManager;
+class ICrossPromoLoader;
 class IDollClickTracker;
 class IUserConsent;
 class PopUpManager;
 class SceneServicesState;
 
 struct SceneServicesOptions {
+  /// False: nothing of the services is made (what the game is without them).
+  bool enabled = true;
   PlatformEnum store = PlatformEnum::PlayMarket;
   std::string packageId;
   std::string deviceUniqueId;
@@ -37,6 +40,9 @@ struct SceneServicesOptions {
   /// True once the start-up configs are in (or when there is nothing to download).
   std::function<bool()> isInitialDownload;
 };
+
+/// Forgets the services' singletons (a test or benchmark that launches the game again).
+void ResetServicesForTests();
 
 class SceneServices {
  public:
@@ -49,6 +55,8 @@ class SceneServices {
   std::function<std::unique_ptr<INotificationsManager>(NotificationsFamily)> NotificationsFactory();
   /// The analytics senders' ids for the user registration: attribution, analytics.
   static std::pair<std::string, std::string> AnalyticsIds();
+  /// The download manager's cross-promotion loader.
+  std::function<std::unique_ptr<ICrossPromoLoader>()> CrossPromoLoaderFactory();
   /// Sends the carousel's doll picks through the scene's tracker.
   IDollClickTracker* DollClicks();
   /// The settings pop-up's consent button follows this.

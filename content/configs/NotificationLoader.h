@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "content/configs/AbstractTextLoader.h"
+#include "content/configs/ICrossPromoLoader.h"
 #include "content/records/NotificationsConfig.h"
 
 namespace game {
@@ -15,9 +16,6 @@ class INotificationConfigLoader {
   virtual bool IsImagesLoaded() const = 0;
   virtual engine::Task<void> LoadNotificationImages() = 0;
 };
-
-/// The cross-promotion config loader of the platform services.
-using ICrossPromoLoader = ITextLoader;
 
 class NotificationLoader : public AbstractTextLoader, public INotificationConfigLoader {
  public:

@@ -52,7 +52,13 @@ engine::Task<AssetLoaderHelper::BundlePtr> CategoryAnimationManager::Bundle(std:
     co_return bundle;
   }
   AdditionalItemsAssetLoader* loader = DownloadManager::AdditionalItemsLoader();
-  if (loader == nullptr) co_return nullptr;
+  if (loader == nullptr) {
+    // Before the downloads have made their loaders only the application's own bundles can be had; a
+    // shipped name is never one the server lists.
+    auto builtIn = co_await AssetLoaderHelper::GetAssetBundleFromStreamingAssets(
+        std::move(name), AdditionalItemsAssetLoader::CategoryAnimationFolderInStreamingAsset);
+    co_return builtIn;
+  }
   auto bundle = co_await loader->GetCategoryAnimationAssetBundle(std::move(name), std::move(progress));
   co_return bundle;
 }

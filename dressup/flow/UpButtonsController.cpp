@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/root/GManager.h"
+#include "app/root/ICopyLookDataManager.h"
+#include "app/root/IProgressAwards.h"
 #include "app/saves/SaveManager.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
@@ -197,6 +199,9 @@ engine::Task<void> UpButtonsController::Home(engine::Ref<UpButtonsController> se
       }
       if (confirmed) co_await OpenMainMenu();
     } else {
+      if (mode == GameMode::CopyLook) {
+        if (ICopyLookDataManager* source = self->CopyLookSource()) source->OnChallangeQuit();
+      }
       if (mode == GameMode::InstaContestDressup || mode == GameMode::InstaContestVote) {
         engine::PlatformLog::Warning(
             "UpButtonsController: the instant contest is not in the game yet; nothing is told it leaves");

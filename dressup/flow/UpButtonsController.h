@@ -64,6 +64,9 @@ class UpButtonsController final : public engine::ComponentT<UpButtonsController,
 
  private:
   void SyncAllowedButtons(UpButtonsAllow allow);
+  ICopyLookDataManager* CopyLookSource() const {
+    return dependenciesCopyLook ? dependenciesCopyLook->CopyLookManager.get() : nullptr;
+  }
   static engine::Task<void> Home(engine::Ref<UpButtonsController> self);
   static engine::Task<void> Complete(engine::Ref<UpButtonsController> self);
   static engine::Task<void> NextDebounced(engine::Ref<UpButtonsController> self);

@@ -95,19 +95,25 @@ engine::Task<AssetLoaderHelper::BundlePtr> PetsManager::Bundle(std::string petNa
     co_return bundle;
   }
   AdditionalItemsAssetLoader* loader = DownloadManager::AdditionalItemsLoader();
-  if (loader == nullptr) co_return nullptr;
+  if (loader == nullptr) {
+    // Before the downloads have made their loaders only the application's own bundles can be had; a
+    // shipped name is never one the server lists.
+    auto builtIn = co_await AssetLoaderHelper::GetAssetBundleFromStreamingAssets(
+        std::move(petName), AdditionalItemsAssetLoader::PetsFolderInStreamingAsset);
+    co_return builtIn;
+  }
   auto bundle = co_await loader->GetPetAssetBundle(std::move(petName), std::move(progress));
   co_return bundle;
 }
 
-engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>>
-PetsManager::GetPetsPictureAndColors(std::string petName) {
+engine::Task<PetPictureAndColors> PetsManager::GetPetsPictureAndColors(std::string petName) {
   AssetLoaderHelper::BundlePtr bundle = co_await Bundle(petName, nullptr);
-  std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>> result;
+  PetPictureAndColors result;
   if (!bundle) co_return result;
-  result.first = bundle->TryLoadAsset<engine::Sprite>(petName + "_preview.png");
+  result.bundleFound = true;
+  result.picture = bundle->TryLoadAsset<engine::Sprite>(petName + "_preview.png");
   if (auto colors = bundle->TryLoadAsset<engine::SettingsAsset>("PetColor"))
-    result.second = ReadColors(*colors);
+    result.colors = ReadColors(*colors);
   bundle->Unload(false);
   co_return result;
 }
@@ -121,7 +127,7 @@ engine::Task<void> PetsManager::OnPetLoad(std::string petName) {
   }
   engine::Ref<PetsManager> self(this);
   std::exception_ptr failure;
-  std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>> art;
+  PetPictureAndColors art;
   try {
     art = co_await GetPetsPictureAndColors(petName);
   } catch (...) {
@@ -130,8 +136,10 @@ engine::Task<void> PetsManager::OnPetLoad(std::string petName) {
   if (!self) co_return;
   pending_.erase(id);
   if (failure) std::rethrow_exception(failure);
+  // A pet whose bundle cannot be had could be neither shown nor put on: it stays out of the catalogue.
+  if (!art.bundleFound) throw std::runtime_error("PetsManager: the bundle of " + petName + " cannot be had");
   if (IsCatalogued(id)) throw std::invalid_argument("PetsController, OnPetLoad, " + petName);
-  petsSettings.push_back({id, PreviewItem(id, Category::pet, art.first, true), art.second});
+  petsSettings.push_back({id, PreviewItem(id, Category::pet, art.picture, true), art.colors});
   std::stable_sort(petsSettings.begin(), petsSettings.end(),
                    [](const PetSettings& a, const PetSettings& b) { return a.Id < b.Id; });
 }

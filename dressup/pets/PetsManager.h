@@ -23,6 +23,14 @@ struct PetsColors {
   std::vector<engine::Color> colors;
 };
 
+/// What a pet's bundle shows of it in the catalogue.
+struct PetPictureAndColors {
+  std::shared_ptr<engine::Sprite> picture;
+  std::optional<PetsColors> colors;
+  /// False when the bundle itself could not be had.
+  bool bundleFound = false;
+};
+
 /// One catalogued pet.
 struct PetSettings {
   int Id = 0;
@@ -70,8 +78,7 @@ class PetsManager : public engine::ComponentT<PetsManager, EntityBehaviour>, pub
   /// The number after the name's last '_'; throws std::invalid_argument when there is none.
   static int GetPetId(const std::string& petName);
   /// The preview picture and the default colours in the pet's bundle (no colours when it has none).
-  engine::Task<std::pair<std::shared_ptr<engine::Sprite>, std::optional<PetsColors>>> GetPetsPictureAndColors(
-      std::string petName);
+  engine::Task<PetPictureAndColors> GetPetsPictureAndColors(std::string petName);
 
  protected:
   void Awake() override;

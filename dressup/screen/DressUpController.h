@@ -71,6 +71,7 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
   MiddleButtonsController* MiddleButtons() const { return middleButtonsController.get(); }
   IPreviewItemPanel* PreviewItems() const { return previewItemController.get(); }
   IPetsController* Pets() const { return petsController.get(); }
+  IPaletteController* Palette() const { return paletteController.get(); }
   CategoryAnimationController* CategoryAnimations() const { return categoryAnimationController.get(); }
   bool IsInitialize() const { return isInitialize; }
   Category CurrentCategory() const { return currentCategory; }

@@ -64,4 +64,5 @@ void ZTracker::SendCompletedAction(const std::string& action, const ZTrackerPara
   SendCustomEvent(EVENT_COMPLETED_ACTION, &localParamDict);
 }
 
+
 }  // namespace game

@@ -4,6 +4,7 @@
 // made with the application root; it joins the bus under IZTracker for as long as it lives, and is the
 // tracker the UI buttons and the main menu's carousel report to.
 
+#include <map>
 #include <string>
 
 #include "foundation/IButtonClickTracker.h"
@@ -12,7 +13,9 @@
 
 namespace game {
 
-class ZTracker final : public IZTracker, public IButtonClickTracker, public IDollClickTracker {
+class ZTracker final : public IZTracker,
+                       public IButtonClickTracker,
+                       public IDollClickTracker {
  public:
   static constexpr const char* EVENT_BUTTON_CLICK = "button_click";
   static constexpr const char* EVENT_DOLL_CLICK = "doll_click";

@@ -23,8 +23,12 @@ class RecordingAnimations final : public ICategoryAnimationManager {
   std::vector<PreviewItem> GetPreviewIcons() override { return inner_.GetPreviewIcons(); }
   std::vector<int> GetAvaliableItemIds() override { return inner_.GetAvaliableItemIds(); }
   engine::Task<int> GetRandomLockedAnimation() override { return inner_.GetRandomLockedAnimation(); }
-  engine::Task<void> OnCategoryAnimationLoaded(std::string name) override { return inner_.OnCategoryAnimationLoaded(name); }
-  void OnCategoryAnimationsListLoaded(const std::vector<std::string>& names) override { inner_.OnCategoryAnimationsListLoaded(names); }
+  engine::Task<void> OnCategoryAnimationLoaded(std::string name) override {
+    return inner_.OnCategoryAnimationLoaded(name);
+  }
+  void OnCategoryAnimationsListLoaded(const std::vector<std::string>& names) override {
+    inner_.OnCategoryAnimationsListLoaded(names);
+  }
   engine::Task<CategoryAnimationSpine*> GetItem(int id, ProgressReport progress) override {
     CategoryAnimationSpine* item = co_await inner_.GetItem(id, std::move(progress));
     if (item != nullptr) handedOut.emplace_back(&item->gameObject());
@@ -96,7 +100,8 @@ TEST_F(DollCompanionsTest, ASavedPetComesBackInItsColoursAndKeepsThemAcrossSwitc
   pets.SetPet(1);
   EXPECT_EQ(doll.PetData().PetId(), 1);
   EXPECT_FALSE(Shown(pets.PetCopy(3)));
-  EXPECT_NE(doll.PetData().PetState().PetSkeletonState().SlotPartColors().at(1), red) << "pet 1's own colours";
+  EXPECT_NE(doll.PetData().PetState().PetSkeletonState().SlotPartColors().at(1), red)
+      << "pet 1's own colours";
   pets.SetPet(3);
   EXPECT_EQ(doll.PetData().PetState().PetSkeletonState().SlotPartColors().at(1), red);
   EXPECT_EQ(skeleton->FindSlot("body_f1")->GetColor(), red);
@@ -143,7 +148,8 @@ TEST_F(DollCompanionsTest, AStoredAnimationIsShownAfterThePreloadEvenWhenLocked)
     Finish(preload);
     driver_.StepUntil([&] { return animations.ActiveItem() != nullptr; }, 60);
     ASSERT_NE(animations.ActiveItem(), nullptr);
-    EXPECT_EQ(animations.ActiveItem()->gameObject().name(), "Animation_0" + std::to_string(stored) + "(Clone)");
+    EXPECT_EQ(animations.ActiveItem()->gameObject().name(),
+              "Animation_0" + std::to_string(stored) + "(Clone)");
     EXPECT_TRUE(Shown(animations.ActiveItem()));
     EXPECT_EQ(holder->Animation(), animations.ActiveItem());
     animations.Dispose();
@@ -161,7 +167,8 @@ TEST_F(DollCompanionsTest, ALaterChoiceWinsOverAnAnimationStillOnItsWay) {
   EXPECT_EQ(animations.ActiveItem()->gameObject().name(), "Animation_04(Clone)");
   EXPECT_EQ(doll.CatogorySettings().at(Category::animation), 4);
   int shown = 0;
-  for (auto* a : scene_.FindObjectsOfType<CategoryAnimationSpine>(true)) shown += a->gameObject().activeInHierarchy();
+  for (auto* a : scene_.FindObjectsOfType<CategoryAnimationSpine>(true))
+    shown += a->gameObject().activeInHierarchy();
   EXPECT_EQ(shown, 1) << "3 arrived hidden";
 }
 
@@ -178,7 +185,8 @@ TEST_F(DollCompanionsTest, TakingOffAnAnimationStillOnItsWayClearsTheChoiceAndTh
   driver_.Step(30);
   EXPECT_EQ(animations.ActiveItem(), nullptr);
   EXPECT_EQ(holder->Animation(), nullptr);
-  for (auto* a : scene_.FindObjectsOfType<CategoryAnimationSpine>(true)) EXPECT_FALSE(a->gameObject().activeInHierarchy());
+  for (auto* a : scene_.FindObjectsOfType<CategoryAnimationSpine>(true))
+    EXPECT_FALSE(a->gameObject().activeInHierarchy());
   // Another animation that was never placed changes nothing.
   doll.SetCatogorySettings(Category::animation, 2);
   animations.RemoveItem(4);

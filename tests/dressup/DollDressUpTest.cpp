@@ -255,3 +255,28 @@ TEST_F(DollDressUpTest, TheHolderMakesTheDollUnderItselfAndResetForgetsWithoutDe
 
 }  // namespace
 }  // namespace game::dressuptest
+
+namespace game::dressuptest {
+namespace {
+
+// A record of an older version, or one another player sent, may carry no pet state (or a null one); it
+// reads as a new pet state, so the pet's default colours are taken when it is shown.
+TEST(PetRecordTest, ARecordWithoutAPetStateReadsAsANewOne) {
+  for (const char* text : {R"({"dollName":"anna","petData":{"petId":3}})",
+                           R"({"dollName":"anna","petData":{"petId":3,"petState":null}})",
+                           R"({"dollName":"anna","petData":null})"}) {
+    SCOPED_TRACE(text);
+    DollData fromJson;
+    const engine::Status read = ReadRecordJson(text, fromJson);
+    ASSERT_TRUE(read) << read.Message();
+    EXPECT_FALSE(fromJson.PetData().PetState().Initialized());
+    EXPECT_TRUE(fromJson.PetData().PetState().PetSkeletonState().SlotPartColors().empty());
+    DollData fromFile;
+    if (record_text::TryReadRecordText(text, fromFile)) {
+      EXPECT_FALSE(fromFile.PetData().PetState().Initialized());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game::dressuptest

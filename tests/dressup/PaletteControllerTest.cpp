@@ -60,7 +60,8 @@ class PaletteControllerTest : public ::testing::Test {
     auto& hue = hueObject.AddComponent<HueSlider>();
     bar(hue, hueObject);
     leftPanel.hueSlider = &hue;
-    for (int i = 0; i < 4; ++i) leftPanel.buttonNumbersPos.emplace_back(&object("Place", leftPanel.data.Get()));
+    for (int i = 0; i < 4; ++i)
+      leftPanel.buttonNumbersPos.emplace_back(&object("Place", leftPanel.data.Get()));
     engine::GameObject& right = object("Right");
     auto& rightPanel = right.AddComponent<RightSliders>();
     rightPanel.hidePoint = &object("RightHide");
@@ -180,7 +181,8 @@ TEST_F(PaletteControllerTest, DraggingAHandleStopsAtTheBarsEndsAndRecoloursThePa
   mover.OnDrag({0, 10, 0});
   EXPECT_NEAR(HandleValue(*value), 1.0f, 1e-5);
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].second, (engine::Color{0, 0, 0, 1})) << "a handle at the top of the value bar is black";
+  EXPECT_EQ(changes[0].second, (engine::Color{0, 0, 0, 1}))
+      << "a handle at the top of the value bar is black";
   mover.OnDrag({0, -10, 0});
   EXPECT_NEAR(HandleValue(*value), 0.0f, 1e-5);
   EXPECT_NEAR(palette->CurrentColors()[0].V, 1.0f, 1e-5);

@@ -122,6 +122,8 @@ TEST_F(PetCatalogueTest, APetPictureThatCannotBeHadFailsInsteadOfWaitingForEver)
   // Its download ends without a bundle: the request fails at once.
   auto load = manager.OnPetLoad("pet_007");
   Finish(load);
+  EXPECT_TRUE(load.IsFaulted()) << "a pet without its bundle is not catalogued";
+  EXPECT_TRUE(manager.Catalogue().empty());
   Finish(picture, 10);
   EXPECT_TRUE(picture.IsFaulted());
 

@@ -22,7 +22,8 @@ class Marks final : public IPanelItemMarks {
  public:
   bool IsUnlockItem(Category category, int id) override { return unlocked.count({category, id}) != 0; }
   bool IsNewItem(Category category, int id, std::string& key, const std::string& owner) override {
-    key = (owner.empty() ? "general" : owner) + "_" + std::string(CategoryName(category)) + "_" + std::to_string(id);
+    key = (owner.empty() ? "general" : owner) + "_" + std::string(CategoryName(category)) + "_" +
+          std::to_string(id);
     return fresh.count(key) != 0;
   }
   void RemoveNewItem(const std::string& key) override { fresh.erase(key); }
@@ -78,7 +79,8 @@ class BusRecorder final : public IPopUpManager, public IContestRewardPopUp, publ
 };
 
 std::shared_ptr<PreviewItem> Item(int id, Category category, bool removable = true) {
-  return std::make_shared<PreviewItem>(id, category, engine::Sprite::Create(engine::Texture::Create(2, 2)), removable);
+  return std::make_shared<PreviewItem>(id, category, engine::Sprite::Create(engine::Texture::Create(2, 2)),
+                                       removable);
 }
 
 class PreviewItemControllerTest : public ::testing::Test {
@@ -112,7 +114,8 @@ class PreviewItemControllerTest : public ::testing::Test {
     data.contentInScrollRect = &scene.CreateGameObject("Content").AddComponent<engine::RectTransform>();
 
     items[Category::pet] = {Item(1, Category::pet), Item(3, Category::pet), Item(7, Category::pet)};
-    items[Category::animation] = {Item(2, Category::animation), Item(5, Category::animation), Item(4, Category::animation)};
+    items[Category::animation] = {Item(2, Category::animation), Item(5, Category::animation),
+                                  Item(4, Category::animation)};
     items[Category::dress] = {Item(1, Category::dress), Item(4, Category::dress), Item(2, Category::dress)};
     items[Category::hair] = {Item(1, Category::hair, false), Item(2, Category::hair, false)};
     items[Category::top] = {Item(6, Category::top)};
@@ -128,12 +131,17 @@ class PreviewItemControllerTest : public ::testing::Test {
     panel = std::make_unique<PreviewItemController>("Mia", std::move(worn), colorable, items, data, marks);
     // The dress-up screen keeps its panel on the bus while it is set up.
     EventBus::Subscribe(panel.get());
-    panel->CategoryChoosen.Add([this](Category c) { heard.push_back("category " + std::string(CategoryName(c))); });
+    panel->CategoryChoosen.Add(
+        [this](Category c) { heard.push_back("category " + std::string(CategoryName(c))); });
     panel->ItemChoosen.Add([this](int id, Category c, bool recovery) {
-      heard.push_back("on " + std::string(CategoryName(c)) + " " + std::to_string(id) + (recovery ? " recovery" : ""));
+      heard.push_back("on " + std::string(CategoryName(c)) + " " + std::to_string(id) +
+                      (recovery ? " recovery" : ""));
     });
-    panel->ItemRemoved.Add([this](int id, Category c) { heard.push_back("off " + std::string(CategoryName(c)) + " " + std::to_string(id)); });
-    panel->TogglePaletteRequested.Add([this](bool on) { heard.push_back(on ? "palette open" : "palette hide"); });
+    panel->ItemRemoved.Add([this](int id, Category c) {
+      heard.push_back("off " + std::string(CategoryName(c)) + " " + std::to_string(id));
+    });
+    panel->TogglePaletteRequested.Add(
+        [this](bool on) { heard.push_back(on ? "palette open" : "palette hide"); });
     return *panel;
   }
   std::vector<int> StripIds() const {
@@ -147,7 +155,8 @@ class PreviewItemControllerTest : public ::testing::Test {
     return nullptr;
   }
   void Tap(int id) {
-    EventBus::RaiseEvent<IPreviewItemController>([id](IPreviewItemController* p) { p->OnClickPreviewFrame(id); });
+    EventBus::RaiseEvent<IPreviewItemController>(
+        [id](IPreviewItemController* p) { p->OnClickPreviewFrame(id); });
   }
 
   engine::Engine engine{[] {
@@ -267,7 +276,8 @@ TEST_F(PreviewItemControllerTest, ALockedAnimationIsTriedOnAndClosingItsHelpTake
   EXPECT_EQ(heard, (std::vector<std::string>{"on animation 5", "palette hide", "palette hide"}));
   heard.clear();
   p.OnRemoveLastItemPreview();
-  EXPECT_EQ(heard, (std::vector<std::string>{"off animation 5", "palette hide", "on dress 4 recovery", "on top 6 recovery"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"off animation 5", "palette hide", "on dress 4 recovery",
+                                             "on top 6 recovery"}));
   EXPECT_FALSE(Frame(5)->IsActiveNow());
   EXPECT_EQ(p.ChoosenItems(), (std::map<Category, int>{{Category::dress, 4}, {Category::top, 6}}));
   heard.clear();
@@ -301,7 +311,8 @@ TEST_F(PreviewItemControllerTest, AnAnimationEarnedBeforeTheHelpClosesStaysOn) {
 TEST_F(PreviewItemControllerTest, PreSelectionChoosesEachCategoryAndSkipsWhatIsWorn) {
   PreviewItemController& p = Make({{Category::dress, 4}});
   p.SetStartSettings(std::map<Category, int>{{Category::dress, 4}, {Category::pet, 3}});
-  EXPECT_EQ(heard, (std::vector<std::string>{"category dress", "palette open", "category pet", "palette hide", "on pet 3", "palette open"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"category dress", "palette open", "category pet", "palette hide",
+                                             "on pet 3", "palette open"}));
   EXPECT_EQ(p.CurrentCategory(), Category::pet);
   heard.clear();
   p.SetStartSettings(std::nullopt);
@@ -384,7 +395,8 @@ TEST_F(PreviewItemControllerTest, ClosingDestroysTheFramesAndOnlyTheDollsOwnPict
   for (Category c : {Category::dress, Category::hair, Category::top})
     for (const auto& item : items[c]) EXPECT_TRUE(item->Sprite->IsDestroyed()) << CategoryName(c);
   for (Category c : {Category::pet, Category::animation})
-    for (const auto& item : items[c]) EXPECT_FALSE(item->Sprite->IsDestroyed()) << "the catalogue's " << CategoryName(c);
+    for (const auto& item : items[c])
+      EXPECT_FALSE(item->Sprite->IsDestroyed()) << "the catalogue's " << CategoryName(c);
 }
 
 }  // namespace

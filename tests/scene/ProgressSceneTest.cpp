@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/root/GManager.h"
+#include "dressup/animations/CategoryAnimationManager.h"
 #include "app/root/IProgressAwards.h"
 #include "content/services/ContentServices.h"
 #include "engine/platform/Log.h"
@@ -178,6 +179,8 @@ TEST_F(ProgressPopUpSceneTest, TheReadyButtonOpensTheRewardPopUpWhoseClaimsUnloc
   Store("PENDING_PROGRESS_REWARDS_COUNT", 2);
   Launch();
   TwoAnimations animations(scene->GameData());
+  // This test's catalogue stands in for the scene's own.
+  EventBus::Unsubscribe(scene->root->fields.categoryAnimationManager);
   EventBus::Subscribe(&animations);
   RewardReadyButton* ready = P().readyButton;
   ASSERT_NE(ready, nullptr);
@@ -211,6 +214,7 @@ TEST_F(ProgressPopUpSceneTest, TheReadyButtonOpensTheRewardPopUpWhoseClaimsUnloc
 TEST_F(ProgressPopUpSceneTest, WithNoAnimationInTheSceneTheClaimShowsTheEmptyIconAndStillSpendsAReward) {
   Store("PENDING_PROGRESS_REWARDS_COUNT", 1);
   Launch();
+  EventBus::Unsubscribe(scene->root->fields.categoryAnimationManager);
   P().readyButton->button->onClick().Invoke();
   ProgressRewardPopUp* popUp = P().rewardPopUp;
   ASSERT_TRUE(engine.RunUntil([&] { return popUp->IsRewardShown(); }, 60 * 5));

@@ -1,5 +1,6 @@
 #include "tools/contentgen/ContestPictures.h"
 #include "tools/contentgen/ContentGenerator.h"
+#include "tools/contentgen/CrossPromoContent.h"
 
 #include <stdexcept>
 
@@ -185,7 +186,7 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
       {"dollsList", {{"dolls", dollList}}}, {"additionalItems", additionalItems}, {"notificationConfig", notifications},
       {"dailyChallengeConfig", datingConfig}, {"localizationOverride", overrides}, {"stickerDollSetConfig", stickerConfig},
       {"contestConfig", contestConfig}};
-  Json ads = {{"GoogleAdMobEnabled", false}, {"CrossPromoEnabled", false}, {"ItemListFrequency", 4},
+  Json ads = {{"GoogleAdMobEnabled", false}, {"CrossPromoEnabled", true}, {"ItemListFrequency", 4},
               {"AdMobFrequencyAfterExitDressUp", 3}, {"CrossPromoForceShowCount", -1}};
   Json listed = Json::array();
   Json all = {{"adsConfig", ads}};
@@ -195,6 +196,8 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
                       {"configLoadPathIOS", ""}, {"configLoadPathAmazon", ""}, {"configLoadPathPlayMarket", ""}});
     for (const auto& [key, value] : config.items()) all[key] = value;
   }
+  CG_TRY(WriteCrossPromo(options_.outDir, options_.baseUrl));
+  listed.push_back(CrossPromoListing(options_.baseUrl));
   CG_TRY(out.JsonFile("host/config/main.json", {{"additionalConfigs", listed}, {"adsConfig", ads}}));
   CG_TRY(out.JsonFile("host/config/main_all.json", all));
 

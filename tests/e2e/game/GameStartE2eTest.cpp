@@ -256,7 +256,12 @@ TEST_F(GameStartE2eTest, ALaunchOnAFreshDeviceRegistersAfterTheConfigsAndAsksFor
     EXPECT_FALSE(it->path.starts_with("/config/")) << it->path << " was asked for after the registration";
   }
 
-  ExpectOrder(content_->ServedGets(), ExpectedRequests());
+  // The cross-promotion's own downloads run beside the chain, unawaited (the services' tests check them).
+  std::vector<std::string> chain = content_->ServedGets();
+  std::erase_if(chain, [](const std::string& path) {
+    return path.starts_with("/crosspromo/") || path == "/config/crossPromo.json";
+  });
+  ExpectOrder(chain, ExpectedRequests());
   for (const auto& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Error) << line.text;
 }
 

@@ -331,6 +331,20 @@ TEST_F(GeneratedContent, DollSkeletonsFollowTheSlotNamingWithPreviewsForEveryIte
     }
     EXPECT_EQ(previews, items);
 
+    // The menu offers only categories she has items in; the pet and animation pages are the screen's own.
+    Json menu = Settings(folder, bundle, name + "DollItemCategories")["categories"];
+    ASSERT_FALSE(menu.empty());
+    for (const auto& entry : menu) {
+      const int category = entry["category"];
+      EXPECT_TRUE(items.count(category)) << entry.dump();
+      EXPECT_NE(category, contentgen::CategoryValue("pet"));
+      EXPECT_NE(category, contentgen::CategoryValue("animation"));
+      EXPECT_EQ(entry["categoryString"], std::string(contentgen::kCategoryNames[static_cast<size_t>(category)]));
+    }
+    int multiPart = 0;
+    for (const auto& [item, count] : colourCounts) multiPart += count >= 2;
+    EXPECT_GE(multiPart, 3) << "items recoloured part by part";
+
     Json conflicts = Settings(folder, bundle, name + "ConflictingCategoryList")["conflictsList"];
     EXPECT_FALSE(conflicts.empty());
     Json underwear = Settings(folder, bundle, name + "UnderwearTakeOffCategories");

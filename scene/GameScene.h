@@ -138,6 +138,7 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  WeeklyContestPopUps weeklyContestPopUps;
   CopyLookParts copyLook;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;

@@ -160,11 +160,20 @@ DressLikeWinnerPopUp& MakeDressLikeWinnerPopUp(engine::Scene& scene, PopUpKit& k
   PopUpKit::Place(row, {{0.5f, 0.5f}, {0, -420}, {700, 110}});
   std::vector<engine::Ref<ResultStar>> stars = StarRow(scene, row, 96, 120);
 
-  engine::Button& start = kit.PillButton(panel, "StartButton", {{0.5f, 0.5f}, {-200, -600}, {360, 140}},
+  // The buttons shown sit side by side in the middle of their row.
+  engine::GameObject& buttons = kit.Ui("Buttons", panel);
+  PopUpKit::Place(buttons, {{0.5f, 0.5f}, {0, -600}, {860, 140}});
+  auto& buttonRow = buttons.AddComponent<engine::GridLayoutGroup>();
+  buttonRow.cellSize = {380, 140};
+  buttonRow.spacing = {40, 0};
+  buttonRow.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+  buttonRow.constraintCount = 1;
+  buttonRow.childAlignment = engine::TextAnchor::MiddleCenter;
+  engine::Button& start = kit.PillButton(buttons, "StartButton", {{0.5f, 0.5f}, {0, 0}, {380, 140}},
                                          "key.start", "Start", Palette::kPink);
-  engine::Button& replace = kit.PillButton(panel, "ReplaceButton", {{0.5f, 0.5f}, {200, -600}, {360, 140}},
+  engine::Button& replace = kit.PillButton(buttons, "ReplaceButton", {{0.5f, 0.5f}, {0, 0}, {380, 140}},
                                            "key.replace", "Another", Palette::kViolet);
-  engine::Button& next = kit.PillButton(panel, "NextButton", {{0.5f, 0.5f}, {0, -600}, {420, 140}},
+  engine::Button& next = kit.PillButton(buttons, "NextButton", {{0.5f, 0.5f}, {0, 0}, {380, 140}},
                                         "key.next_doll", "Next look", Palette::kPink);
 
   auto& popUp = root.AddComponent<DressLikeWinnerPopUp>();

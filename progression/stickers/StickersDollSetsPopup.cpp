@@ -289,10 +289,10 @@ void StickersDollSetsPopup::ReleaseLoaded() {
 }
 
 void StickersDollSetsPopup::CloseLoadingPopUp() {
-  if (PopUp* shown = loadingPopUp_.Get()) {
-    if (IPopUpManager* popUps = PopUps()) popUps->OnClosePopUp(shown);
-  }
+  // Closed by itself: the manager's close by pointer only keeps its books.
+  engine::Ref<PopUp> shown = loadingPopUp_;
   loadingPopUp_ = nullptr;
+  if (PopUp* popUp = shown.Get(); popUp != nullptr && popUp->gameObject().activeSelf()) popUp->Close();
 }
 
 void StickersDollSetsPopup::Close() {

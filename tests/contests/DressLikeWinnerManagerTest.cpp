@@ -11,12 +11,15 @@
 #include "app/prefs/GameDataManager.h"
 #include "app/state/ColorInHVS.h"
 #include "contests/dresslike/DressLikeWinnerManager.h"
+#include "contests/dresslike/DressLikeWinnerPopUp.h"
 #include "dressup/copylook/DollStateComparer.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
 #include "foundation/EventBus.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
 #include "foundation/bus/IZTracker.h"
@@ -52,7 +55,7 @@ class Listener final : public IDressLikeWinnerStatusListener, public IZTracker {
   void OnStatusChanged(bool isOn) override { statuses.push_back(isOn); }
   void OnCurrentValuesChanged() override { ++valuesChanged; }
   void SendCustomEvent(const std::string&, const ZTrackerParams*) override {}
-  void SendButtonClick(const std::string&) override {}
+  void SendButtonClick(const std::string& id) override { clicks.push_back(id); }
   void SendDollClick(const std::string&, EventPlace) override {}
   void SendCompletedAction(const std::string& action, const ZTrackerParams* params) override {
     actions.emplace_back(action, params != nullptr ? *params : ZTrackerParams{});
@@ -60,6 +63,7 @@ class Listener final : public IDressLikeWinnerStatusListener, public IZTracker {
   std::vector<bool> statuses;
   int valuesChanged = 0;
   std::vector<std::pair<std::string, ZTrackerParams>> actions;
+  std::vector<std::string> clicks;
 };
 
 /// How a scripted picture address answers.
@@ -333,6 +337,104 @@ TEST_F(DressLikeWinnerTest, QuitStoresTheOutfitAndNothingElse) {
   EXPECT_TRUE(stored->DollState().DollItems().contains(Category::hat));
   EXPECT_EQ(prefs.GetInt("DLW_LAST_STARS_COUNT", -1), 0);
   EXPECT_EQ(m.CurrentDressedStars(), 4);
+}
+
+/// The pop-up's parts as the scene lays them out, without the preview widget (the picture is not drawn).
+DressLikeWinnerPopUp& MakePopUp(engine::Scene& scene, DressLikeWinnerManager& manager) {
+  engine::GameObject& root = scene.CreateGameObject("DressLikeWinnerPopUp");
+  root.SetActive(false);
+  auto button = [&](const char* name) {
+    engine::GameObject& go = scene.CreateGameObject(name, &root.transform());
+    go.AddComponent<engine::Button>();
+    return &go.AddComponent<DefaultAnimatedButton>();
+  };
+  auto& popUp = root.AddComponent<DressLikeWinnerPopUp>();
+  popUp.startButton = button("Start");
+  popUp.replaceButton = button("Replace");
+  popUp.nextButton = button("Next");
+  popUp.closeButton = button("Close");
+  engine::GameObject& row = scene.CreateGameObject("Stars", &root.transform());
+  popUp.starsPanel = &row;
+  auto on = engine::Sprite::Create(engine::Texture::Create(4, 4));
+  auto off = engine::Sprite::Create(engine::Texture::Create(4, 4));
+  for (int i = 0; i < 5; ++i) {
+    engine::GameObject& starObject = scene.CreateGameObject("Star", &row.transform());
+    auto& star = starObject.AddComponent<ResultStar>();
+    star.starImage = &starObject.AddComponent<engine::Image>();
+    star.activeSprite = on;
+    star.inactiveSprite = off;
+    popUp.stars.push_back(&star);
+  }
+  popUp.preloader = &scene.CreateGameObject("Preloader", &root.transform());
+  popUp.manager = &manager;
+  return popUp;
+}
+
+TEST_F(DressLikeWinnerTest, ThePopUpOffersWhatTheBestStarsAllowAndNeverAStartWithoutAnExample) {
+  struct Case {
+    bool example;
+    int stars;
+    bool start, replace, next, panel;
+  };
+  for (Case c : {Case{false, 0, false, true, false, false}, Case{true, 0, true, false, false, false},
+                 Case{true, 3, true, true, false, true}, Case{true, 5, false, false, true, true}}) {
+    SCOPED_TRACE(std::string(c.example ? "example" : "no example") + " at " + std::to_string(c.stars));
+    if (!c.example) top.clear();
+    DressLikeWinnerManager& m = Make();
+    m.Init();
+    ASSERT_EQ(m.HasExample(), c.example);
+    m.SetLastSavedStars(c.stars);
+    DressLikeWinnerPopUp& popUp = MakePopUp(engine.scene(), m);
+    popUp.Show();
+    EXPECT_EQ(popUp.startButton->gameObject().activeSelf(), c.start);
+    EXPECT_EQ(popUp.replaceButton->gameObject().activeSelf(), c.replace);
+    EXPECT_EQ(popUp.nextButton->gameObject().activeSelf(), c.next);
+    EXPECT_EQ(popUp.starsPanel->activeSelf(), c.panel);
+    int lit = 0;
+    for (auto& star : popUp.stars) lit += star->IsActive() ? 1 : 0;
+    EXPECT_EQ(lit, c.stars);
+    // A start without an example opens nothing.
+    popUp.OnStartButtonClicked();
+    if (!c.example) {
+      EXPECT_TRUE(popUp.gameObject().activeSelf());
+      EXPECT_TRUE(listener.clicks.empty());
+    }
+    engine.scene().Destroy(popUp.gameObject());
+    engine.scene().Destroy(m.gameObject());
+    Frames(1);
+    top = {"http://s/pic/a", "http://s/pic/b", "http://s/pic/c"};
+  }
+}
+
+TEST_F(DressLikeWinnerTest, NextAtFiveStarsDropsTheExampleAndChoosesAnotherWithoutAnAdvertisement) {
+  DressLikeWinnerManager& m = Make();
+  m.Init();
+  const std::string first = m.LastExampleDollUrl();
+  m.SetLastSavedStars(5);
+  DressLikeWinnerPopUp& popUp = MakePopUp(engine.scene(), m);
+  popUp.Show();
+  ASSERT_TRUE(popUp.nextButton->gameObject().activeSelf());
+  engine::ScopedLogCapture log;
+  popUp.OnNextButtonClicked();
+  Frames(2);
+  EXPECT_FALSE(popUp.UpdatingDollInProgress());
+  EXPECT_EQ(listener.clicks, std::vector<std::string>{"dresslikewinner_replacedoll"});
+  EXPECT_FALSE(log.Contains("advertisement")) << "the free replacement asks for no advertisement";
+  EXPECT_NE(m.LastExampleDollUrl(), first);
+  EXPECT_EQ(m.LastSavedStars(), 0);
+  EXPECT_EQ(popUp.StarCount(), 0);
+  EXPECT_TRUE(popUp.startButton->gameObject().activeSelf());
+  EXPECT_FALSE(popUp.nextButton->gameObject().activeSelf());
+  EXPECT_FALSE(popUp.starsPanel->activeSelf());
+
+  // Replace at 1..4 stars is the one that asks for an advertisement (not awaited).
+  listener.clicks.clear();
+  m.SetLastSavedStars(2);
+  popUp.Init();
+  popUp.OnReplaceButtonClicked();
+  Frames(2);
+  EXPECT_EQ(listener.clicks, std::vector<std::string>{"dresslikewinner_replacedollads"});
+  EXPECT_TRUE(log.Contains("advertisement request"));
 }
 
 TEST(CopyLookStarsTest, ScoresBecomeStarsByEachSourcesThresholds) {

@@ -23,6 +23,7 @@
 #include "progression/stickers/StickersDollSetsManager.h"
 #include "progression/stickers/StickersDollSetsPopup.h"
 #include "tests/e2e/game/GameLaunch.h"
+#include "tests/e2e/game/GoldenImage.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/DollLook.h"
 #include "tools/contentgen/ExtraArt.h"
@@ -113,7 +114,20 @@ class CopyLookE2eTest : public ::testing::Test {
     return game.RunUntil(back);
   }
 
+  void ExpectGolden(GameLaunch& game, const std::string& name) {
+    std::shared_ptr<engine::Texture> frame = game.Frame();
+    ASSERT_NE(frame, nullptr);
+    // The carousel dolls behind the dimmed pop-up breathe in their idle loops; their edges may move by a
+    // pixel. The pop-up's stickers, stars and buttons cover far more of the frame than this allowance.
+    GoldenTolerance tolerance;
+    tolerance.maxDifferingFraction = 0.012;
+    const GoldenResult result = goldens_.Check(name, *frame, tolerance);
+    EXPECT_TRUE(result.ok) << result.message;
+  }
+
   static ServedContent* content_;
+  GoldenImages goldens_ =
+      GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens");
   std::string device_;
   GameSceneOptions options_;
 };
@@ -147,6 +161,9 @@ TEST_F(CopyLookE2eTest, AStickerSetIsPlayedFromItsButtonToItsStars) {
   ASSERT_EQ(stickers.size(), 5u);
   EXPECT_EQ(stickers[1]->Id, expected[1]);
   EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::LoadingProgress));
+  std::string wait;
+  ASSERT_TRUE(game.Play("wait 1s", wait)) << wait;
+  ExpectGolden(game, "sticker-sets-popup");
 
   const int before = Stars(game);
   ASSERT_TRUE(game.Tap(stickers[1]->gameObject(), error)) << error;
@@ -207,6 +224,8 @@ TEST_F(CopyLookE2eTest, ARoundOfDressLikeTheWinnerEarnsItsStarsAndKeepsThem) {
   EXPECT_FALSE(popUp.nextButton->gameObject().activeSelf());
   EXPECT_FALSE(popUp.replaceButton->gameObject().activeSelf()) << "no stars yet: nothing to replace";
   ASSERT_TRUE(popUp.startButton->Interactable()) << "the example's animated doll did not become ready";
+  ASSERT_TRUE(game.Play("wait 1s", error)) << error;
+  ExpectGolden(game, "dress-like-winner-popup");
 
   const int before = Stars(game);
   ASSERT_TRUE(game.Tap(popUp.startButton->gameObject(), error)) << error;

@@ -27,6 +27,7 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/DatingAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/PhotoScreen.h"
@@ -137,6 +138,7 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  DatingParts dating;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.

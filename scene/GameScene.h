@@ -138,6 +138,7 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  WeeklyContestPopUps weeklyContestPopUps;
   DatingParts dating;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EntityBehaviour.h"
 #include "menu/MainMenuSettings.h"
+#include "scene/InstantContestAssembly.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ inline constexpr float kMenuButtonSize = 168;
 struct MenuButtonsParts {
   SettingsButton* settings = nullptr;
   GalleryButton* gallery = nullptr;
+  InstantContestMenuButtons instaContest;
   /// The buttons left out, one line each, as logged.
   std::vector<std::string> leftOut;
 };

@@ -202,7 +202,10 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   const std::string logged = Joined(log);
   EXPECT_NE(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 3u);
+  EXPECT_EQ(logged.find("instant contest group"), std::string::npos);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 2u);
+  EXPECT_NE(scene->menuButtons.instaContest.enter, nullptr);
+  EXPECT_NE(scene->menuButtons.instaContest.exit, nullptr);
 }
 
 TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpeningLeavesTheMenuReady) {

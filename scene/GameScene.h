@@ -139,6 +139,7 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  WeeklyContestPopUps weeklyContestPopUps;
   InstantContestParts instantContest;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;

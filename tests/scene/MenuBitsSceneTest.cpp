@@ -200,10 +200,11 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   EXPECT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
 
   const std::string logged = Joined(log);
-  EXPECT_NE(logged.find("contest button"), std::string::npos);
+  EXPECT_EQ(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
   EXPECT_EQ(logged.find("instant contest group"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 2u);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 1u);
+  ASSERT_NE(scene->menuButtons.contest, nullptr);
   EXPECT_NE(scene->menuButtons.instaContest.enter, nullptr);
   EXPECT_NE(scene->menuButtons.instaContest.exit, nullptr);
 }

@@ -85,7 +85,7 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
   void OnContestVote() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestSendDoll() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestStatusChanged(bool contestEnable, ContestStatus contestStatus) override;
-  void OnInstaContestPrepareResponce(const InstaContestPrepeareResponse& prepeareResponse) override;
+  void OnInstaContestPrepareResponce(const InstaContestTimeInfo& prepeareResponse) override;
   /// A finished date is the one that leaves the challenge waiting for the next.
   void OnDatingChallengeStatusUpdate(std::shared_ptr<DatingInfoResponse> datingChallengeInfo) override {
     if (datingChallengeInfo && datingChallengeInfo->DatingStatus == DatingStatus::WaitingForNextDate) {

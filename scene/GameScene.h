@@ -30,6 +30,8 @@
 #include "scene/DatingAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/InstantContestAssembly.h"
+#include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
@@ -139,6 +141,9 @@ class GameScene {
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
+  InstantContestParts instantContest;
+  /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
+  MenuViewModeStatus* menuViewModes = nullptr;
   DatingParts dating;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
@@ -170,6 +175,7 @@ class GameScene {
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;
   WebAssetContentWeb contentWeb_;
   std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
+  std::unique_ptr<MenuViewModeStatus> menuViewModes_;
   std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;

@@ -215,9 +215,9 @@ void PlaceCopyLookPopUps(engine::Scene& scene, PopUpManager& manager, PopUpHolde
   // The buttons' controllers stay awake while the game screens show, so a completed challenge is seen.
   engine::GameObject& controllers = scene.CreateGameObject("CopyLookMenuButtons");
 
-  // The sticker sets' button: the next set's doll on her halo, bottom right.
+  // The sticker sets' button: the next set's doll on her halo, above the gallery button.
   engine::GameObject& stickerObject = kit.Ui("StickerDollSetsMainMenuButton", *bottom);
-  PopUpKit::Place(stickerObject, {{1, 0}, {-130, 150}, {kMenuButtonSize, kMenuButtonSize}});
+  PopUpKit::Place(stickerObject, {{0, 0}, {130, 380}, {kMenuButtonSize, kMenuButtonSize}});
   engine::Image& stickerDisc = stickerObject.AddComponent<engine::Image>();
   stickerDisc.sprite = ButtonDisc(192, Palette::kViolet, "stickers_button");
   stickerObject.AddComponent<engine::Button>().targetGraphic = &stickerDisc;
@@ -233,7 +233,7 @@ void PlaceCopyLookPopUps(engine::Scene& scene, PopUpManager& manager, PopUpHolde
   stickerController.source = source;
   parts.stickersButton = &stickerController;
 
-  // Dress like the winner's button: the example's picture with her best stars, above the sticker button.
+  // Dress like the winner's button: the example's picture with her best stars, above the instant contest's.
   engine::GameObject& winnerObject = kit.Ui("DressLikeWinnerButton", *bottom);
   PopUpKit::Place(winnerObject, {{1, 0}, {-130, 390}, {kMenuButtonSize, kMenuButtonSize + 40}});
   engine::Image& winnerDisc = winnerObject.AddComponent<engine::Image>();

@@ -32,6 +32,7 @@
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/InstantContestAssembly.h"
+#include "scene/MenuButtons.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"

@@ -6,7 +6,6 @@
 #include "app/prefs/DressLikeWinnerData.h"
 #include "app/saves/DollPreviewDataHelper.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "foundation/EventBus.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
 #include "foundation/bus/IZTracker.h"
@@ -41,6 +40,9 @@ void DressLikeWinnerManager::OnDestroy() {
 void DressLikeWinnerManager::Init() {
   if (initDone_) return;
   initDone_ = true;
+  // Its own draws: the shuffle of the top looks leaves the game's shared random sequence as it was.
+  randomKeys_ =
+      engine::RandomGenerator(clock != nullptr ? static_cast<uint64_t>(clock->UtcNow().Ticks()) : 0);
   if (dressLikeWinnerData != nullptr) {
     std::optional<DollData> mine = dressLikeWinnerData->GetMyDoll();
     playerDollData = mine ? std::make_shared<DollData>(std::move(*mine)) : nullptr;
@@ -131,7 +133,7 @@ engine::Task<std::optional<Data::DollPreviewWithDollData>> DressLikeWinnerManage
     if (url == m.lastExampleDollUrl) continue;
     if (std::find(m.usedUrls.begin(), m.usedUrls.end(), url) != m.usedUrls.end()) continue;
     if (std::any_of(fresh.begin(), fresh.end(), [&url](const auto& f) { return f.second == url; })) continue;
-    fresh.emplace_back(engine::Random::Value(), url);
+    fresh.emplace_back(m.randomKeys_.NextFloatInclusive(), url);
   }
   std::stable_sort(fresh.begin(), fresh.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

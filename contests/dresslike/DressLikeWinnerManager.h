@@ -14,6 +14,7 @@
 #include "app/saves/DollPreviewWithTextData.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/RandomGenerator.h"
 #include "foundation/EntityBehaviour.h"
 
 namespace game {
@@ -94,6 +95,8 @@ class DressLikeWinnerManager final : public engine::ComponentT<DressLikeWinnerMa
   std::vector<std::string> usedUrls;
   std::string lastExampleDollUrl;
   bool initDone_ = false;
+  /// The random keys that order the fresh top looks.
+  engine::RandomGenerator randomKeys_;
 };
 
 }  // namespace game

@@ -40,6 +40,26 @@ void FillTaps(int begin, int end, int n, int m, int offset, bool flip, std::vect
   }
 }
 
+// A target row between two source rows that each hold one value throughout (a stretched gradient or
+// plain card) is one colour from end to end: it is filled, or blended as one colour, without filtering.
+template <BlendMode kMode, bool kAlpha, bool kColour>
+bool DrawUniformRow(const SoftwareImage& image, const Tap& row, uint32_t* dst, int span, const pixel::Tint& tint) {
+  if (image.rowUniform.empty() || !image.rowUniform[static_cast<size_t>(row.first)] ||
+      !image.rowUniform[static_cast<size_t>(row.second)]) {
+    return false;
+  }
+  const uint32_t src = pixel::Lerp(image.Row(row.first)[0], image.Row(row.second)[0], row.weight);
+  if ((src >> 24) == 0) return true;
+  if constexpr (kMode != BlendMode::Additive && !kAlpha && !kColour) {
+    if ((src >> 24) == 255) {
+      std::fill_n(dst, span, src);
+      return true;
+    }
+  }
+  for (int i = 0; i < span; ++i) pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
+  return true;
+}
+
 }  // namespace
 
 void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage& image,
@@ -93,9 +113,10 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
         const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
         const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
         if (visibleBegin >= visibleEnd) continue;
+        uint32_t* dst = canvas.Row(y) + x0;
+        if (DrawUniformRow<kMode, kAlpha, kColour>(image, row, dst, span, tint)) continue;
         const uint32_t* a = image.Row(row.first);
         const uint32_t* b = image.Row(row.second);
-        uint32_t* dst = canvas.Row(y) + x0;
         for (int i = 0; i < span; ++i) {
           const Tap& c = col[i];
           if (c.second < visibleBegin || c.first >= visibleEnd) continue;
@@ -118,6 +139,7 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
           image.rowBegin[static_cast<size_t>(row.second)] >= image.rowEnd[static_cast<size_t>(row.second)]) {
         continue;
       }
+      if (DrawUniformRow<kMode, kAlpha, kColour>(image, row, canvas.Row(y) + x0, span, tint)) continue;
       rowsFor(row);
       const uint32_t wy = row.weight;
       const uint32_t* a = upper.data();

@@ -301,6 +301,18 @@ bool SoftwareRasterizer::IsScaledBilinearCopy(const Quad& quad, const SoftwareIm
   return Choose(quad, &image, clip, job) == Route::Copy && job.bilinear && job.Scaled();
 }
 
+bool SoftwareRasterizer::CoversWholeCanvas(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage& image,
+                                           const std::optional<Rect>& clip) {
+  if (!image.opaque || quad.blend == BlendMode::Additive) return false;
+  if (canvas.clipX0 > 0 || canvas.clipY0 > 0 || canvas.clipX1 < canvas.width || canvas.clipY1 < canvas.height) {
+    return false;
+  }
+  CopyJob job;
+  if (Choose(quad, &image, clip, job) != Route::Copy) return false;
+  if (ToTint(quad.colors[0]).a != 255) return false;
+  return job.dstX <= 0 && job.dstY <= 0 && job.dstX + job.dstW >= canvas.width && job.dstY + job.dstH >= canvas.height;
+}
+
 void SoftwareRasterizer::DrawScaledCopy(const PixelCanvas& canvas, const Quad& quad, const CopyJob& job,
                                         const SoftwareImage& scaled) {
   CopyJob plain;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/PixelRows.h"
+
 namespace engine {
 
 namespace {
@@ -48,15 +50,20 @@ bool DrawUniformRow(const SoftwareImage& image, const Tap& row, uint32_t* dst, i
       !image.rowUniform[static_cast<size_t>(row.second)]) {
     return false;
   }
-  const uint32_t src = pixel::Lerp(image.Row(row.first)[0], image.Row(row.second)[0], row.weight);
+  uint32_t src = pixel::Lerp(image.Row(row.first)[0], image.Row(row.second)[0], row.weight);
   if ((src >> 24) == 0) return true;
-  if constexpr (kMode != BlendMode::Additive && !kAlpha && !kColour) {
-    if ((src >> 24) == 255) {
-      std::fill_n(dst, span, src);
-      return true;
+  if constexpr (kMode == BlendMode::Additive) {
+    for (int i = 0; i < span; ++i) pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
+  } else {
+    // The tint applied once, as Put would apply it to every pixel.
+    uint32_t a = src >> 24;
+    if constexpr (kAlpha) a = pixel::Div255(a * tint.a);
+    if constexpr (kColour) {
+      src = (pixel::Div255(((src >> 16) & 0xffu) * tint.r) << 16) | (pixel::Div255(((src >> 8) & 0xffu) * tint.g) << 8) |
+            pixel::Div255((src & 0xffu) * tint.b);
     }
+    pixel::BlendColourRow(dst, src, a, span);
   }
-  for (int i = 0; i < span; ++i) pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
   return true;
 }
 
@@ -145,10 +152,14 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
       const uint32_t* a = upper.data();
       const uint32_t* b = lower.data();
       uint32_t* dst = canvas.Row(y) + x0;
-      for (int i = 0; i < span; ++i) {
-        // No alpha in either filtered texel: the result has none either and would draw nothing.
-        if (((a[i] | b[i]) >> 24) == 0) continue;
-        pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
+      if constexpr (kMode == BlendMode::Alpha && !kColour) {
+        pixel::LerpBlendOverRow(dst, a, b, wy, span, tint.a);
+      } else {
+        for (int i = 0; i < span; ++i) {
+          // No alpha in either filtered texel: the result has none either and would draw nothing.
+          if (((a[i] | b[i]) >> 24) == 0) continue;
+          pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
+        }
       }
     }
   });

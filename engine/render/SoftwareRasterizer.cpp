@@ -7,6 +7,7 @@
 
 #include "engine/render/BilinearCopy.h"
 #include "engine/render/PixelBlend.h"
+#include "engine/render/PixelRows.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -89,7 +90,11 @@ void RunCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage&
           BlendRunConstantAlpha(dst + begin, src + begin + shift, end - begin, tint.a);
           continue;
         }
-        for (int x = begin; x < end; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[x + shift], tint);
+        if constexpr (kMode == BlendMode::Alpha && !kColour) {
+          pixel::BlendOverRow(dst + begin, src + begin + shift, end - begin, tint.a);
+        } else {
+          for (int x = begin; x < end; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[x + shift], tint);
+        }
       } else {
         const int* col = columns.data() - x0;
         for (int x = x0; x < x1; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[col[x]], tint);

@@ -200,9 +200,10 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   EXPECT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
 
   const std::string logged = Joined(log);
-  EXPECT_NE(logged.find("contest button"), std::string::npos);
+  EXPECT_EQ(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 3u);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 2u);
+  ASSERT_NE(scene->menuButtons.contest, nullptr);
 }
 
 TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpeningLeavesTheMenuReady) {

@@ -191,16 +191,17 @@ TEST_F(CopyLookE2eTest, AStickerSetIsPlayedFromItsButtonToItsStars) {
 }
 
 TEST_F(CopyLookE2eTest, ARoundOfDressLikeTheWinnerEarnsItsStarsAndKeepsThem) {
-  // The weekly contest's best entries: pictures of served dolls that carry their records.
+  // The weekly contest's best entries: a picture of a served doll that carries her record, and one that
+  // carries none (it is never the example, whichever the random order tries first).
   const std::vector<contentgen::DollLook> looks = contentgen::SampleDolls(1);
   ASSERT_GE(looks.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     contentgen::DollBuilder doll(looks[static_cast<size_t>(i)]);
     gameserver::WeeklyContestantSeed seed;
     seed.contestId = 1;
-    seed.userId = "";
-    std::vector<std::uint8_t> png = contentgen::AddPngTextChunk(
-        doll.Portrait(0.5f)->EncodeToPNG(), "dolldata", engine::DumpJson(contentgen::ExampleDollData(doll)));
+    std::vector<std::uint8_t> png = doll.Portrait(0.5f)->EncodeToPNG();
+    if (i == 0)
+      png = contentgen::AddPngTextChunk(png, "dolldata", engine::DumpJson(contentgen::ExampleDollData(doll)));
     seed.picture.assign(png.begin(), png.end());
     seed.score = 10 - i;
     content_->Server().Weekly().AddContestant(std::move(seed));
@@ -212,7 +213,9 @@ TEST_F(CopyLookE2eTest, ARoundOfDressLikeTheWinnerEarnsItsStarsAndKeepsThem) {
   const std::string example = winner.LastExampleDollUrl();
   GameDataManager& data = *game.Scene().root->gameDataManager;
   EXPECT_EQ(data.DressLikeWinnerData().GetLastExampleUrl(), example);
-  EXPECT_EQ(data.DressLikeWinnerData().GetUsedExampleUrls(), std::vector<std::string>{example});
+  EXPECT_EQ(data.DressLikeWinnerData().GetUsedExampleUrls().back(), example);
+  ASSERT_TRUE(winner.ExampleDollData().DollData.has_value());
+  EXPECT_EQ(winner.ExampleDollData().DollData->DollName(), looks[0].name);
 
   DressLikeWinnerButtonController& button = *game.Scene().copyLook.dressLikeWinnerButton;
   ASSERT_TRUE(game.RunUntil([&] { return button.dressLikeWinnerButton->gameObject().activeInHierarchy(); }));

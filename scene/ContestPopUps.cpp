@@ -1,7 +1,9 @@
 // The weekly contest's pop-ups laid out in code: the contest pop-up with its tab bar, the vote panel
-// with its continue panel, the entry panel and the leaderboard, the rules pop-up and the reward pop-up.
+// with its continue panel, the entry panel and the leaderboard, the rules pop-up, the reward pop-up and
+// the entry pop-up the photo screen's send button opens.
 // They are scene pop-ups (made once, kept while closed), placed under the main menu's pop-up holder.
 
+#include "contests/weekly/ChooseDollPopUp.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
 #include "contests/weekly/TimePanel.h"
@@ -303,6 +305,28 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   rewardRoot.SetActive(false);
   manager.AddPopUp(reward);
   made.reward = &reward;
+
+  // --- the entry: the doll just dressed and the send button ---
+  engine::GameObject& sendRoot = PopUpRoot(kit, holder, "ChooseDollPopUp");
+  engine::GameObject& sendPanel = kit.Panel(sendRoot, {940, 1320});
+  kit.TitleBand(sendPanel, "key.sendToContest", "Send her to the contest?");
+  auto& send = sendRoot.AddComponent<ChooseDollPopUp>();
+  send.contestManager = contestManager;
+  send.dollImage = &Picture(kit, sendPanel, "Doll", {{0.5f, 0.5f}, {0, 60}, {700, 700}});
+  engine::GameObject& notice = kit.Ui("FailNotice", sendPanel);
+  PopUpKit::Place(notice, {{0.5f, 0}, {0, 300}, {860, 150}});
+  notice.AddComponent<engine::Image>().color = Palette::kSoft;
+  kit.Label(notice, "Message", {{0.5f, 0.5f}, {0, 0}, {820, 140}}, "key.no_connection",
+            "No connection. Check your internet and try again.", 42, Palette::kInk);
+  notice.SetActive(false);
+  send.failNotice = &notice;
+  send.sendButton = &kit.PillButton(sendPanel, "SendButton", {{0.5f, 0}, {0, 130}, {460, 140}}, "key.send",
+                                    "Send", Palette::kPink);
+  send.closeButton = &kit.IconButton(sendPanel.transform().parent()->gameObject(), "CloseButton",
+                                     {{1, 1}, {-30, -30}, {120, 120}}, sprites.cross, Palette::kViolet);
+  sendRoot.SetActive(false);
+  manager.AddPopUp(send);
+  made.choose = &send;
   return made;
 }
 

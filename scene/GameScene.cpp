@@ -58,6 +58,7 @@
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "contests/weekly/ContestManager.h"
+#include "menu/photo/ScreenShotRenderController.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -160,6 +161,7 @@ void ResetGameProcessStateForTests() {
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
+  ScreenShotRenderController::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {

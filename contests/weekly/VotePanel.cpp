@@ -1,5 +1,6 @@
 #include "contests/weekly/VotePanel.h"
 
+#include "app/root/IInterstitialAds.h"
 #include "app/root/IProgressAwards.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "engine/async/FrameWait.h"
@@ -223,7 +224,8 @@ void VotePanel::UpdateProgressBar() {
 }
 
 void VotePanel::OnContinueClicked() {
-  engine::PlatformLog::Warning("contest: the forced advertisement after a vote round is not in the game yet");
+  // The one forced advertisement request of the game; the new round starts without waiting for it.
+  TryShowInterstitialAd(true).Forget();
   currentVoteCount_ = 0;
   if (ContinueVotePanel* cont = continuePanel.Get()) cont->Close();
   UpdateProgressBar();

@@ -122,6 +122,7 @@ VoteVariant& Variant(PopUpKit& kit, engine::GameObject& parent, const std::strin
   frame.type = engine::ImageType::Sliced;
   frame.color = Palette::kSoft;
   auto& variant = go.AddComponent<VoteVariant>();
+  variant.panelToAnimate = &go;
   engine::Button& tap = go.AddComponent<engine::Button>();
   tap.onClick.AddListener([&variant] { variant.OnPointerClick(); });
   variant.dollImage = &Picture(kit, go, "Doll", {{0.5f, 0.5f}, {0, 0}, {400, 700}});

@@ -339,9 +339,16 @@ TEST_F(WeeklyContestE2eTest,
       return vote.leftImage.Get()->IsContestantLoaded() && vote.rightImage.Get()->IsContestantLoaded() &&
              !vote.AlreadyVoted();
     })) << round;
-    std::string error;
-    ASSERT_TRUE(game.Tap(vote.leftImage.Get()->gameObject(), error)) << error;
-    ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == round; })) << round;
+    // A tap that lands while something passes over the screen (an overlay on its way out) is tapped
+    // again, as a player would; the votes sent are counted below, so a tap never votes twice.
+    auto voting = [&] { return vote.AlreadyVoted() || vote.CurrentVoteCount() == round; };
+    for (int attempt = 0; attempt < 5 && !voting(); ++attempt) {
+      std::string error;
+      ASSERT_TRUE(game.Tap(vote.leftImage.Get()->gameObject(), error)) << error;
+      game.RunUntil(voting, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == round; }))
+        << round << " voting " << vote.AlreadyVoted() << " votes sent " << ContestRequests("3").size();
   }
   EXPECT_TRUE(vote.continuePanel.Get()->gameObject().activeSelf());
   EXPECT_EQ(ContestRequests("3").size(), 7u);

@@ -65,6 +65,22 @@ engine::GameObject& Spinner(PopUpKit& kit, engine::GameObject& parent, const Pop
   return dot.gameObject();
 }
 
+// The rank a contestant's star points reach, in the rank's own colours.
+ProgressStatusText& RankText(PopUpKit& kit, engine::GameObject& parent, const PopUpPlace& place) {
+  engine::GameObject& go = kit.Ui("Rank", parent);
+  PopUpKit::Place(go, place);
+  engine::Text& text = go.AddComponent<engine::Text>();
+  text.fontSize = 28;
+  text.color = Palette::kInk;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  text.raycastTarget = false;
+  auto& rank = go.AddComponent<ProgressStatusText>();
+  rank.Text = &text;
+  rank.textType = TextType::Header;
+  go.SetActive(false);
+  return rank;
+}
+
 // A table of rows in one column under a mask; the first row is the template.
 ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUpPlace& place,
                           ContestansListMode mode, float rowHeight) {
@@ -96,7 +112,8 @@ ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUp
   view.likesText =
       &kit.Label(row, "Likes", {{1, 0.5f}, {-90, 0}, {160, rowHeight}}, "", "", 44, Palette::kPink);
   view.progressPointsText =
-      &kit.Label(row, "Stars", {{0.5f, 0.5f}, {200, 0}, {140, rowHeight}}, "", "", 36, Palette::kViolet);
+      &kit.Label(row, "Stars", {{0.5f, 0.5f}, {200, 22}, {200, rowHeight / 2}}, "", "", 36, Palette::kViolet);
+  view.progressStatusText = &RankText(kit, row, {{0.5f, 0.5f}, {200, -24}, {220, rowHeight / 2}});
   view.loadingCircle = &Spinner(kit, row, {{0.5f, 0.5f}, {0, 0}, {50, 50}});
   row.SetActive(false);
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include <set>
 
 #include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
@@ -376,8 +377,10 @@ TEST_F(WeeklyContestE2eTest,
     return rows.size() == 8 && rows.front().Get() != nullptr &&
            rows.front().Get()->dollImage.Get()->enabled();
   }));
-  // The rows read by place.
+  // The rows read by place, each with the rank her star points reach.
   int last = 0;
+  std::set<std::string> ranks;
+  ProgressController& progress = *game.Scene().progression.controller;
   for (const auto& row : board.contestantListView.Get()->Rows()) {
     const int id = row.Get()->ParticipantId();
     const auto& list = Manager(game).ContestData().contestants;
@@ -386,7 +389,16 @@ TEST_F(WeeklyContestE2eTest,
     ASSERT_NE(it, list.end());
     EXPECT_GE(it->Position, last);
     last = it->Position;
+    ProgressStatusText* rank = row.Get()->progressStatusText.Get();
+    ASSERT_NE(rank, nullptr);
+    const ProgressStatus* expected = progress.GetProgressStatusByProgress(it->dollstars);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_TRUE(rank->gameObject().activeSelf());
+    EXPECT_EQ(rank->status.TextKey, expected->TextKey) << it->dollstars;
+    EXPECT_FALSE(rank->Text->text.empty());
+    ranks.insert(rank->Text->text);
   }
+  EXPECT_GE(ranks.size(), 2u) << "the seeded star points reach more than one rank";
 }
 
 TEST_F(WeeklyContestE2eTest, TheContestOfAnEntryOnceOverGivesItsPetWithTheRewardPopUp) {

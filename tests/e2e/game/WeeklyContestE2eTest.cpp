@@ -128,7 +128,8 @@ class WeeklyContestE2eTest : public ::testing::Test {
   }
   /// Taps the carousel's front doll and pages on with the next button, through the care and dress-up
   /// screens, to the photo screen, where the send button shows while the contest takes entries.
-  static void DressTheFrontDollUpToThePhoto(GameLaunch& game) {
+  /// Taps the carousel's front doll once the menu is at rest; her game opens on the care or dress-up screen.
+  static void OpenFrontDoll(GameLaunch& game) {
     ASSERT_TRUE(game.RunUntilSteady(
         [&] {
           DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
@@ -144,6 +145,10 @@ class WeeklyContestE2eTest : public ::testing::Test {
       return (On(game, ScreenNames::SkinCare) || On(game, ScreenNames::DressUp)) &&
              !game.Scene().root->IsMainDollAlreadyLoaded();
     })) << "the game did not open";
+  }
+  static void DressTheFrontDollUpToThePhoto(GameLaunch& game) {
+    OpenFrontDoll(game);
+    if (::testing::Test::HasFatalFailure()) return;
     UpButtonsController& top = *game.Scene().dressUp.upButtons;
     for (int i = 0; i < 60 && !On(game, ScreenNames::ScreenShot); ++i) {
       if (game.RunUntil([&] { return top.nextButton->gameObject().activeInHierarchy(); },
@@ -446,6 +451,45 @@ TEST_F(WeeklyContestE2eTest, AContestServerThatIsDownOrTalksNonsenseLeavesTheGam
     EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::Contest)) << status;
     Server().Failures().Clear();
   }
+}
+
+TEST_F(WeeklyContestE2eTest,
+       AServerThatGoesDownWhileTheContestIsVotedOnLeavesTheVoteCountingAndTheMenuPlaying) {
+  FreshContestInPreparation(6);
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  Server().FailEndpoint(kContest, 500, "down");
+  OpenContest(game);
+  VotePanel& vote = *PopUp(game).votePanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return vote.gameObject().activeInHierarchy() && vote.leftImage.Get()->IsContestantLoaded() &&
+           vote.rightImage.Get()->IsContestantLoaded();
+  }));
+  // The vote's call fails; the round counts it all the same.
+  vote.OnClickContestant(*vote.leftImage.Get()->Contestant());
+  ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == 1; }));
+  EXPECT_FALSE(ContestRequests("3").empty());
+  // The leaderboard keeps the standings it has; the pop-up closes back to the menu.
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] { return board.gameObject().activeInHierarchy(); }));
+  EXPECT_EQ(board.contestantListView.Get()->Rows().size(), 6u);
+  std::string error;
+  engine::GameObject* close = nullptr;
+  std::function<void(engine::Transform&)> find = [&](engine::Transform& t) {
+    for (engine::Transform* child : t.children()) {
+      if (child->gameObject().name() == "CloseButton" && close == nullptr) close = &child->gameObject();
+      find(*child);
+    }
+  };
+  find(PopUp(game).transform());
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(game.Tap(*close, error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  EXPECT_TRUE(On(game, ScreenNames::MainMenu));
+  // The game goes on: a doll of the carousel still opens her game.
+  OpenFrontDoll(game);
 }
 
 // The contest pop-up as each phase shows it, and its leaderboard. The countdown's text changes with the

@@ -17,6 +17,7 @@
 namespace game {
 
 class SkinCareSettings;
+class BadTooth;
 
 /// A spawn area (its own box collider) or point of the care doll, registering when first enabled.
 class SomethingBadOnFaceArea final : public engine::ComponentT<SomethingBadOnFaceArea, EntityBehaviour>,
@@ -93,6 +94,19 @@ struct DirtCreatorData {
 struct MaskCreatorData {
   engine::Ref<engine::GameObject> mask;
 };
+struct BadToothCreatorData {
+  /// The jaw template with its diseased teeth.
+  engine::Ref<engine::GameObject> Jaw;
+};
+struct FoodInToothCreatorData {
+  engine::Ref<engine::GameObject> food;
+  int32_t minCount = 1;
+  /// Not reached: the count is drawn below it.
+  int32_t maxCount = 3;
+};
+struct BadSmellCreatorData {
+  engine::Ref<engine::GameObject> badSmell;
+};
 
 class MaskCreator final : public ISomethingBadOnFaceCreator {
  public:
@@ -134,6 +148,48 @@ class DirtCreator final : public ISomethingBadOnFaceCreator {
   DirtCreatorData _data;
   IBadAreasAndPointsList& registry_;
 };
+
+/// The jaw under the first jaw point; its teeth join the live list when it is made.
+class BadToothCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadToothCreator(BadToothCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::Caries; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadToothCreatorData data, IBadAreasAndPointsList* registry);
+  BadToothCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// Food where neighbouring diseased teeth overlap, at most one piece per overlap.
+class FoodInToothCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  FoodInToothCreator(FoodInToothCreatorData data, ISomethingBadOnFaceList& list) : _data(data), list_(list) {}
+  BadType BadOnFaceType() const override { return BadType::FoodInTooth; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(FoodInToothCreatorData data, ISomethingBadOnFaceList* list);
+  FoodInToothCreatorData _data;
+  ISomethingBadOnFaceList& list_;
+};
+
+/// One bad-smell cloud per bad-smell point.
+class BadSmellCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadSmellCreator(BadSmellCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::BadSmell; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadSmellCreatorData data, IBadAreasAndPointsList* registry);
+  BadSmellCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// The overlap rectangles (min, max) of neighbouring teeth in the order given.
+std::vector<std::pair<engine::Vec2, engine::Vec2>> ToothOverlaps(const std::vector<BadTooth*>& teeth);
 
 class BadOnFaceController final : public IBadOnFaceController, public IGlobalControllerSubscriber {
  public:

@@ -31,6 +31,9 @@ class SkinCareSettings final : public engine::ComponentT<SkinCareSettings, Entit
   AcneCreatorData acneCreatorData;
   DirtCreatorData dirtCreatorData;
   MaskCreatorData maskCreatorData;
+  BadToothCreatorData badToothCreatorData;
+  FoodInToothCreatorData foodInToothCreatorData;
+  BadSmellCreatorData badSmellCreatorData;
   /// Written at each start of a skin care game, read by the face-mask creator.
   std::shared_ptr<engine::Sprite> maskSprite;
   float pixelsPerUnit = 70.0f;

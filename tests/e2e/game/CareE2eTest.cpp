@@ -232,7 +232,8 @@ class CareE2eTest : public ::testing::Test {
     const int pages = Care().PageChanger()->PageCount();
     for (int page = 0; page < pages; ++page) {
       for (BadType type : {BadType::Acne, BadType::Dirt, BadType::Rash, BadType::NailPus, BadType::Scratch,
-                           BadType::BrokenNail, BadType::Nail}) {
+                           BadType::BrokenNail, BadType::Nail, BadType::FoodInTooth, BadType::Caries,
+                           BadType::YellowTooth, BadType::BadSmell}) {
         if (Icon(type) != nullptr) Clear(type);
       }
       PaintAndWashTheMask();
@@ -286,6 +287,22 @@ TEST_F(CareE2eTest, ANailGameIsPlayedToItsEndWithOneEventAndOneStar) {
   EXPECT_GT(LiveCount(), 0u);
   ExpectGolden("care-nails-start");
   PlayAllPages("care-nails-half");
+  EXPECT_EQ(LiveCount(), 0u);
+  game_->RunFrames(120);
+  EXPECT_EQ(CompletedActions("somethingbadonface"), 1);
+  EXPECT_EQ(Stars() - starsAtStart_, 1);
+}
+
+TEST_F(CareE2eTest, ATeethGameIsPlayedToItsEndWithOneEventAndOneStar) {
+  Launch();
+  OpenCareGame(CareType::Teeth);
+  // The jaw with its caries and yellow teeth, food between them and the bad smell.
+  for (BadType type : {BadType::Caries, BadType::YellowTooth, BadType::FoodInTooth, BadType::BadSmell}) {
+    ASSERT_TRUE(Live(type) && !Live(type)->empty()) << BadTypeName(type);
+  }
+  EXPECT_TRUE(Care().Doll()->MouthOpen());
+  ExpectGolden("care-teeth-start");
+  PlayAllPages("care-teeth-half");
   EXPECT_EQ(LiveCount(), 0u);
   game_->RunFrames(120);
   EXPECT_EQ(CompletedActions("somethingbadonface"), 1);

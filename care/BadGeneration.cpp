@@ -198,6 +198,41 @@ engine::Task<void> MaskCreator::Run(MaskCreatorData data, std::shared_ptr<engine
   registry->OnCreateInPointBadOnFace(SpawnMarker::MaskPoint);
 }
 
+void EyebrowHairsCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> EyebrowHairsCreator::Run(EyebrowHairsCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const SidePointList points = registry->PointsWithSide(SpawnMarker::EyebrowHairsPoint);
+  for (const auto& p : points) {
+    ISomethingBadOnFacePointWithSide* point = p.Get();
+    if (point == nullptr) continue;
+    const engine::Ref<engine::GameObject>& hairs = point->Side() == SidesEnum::LeftSide ? data.LeftHairs : data.RightHairs;
+    if (CopyUnder(hairs, point->PointTransform()) == nullptr) DebugLog::LogError("EyebrowHairsCreator: no hair template");
+  }
+  registry->OnCreateInPointWithSideBadOnFace(SpawnMarker::EyebrowHairsPoint);
+}
+
+void BadCircleCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> BadCircleCreator::Run(BadCircleCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const PointList points = registry->Points(SpawnMarker::BadCirclePoint);
+  ISomethingBadOnFacePoint* point = points.empty() ? nullptr : points.front().Get();
+  if (point == nullptr) {
+    DebugLog::LogError("BadCircleCreator: no dark-circle point on the doll");
+    co_return;
+  }
+  engine::GameObject* made = CopyUnder(data.badCircle, point->PointTransform());
+  if (made == nullptr) {
+    DebugLog::LogError("BadCircleCreator: no dark-circle template");
+    co_return;
+  }
+  if (data.BadCircleSprite) {
+    if (auto* circles = dynamic_cast<IBadCircle*>(made->GetComponent<BadOnFace>())) circles->CustomBadCircle(data.BadCircleSprite);
+  }
+  registry->OnCreateInPointBadOnFace(SpawnMarker::BadCirclePoint);
+}
+
 void BadToothCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
 
 engine::Task<void> BadToothCreator::Run(BadToothCreatorData data, IBadAreasAndPointsList* registry) {
@@ -294,6 +329,13 @@ void BadOnFaceController::CreateBad(SkinCareSettings& settings, const std::vecto
   _creatorsList.clear();
   _creatorsList.push_back(std::make_unique<AcneCreator>(settings.acneCreatorData, *_badAreas));
   _creatorsList.push_back(std::make_unique<DirtCreator>(settings.dirtCreatorData, *_badAreas));
+  EyebrowHairsCreatorData hairs = settings.eyebrowHairsCreatorData;
+  if (_dollOverrides.eyebrowHairs.LeftHairs) hairs.LeftHairs = _dollOverrides.eyebrowHairs.LeftHairs;
+  if (_dollOverrides.eyebrowHairs.RightHairs) hairs.RightHairs = _dollOverrides.eyebrowHairs.RightHairs;
+  _creatorsList.push_back(std::make_unique<EyebrowHairsCreator>(hairs, *_badAreas));
+  BadCircleCreatorData circles = settings.badCircleCreatorData;
+  if (_dollOverrides.darkCirclesSprite) circles.BadCircleSprite = _dollOverrides.darkCirclesSprite;
+  _creatorsList.push_back(std::make_unique<BadCircleCreator>(circles, *_badAreas));
   _creatorsList.push_back(
       std::make_unique<MaskCreator>(settings.maskCreatorData, settings.maskSprite, settings.pixelsPerUnit, *_badAreas));
   _creatorsList.push_back(std::make_unique<BadToothCreator>(settings.badToothCreatorData, *_badAreas));

@@ -107,6 +107,25 @@ struct FoodInToothCreatorData {
 struct BadSmellCreatorData {
   engine::Ref<engine::GameObject> badSmell;
 };
+struct EyebrowHairsCreatorData {
+  /// The stray hairs of the left and the right eyebrow (EyebrowHairs templates).
+  engine::Ref<engine::GameObject> LeftHairs;
+  engine::Ref<engine::GameObject> RightHairs;
+  void Reflect(engine::FieldVisitor& v) {
+    v.AssetField("LeftHairs", LeftHairs);
+    v.AssetField("RightHairs", RightHairs);
+  }
+};
+struct BadCircleCreatorData {
+  /// A picture that replaces the template's (none: the template's own).
+  std::shared_ptr<engine::Sprite> BadCircleSprite;
+  engine::Ref<engine::GameObject> badCircle;
+};
+/// What a doll brings of her own for her game's creators; empty fields keep the scene's.
+struct DollBadOnFaceOverrides {
+  EyebrowHairsCreatorData eyebrowHairs;
+  std::shared_ptr<engine::Sprite> darkCirclesSprite;
+};
 
 class MaskCreator final : public ISomethingBadOnFaceCreator {
  public:
@@ -188,6 +207,34 @@ class BadSmellCreator final : public ISomethingBadOnFaceCreator {
   IBadAreasAndPointsList& registry_;
 };
 
+/// One group of stray hairs under each eyebrow point: the left group on a left point, else the right.
+class EyebrowHairsCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  EyebrowHairsCreator(EyebrowHairsCreatorData data, IBadAreasAndPointsList& registry)
+      : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::EyebrowHair; }
+  void CreateSomethingBadOnFace() override;
+  const EyebrowHairsCreatorData& Data() const { return _data; }
+
+ private:
+  static engine::Task<void> Run(EyebrowHairsCreatorData data, IBadAreasAndPointsList* registry);
+  EyebrowHairsCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// The dark circles under the first dark-circle point; they find their eye points themselves.
+class BadCircleCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadCircleCreator(BadCircleCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::BadCircle; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadCircleCreatorData data, IBadAreasAndPointsList* registry);
+  BadCircleCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
 /// The overlap rectangles (min, max) of neighbouring teeth in the order given.
 std::vector<std::pair<engine::Vec2, engine::Vec2>> ToothOverlaps(const std::vector<BadTooth*>& teeth);
 
@@ -195,7 +242,12 @@ class BadOnFaceController final : public IBadOnFaceController, public IGlobalCon
  public:
   BadOnFaceController();
   void CreateBad(SkinCareSettings& skinCareSettings, const std::vector<BadType>& badTypes) override;
-  void ClearData() override { _badAreas->Clear(); }
+  void ClearData() override {
+    _badAreas->Clear();
+    _dollOverrides = {};
+  }
+  /// The current doll's own templates for her game only (the scene's settings are left as they are).
+  void SetDollOverrides(DollBadOnFaceOverrides overrides) { _dollOverrides = std::move(overrides); }
   void SubscribeComponent() override;
   void UnsubscribeComponent() override;
 
@@ -208,6 +260,7 @@ class BadOnFaceController final : public IBadOnFaceController, public IGlobalCon
   std::unique_ptr<SomethingBadOnFaceList> _somethingBadOnFaceList;
   std::unique_ptr<CurrentSomethingBadOnFace> _currentSomethingBad;
   std::unique_ptr<BadAreasAndPointsList> _badAreas;
+  DollBadOnFaceOverrides _dollOverrides;
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "care/DollSkinningCare.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
+#include "care/EyeCircleTools.h"
+#include "care/EyebrowTools.h"
 #include "care/NailParts.h"
 #include "care/TeethParts.h"
 #include "care/TeethTools.h"
@@ -57,6 +59,17 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<NailsCuttersOnTable>("NailsCuttersOnTable");
   registry.Register<PolishActive>("PolishActive");
   registry.Register<PolishOnTable>("PolishOnTable");
+  registry.Register<BadCircle>("BadCircle");
+  registry.Register<HealingPatches>("HealingPatches");
+  registry.Register<HealingCucumber>("HealingCucumber");
+  registry.Register<PatchesActive>("PatchesActive");
+  registry.Register<CucumberActive>("CucumberActive");
+  registry.Register<PatchesOnTable>("PatchesOnTable");
+  registry.Register<CucumberOnTable>("CucumberOnTable");
+  registry.Register<EyebrowHair>("EyebrowHair");
+  registry.Register<EyebrowHairs>("EyebrowHairs");
+  registry.Register<TweezerActive>("TweezerActive");
+  registry.Register<TweezerOnTable>("TweezerOnTable");
   registry.Register<Caries>("Caries");
   registry.Register<YellowTooth>("YellowTooth");
   registry.Register<Jaw>("Jaw");

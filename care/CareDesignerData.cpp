@@ -17,6 +17,9 @@ void CareDesignerData::Reflect(engine::FieldVisitor& v) {
   v.Field("minCountOfFood", minCountOfFood);
   v.Field("maxCountOfFood", maxCountOfFood);
   v.AssetField("badSmell", badSmell);
+  v.AssetField("leftHairs", leftHairs);
+  v.AssetField("rightHairs", rightHairs);
+  v.AssetField("badCircle", badCircle);
   v.AssetField("handPrefab", handPrefab);
   v.AssetField("handBG", handBG);
   v.AssetField("dollBG", dollBG);
@@ -39,6 +42,8 @@ void CareDesignerData::ApplyTo(SkinCareSettings& s) const {
   s.badToothCreatorData = {jaw};
   s.foodInToothCreatorData = {food, minCountOfFood, maxCountOfFood};
   s.badSmellCreatorData = {badSmell};
+  s.eyebrowHairsCreatorData = {leftHairs, rightHairs};
+  s.badCircleCreatorData = {nullptr, badCircle};
   s.handPrefab = handPrefab;
   s.handBG = handBG;
   s.dollBG = dollBG;

@@ -31,6 +31,9 @@ class CareDesignerData final : public engine::ComponentT<CareDesignerData, Entit
   int32_t minCountOfFood = 1;
   int32_t maxCountOfFood = 3;
   engine::Ref<engine::GameObject> badSmell;
+  engine::Ref<engine::GameObject> leftHairs;
+  engine::Ref<engine::GameObject> rightHairs;
+  engine::Ref<engine::GameObject> badCircle;
   engine::Ref<engine::GameObject> handPrefab;
   std::shared_ptr<engine::Sprite> handBG;
   std::shared_ptr<engine::Sprite> dollBG;

@@ -34,6 +34,8 @@ class SkinCareSettings final : public engine::ComponentT<SkinCareSettings, Entit
   BadToothCreatorData badToothCreatorData;
   FoodInToothCreatorData foodInToothCreatorData;
   BadSmellCreatorData badSmellCreatorData;
+  EyebrowHairsCreatorData eyebrowHairsCreatorData;
+  BadCircleCreatorData badCircleCreatorData;
   /// Written at each start of a skin care game, read by the face-mask creator.
   std::shared_ptr<engine::Sprite> maskSprite;
   float pixelsPerUnit = 70.0f;

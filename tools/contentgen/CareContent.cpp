@@ -1,5 +1,6 @@
 #include "tools/contentgen/CareContent.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -9,6 +10,8 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/EyeCircleTools.h"
+#include "care/EyebrowTools.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
 #include "care/NailParts.h"
@@ -154,8 +157,8 @@ namespace {
 float TableX(game::Tool tool) {
   switch (tool) {
     case game::Tool::cream:
+    case game::Tool::tweezers:
     case game::Tool::brush:
-    case game::Tool::patches:
     case game::Tool::cucumber:
     case game::Tool::toothbrush:
     case game::Tool::teethwhitener:
@@ -396,6 +399,67 @@ std::shared_ptr<engine::Texture> SprayBottle(Color c) {
   return a.Picture();
 }
 
+std::shared_ptr<engine::Texture> Tweezers(float open) {
+  ArtCanvas a(Box(40, 110));
+  a.Line({20, 106}, {20 - open, 6}, 6, Color(0.75f, 0.76f, 0.82f));
+  a.Line({20, 106}, {20 + open, 6}, 6, Color(0.62f, 0.63f, 0.7f));
+  return a.Picture();
+}
+
+FolderBundle TweezersSlot() {
+  BundleContent b("tweezersslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::TweezerOnTable, game::TweezerActive>(b, game::Tool::tweezers, Tweezers(9));
+  auto& tweezers = *p.toolRoot->GetComponent<game::TweezerActive>();
+  tweezers.defaultSprite = p.picture->sprite;
+  for (int i = 0; i < 2; ++i) {
+    const std::string frame = "tweezers_frame" + std::to_string(i + 1);
+    b.AddSprite(frame, Tweezers(5.0f - 4.0f * static_cast<float>(i)));
+    tweezers.tweezerStateSprite.push_back(b.SpriteNamed(frame));
+  }
+  tweezers.timeInOnSpriteState = 0.1f;
+  // The picture sits beside the finger while dragged; its tips are the working point.
+  tweezers.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, -0.5f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+std::shared_ptr<engine::Texture> Patch(Color c) {
+  ArtCanvas a(Box(70, 40));
+  a.Ellipse({35, 20}, {33, 18}, c);
+  a.Ellipse({45, 26}, {12, 6}, Color(1, 1, 1, 0.35f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> CucumberSlice() {
+  ArtCanvas a(Box(56, 56));
+  a.Circle({28, 28}, 27, Color(0.25f, 0.55f, 0.25f));
+  a.Circle({28, 28}, 23, Color(0.75f, 0.92f, 0.6f));
+  for (int k = 0; k < 6; ++k) {
+    const float angle = 1.047f * static_cast<float>(k);
+    a.Circle({28 + 11 * std::cos(angle), 28 + 11 * std::sin(angle)}, 2.5f, Color(0.9f, 0.97f, 0.8f));
+  }
+  return a.Picture();
+}
+
+/// The patches and cucumber slots: the active tool holds the template of the piece it lays.
+template <class Icon, class ToolT, class Piece>
+FolderBundle EyeSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
+  BundleContent b(std::string(game::ToolName(tool)) + "slot");
+  SlotParts p = MakeSlot<game::SlotOnTable, Icon, ToolT>(b, tool, picture);
+  auto& active = *p.toolRoot->GetComponent<ToolT>();
+  GameObject& pieceObject = Child(*p.toolRoot, "piece", {0, 0, 0});
+  pieceObject.SetActive(false);
+  auto& piecePicture = pieceObject.AddComponent<engine::SpriteRenderer>();
+  piecePicture.sprite = p.picture->sprite;
+  piecePicture.sortingOrder = 8;
+  auto& piece = pieceObject.AddComponent<Piece>();
+  piece.spriteRenderer = &piecePicture;
+  piece.distanceFall = -2;
+  active.healingBadCircle = &piece;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
 FolderBundle ToothbrushSlot() {
   BundleContent b("toothbrushslot");
   SlotParts p = MakeSlot<game::SlotRequiringOpenMouth, game::ToothbrushOnTable, game::ToothbrushActive>(
@@ -500,6 +564,10 @@ std::shared_ptr<engine::SpriteAtlas> KitAtlas(BundleContent& b, const std::strin
   atlas.Add("oil_drop", Drop(Color(1, 0.9f, 0.4f)));
   atlas.Add("oil_lid", Draw(22, 28, [](ArtCanvas& a) { a.Box({11, 14}, {20, 26}, 5, Color(0.3f, 0.25f, 0.3f)); }));
   atlas.Add("nailsfile", File());
+  atlas.Add("patch", Patch(Hsv(hue, 0.3f, 1)));
+  atlas.Add("patch_active", Patch(Hsv(hue, 0.3f, 1)));
+  atlas.Add("cucumber", CucumberSlice());
+  atlas.Add("cucumber_active", CucumberSlice());
   atlas.AddTo(b, name);
   return b.AtlasNamed(name);
 }
@@ -742,13 +810,46 @@ FolderBundle CareSettingsBundle() {
     for (int k = 0; k < 4; ++k) a.Circle({4.0f + 4 * static_cast<float>(k), 7.0f + static_cast<float>(k % 2) * 2}, 3.5f, Color(0.6f, 0.75f, 0.3f, 0.55f));
   }), 0, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::BadSmell>(); });
 
+  // Stray eyebrow hairs: three short strokes above each eyebrow, two pinches each.
+  b.AddSprite("hair", Draw(2, 7, [](ArtCanvas& a) { a.Line({1, 0.5f}, {1, 6.5f}, 1, Color(0.2f, 0.14f, 0.1f)); }));
+  auto hairs = [&b](const std::string& name, game::SidesEnum side, float lean) -> GameObject& {
+    GameObject& group = b.NewTemplate(name);
+    group.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+    group.AddComponent<game::EyebrowHairs>().side = side;
+    for (int k = 0; k < 3; ++k) {
+      GameObject& hairObject = Child(group, "hair" + std::to_string(k), {-0.5f + 0.5f * static_cast<float>(k), 0.35f, 0});
+      hairObject.transform().SetLocalEulerAngles({0, 0, lean * static_cast<float>(k - 1)});
+      auto& r = hairObject.AddComponent<engine::SpriteRenderer>();
+      r.sprite = b.SpriteNamed("hair");
+      r.sortingOrder = 5;
+      auto& hair = hairObject.AddComponent<game::EyebrowHair>();
+      hair.spriteRenderer = &r;
+      hair.hitsToDestroy = 2;
+      hair.boxAreaSize = {0.06f, 0.04f};
+      hair.fallDistance = 3;
+    }
+    FinishTemplate(b, group, engine::Json::array());
+    return group;
+  };
+  GameObject& leftHairs = hairs("leftHairs", game::SidesEnum::LeftSide, 12);
+  GameObject& rightHairs = hairs("rightHairs", game::SidesEnum::RightSide, -12);
+
+  // The dark circles under both eyes; the patches and slices go on the doll's two eye points.
+  GameObject* badCircle = spot("darkCircles", Draw(60, 12, [](ArtCanvas& a) {
+    for (float x : {11.0f, 49.0f}) a.Ellipse({x, 6}, {10, 4.5f}, Color(0.45f, 0.35f, 0.5f, 0.45f));
+  }), 0.35f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::BadCircle>(); });
+
   auto atlasA = KitAtlas(b, "kitSkinMint", 0.4f);
   auto atlasB = KitAtlas(b, "kitSkinRose", 0.95f);
   GameObject& root = b.NewTemplate(game::CareDesignerData::kAsset);
   auto& data = root.AddComponent<game::CareDesignerData>();
   data.commonKits = {Kit(atlasA, {{game::Tool::cream, game::Tool::cotton}, {game::Tool::brush, game::Tool::shower}},
                          b.SpriteNamed("mask_green")),
-                     Kit(atlasB, {{game::Tool::cotton}, {game::Tool::cream}})};
+                     Kit(atlasB, {{game::Tool::cotton, game::Tool::tweezers}, {game::Tool::patches, game::Tool::cream}}),
+                     Kit(KitAtlas(b, "kitSkinLime", 0.25f), {{game::Tool::cucumber, game::Tool::cotton}})};
+  data.badCircle = badCircle;
+  data.leftHairs = &leftHairs;
+  data.rightHairs = &rightHairs;
   data.mask = &maskRoot;
   data.handPrefab = &hand;
   auto atlasNails = KitAtlas(b, "kitNailsBerry", 0.9f);
@@ -793,7 +894,8 @@ const std::vector<game::Tool>& CareSlotTools() {
                                                  game::Tool::shower, game::Tool::handcream, game::Tool::nailsoil,
                                                  game::Tool::nailsfile, game::Tool::nailscutters, game::Tool::polish,
                                                  game::Tool::toothbrush, game::Tool::toothpick,
-                                                 game::Tool::teethwhitener, game::Tool::teethfreshener};
+                                                 game::Tool::teethwhitener, game::Tool::teethfreshener,
+                                                 game::Tool::tweezers, game::Tool::patches, game::Tool::cucumber};
   return kTools;
 }
 
@@ -811,6 +913,11 @@ std::vector<FolderBundle> MakeCareBundles() {
   out.push_back(ClippersSlot());
   out.push_back(PolishSlot());
   out.push_back(ShowerSlot());
+  out.push_back(TweezersSlot());
+  out.push_back(EyeSlot<game::PatchesOnTable, game::PatchesActive, game::HealingPatches>(
+      game::Tool::patches, Patch(Color(0.85f, 0.9f, 1))));
+  out.push_back(EyeSlot<game::CucumberOnTable, game::CucumberActive, game::HealingCucumber>(game::Tool::cucumber,
+                                                                                          CucumberSlice()));
   out.push_back(ToothbrushSlot());
   out.push_back(ToothpickSlot());
   out.push_back(TeethWhitenerSlot());

@@ -12,6 +12,7 @@
 #include "menu/MainMenuSettings.h"
 #include "menu/MainMenuViewRoot.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/InstantContestAssembly.h"
 
 namespace game {
 namespace {
@@ -132,7 +133,9 @@ MenuButtonsParts BuildMenuButtons(Settings::MainMenuSettings& settings, engine::
   parts.contest = &PlaceContestButton(*main->topPart.Get());
   if (main->bottomPart.Get() != nullptr) parts.gallery = PlaceGalleryButton(*main);
   LeaveOut(parts, "the dating group's buttons are left out: the daily dating challenge is not in the game yet");
-  LeaveOut(parts, "the instant contest group's buttons are left out: the instant contest is not in the game yet");
+  if (MainMenuViewRoot* contest = groups.instaContestMainMenuViewRoot.Get()) {
+    parts.instaContest = PlaceInstantContestMenuButtons(*main, *contest);
+  }
   return parts;
 }
 

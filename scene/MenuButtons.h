@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EntityBehaviour.h"
 #include "menu/MainMenuSettings.h"
+#include "scene/InstantContestAssembly.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ struct MenuButtonsParts {
   SettingsButton* settings = nullptr;
   GalleryButton* gallery = nullptr;
   FashionWeekendButton* contest = nullptr;
+  InstantContestMenuButtons instaContest;
   /// The buttons left out, one line each, as logged.
   std::vector<std::string> leftOut;
 };

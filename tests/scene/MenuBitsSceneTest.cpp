@@ -202,8 +202,11 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   const std::string logged = Joined(log);
   EXPECT_EQ(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 2u);
+  EXPECT_EQ(logged.find("instant contest group"), std::string::npos);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 1u);
   ASSERT_NE(scene->menuButtons.contest, nullptr);
+  EXPECT_NE(scene->menuButtons.instaContest.enter, nullptr);
+  EXPECT_NE(scene->menuButtons.instaContest.exit, nullptr);
 }
 
 TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpeningLeavesTheMenuReady) {

@@ -45,6 +45,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "menu/screen/ScreenShotScreenController.h"
+#include "menu/photo/ScreenShotRenderController.h"
+#include "contests/instant/InstaContestSwitchManagers.h"
 #include "scene/GalleryAssembly.h"
 #include "care/CareComponents.h"
 #include "scene/CareScreenAssembly.h"
@@ -56,6 +58,7 @@
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "contests/weekly/ContestManager.h"
 #include "scene/ProgressAssembly.h"
@@ -160,6 +163,8 @@ void ResetGameProcessStateForTests() {
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
+  ScreenShotRenderController::ResetForTests();
+  InstaContestSwitchManagers::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -295,7 +300,6 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .eventsStatus = g.menuViewModes, .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the podium screen");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -349,6 +353,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
   g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  g.podium = BuildPodiumScreen(scene, *g.screens, *g.popUps, *g.gameController, g.clock_);
   CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);

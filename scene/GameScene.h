@@ -32,6 +32,7 @@
 #include "scene/InstantContestAssembly.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
@@ -141,6 +142,7 @@ class GameScene {
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
   InstantContestParts instantContest;
+  PodiumScreenParts podium;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;
   LoadingViewLabel* loadingView = nullptr;

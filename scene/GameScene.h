@@ -35,6 +35,7 @@
 #include "scene/MenuButtons.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
@@ -144,6 +145,7 @@ class GameScene {
   WeeklyContestPopUps weeklyContestPopUps;
   CopyLookParts copyLook;
   InstantContestParts instantContest;
+  PodiumScreenParts podium;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;
   DatingParts dating;

@@ -361,6 +361,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);
   g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
+  PlaceDatingViews(scene, {.popUps = g.popUps, .popUpHolder = g.mainMenuPopUps, .menu = menu.settings,
+                           .upButtons = g.dressUp.upButtons, .photo = g.photo.controller}, g.dating);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

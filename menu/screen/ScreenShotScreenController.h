@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/root/GameScreenServices.h"
+#include "content/services/DatingChallenge.h"
 #include "foundation/GameScreenController.h"
 #include "menu/photo/BackGroundChangeController.h"
 #include "menu/photo/CelebrationAnimationController.h"
@@ -38,7 +39,8 @@ class ScreenShotScreenController
         backgroundButton(other.backgroundButton),
         backGroundController(other.backGroundController),
         celebrationAnimationController(other.celebrationAnimationController),
-        playICOfflineButtonController(other.playICOfflineButtonController) {}
+        playICOfflineButtonController(other.playICOfflineButtonController),
+        boyOnDate(other.boyOnDate) {}
 
   ScreenShotScreenSettings screenShotScreenSettings;
   engine::Ref<ScreenShotButton> screenShotButton;
@@ -49,6 +51,8 @@ class ScreenShotScreenController
   /// May be empty: the celebration is then left out.
   engine::Ref<CelebrationAnimationController> celebrationAnimationController;
   engine::Ref<PlayICOnlineButtonController> playICOfflineButtonController;
+  /// The boy of a date (an IBoyOnDatePhotoScreen); may be empty: dates are then shown without him.
+  engine::Ref<engine::Component> boyOnDate;
 
   engine::Task<void> InitializeScreen(ScreenShotScreenDependencies dependencies,
                                       ScreenShotScreenParams params) override;
@@ -68,6 +72,8 @@ class ScreenShotScreenController
                                        ScreenShotScreenDependencies dependencies,
                                        ScreenShotScreenParams params);
   static engine::Task<void> LoadBackdrops(engine::Ref<ScreenShotScreenController> self);
+  static engine::Task<void> SetUpDate(engine::Ref<ScreenShotScreenController> self);
+  IBoyOnDatePhotoScreen* Boy() const;
   DollDressUp* HeldDoll() const;
   void ShowButtons(bool background, bool photo, bool photoOnDate, bool contest);
 

@@ -1,5 +1,6 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/DatingContent.h"
 #include "tools/contentgen/ProgressContent.h"
 
 #include <cctype>
@@ -76,6 +77,10 @@ std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& d
     es.texts.emplace_back(e.key, e.spanish);
   }
   for (const ProgressText& e : ProgressTexts()) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
+  }
+  for (const DatingText& e : DatingTexts()) {
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }

@@ -188,10 +188,11 @@ T& RoundButton(PopUpKit& kit, engine::GameObject& parent, const std::string& nam
 }
 
 // The date button: the disc, the boy's picture on it, the marks of a waiting letter and the countdown.
-MainMenuOpenDatingWindowButton& MenuDateButton(PopUpKit& kit, engine::GameObject& topPart,
-                                               const std::string& name, engine::Vec2 at) {
+// It sits at the bottom between the corner buttons, clear of the doll and of the pop-ups' buttons.
+MainMenuOpenDatingWindowButton& MenuDateButton(PopUpKit& kit, engine::GameObject& bottomPart,
+                                               const std::string& name) {
   auto& button = RoundButton<MainMenuOpenDatingWindowButton>(
-      kit, topPart, name, {{1, 1}, at, {kButtonSize, kButtonSize}}, DateDisc(192));
+      kit, bottomPart, name, {{0.5f, 0}, {0, 150}, {kButtonSize, kButtonSize}}, DateDisc(192));
   engine::GameObject& object = button.gameObject();
   button.boyPreview = &Picture(kit, object, "BoyPreview", {{0.5f, 0.5f}, {0, 4}, {140, 140}}, nullptr);
   engine::Image& mail = Picture(kit, object, "MailIcon", {{0, 0}, {30, 30}, {80, 80}}, Envelope(96));
@@ -238,15 +239,14 @@ void PlaceDatingViews(engine::Scene& scene, const DatingViewPlaces& places, Dati
     UISettingsMainMenu& groups = places.menu->uiSettingsMainMenu;
     MainMenuViewRoot* main = groups.defaultMainMenuViewRoot.Get();
     MainMenuViewRoot* dating = groups.datingMainMenuViewRoot.Get();
-    if (main != nullptr && main->topPart.Get() != nullptr) {
-      // Under the contest button in the top right column.
-      parts.menuButton = &MenuDateButton(kit, *main->topPart.Get(), "DatingButton", {-120, -680});
+    if (main != nullptr && main->bottomPart.Get() != nullptr) {
+      parts.menuButton = &MenuDateButton(kit, *main->bottomPart.Get(), "DatingButton");
       auto& controller = controllers.AddComponent<MainMenuOpenDatingWindowButtonController>();
       controller.datingButton = parts.menuButton;
     }
-    if (dating != nullptr && dating->topPart.Get() != nullptr) {
+    if (dating != nullptr && dating->topPart.Get() != nullptr && dating->bottomPart.Get() != nullptr) {
       engine::GameObject& top = *dating->topPart.Get();
-      parts.datingModeButton = &MenuDateButton(kit, top, "DatingButtonOnDate", {-120, -260});
+      parts.datingModeButton = &MenuDateButton(kit, *dating->bottomPart.Get(), "DatingButtonOnDate");
       auto& controller = controllers.AddComponent<MainMenuOpenDatingWindowButtonController>();
       controller.datingButton = parts.datingModeButton;
       parts.quitButton = &RoundButton<MainMenuButtonQuitDatingMode>(

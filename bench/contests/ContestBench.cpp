@@ -2,7 +2,8 @@
 //
 // - opening the leaderboard with 50 contestants whose pictures are already in the contest picture folder:
 //   the tab switched and its first frame drawn (wall time), and on to every row and pedestal showing its
-//   doll (counter "frames_to_all_pictures");
+//   doll (counter "frames_to_all_pictures"), beside one frame of the open pop-up with nothing switched and
+//   the switch alone without a frame;
 // - 50 views registering one picture with the shared cache (counter "downloads"), beside 50 separate
 //   loads of the same picture in the same run.
 
@@ -155,6 +156,70 @@ BENCHMARK(BM_OpenLeaderboardWith50CachedContestants)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The same opening with the pictures still held by the cache: the tab shown again while the pop-up stays
+// open (only closing the pop-up lets the pictures go).
+void BM_ReopenLeaderboardTabWithPicturesHeld(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+  for (int i = 0; i < 600 && !AllPicturesShown(board); ++i) contest.Engine().Tick(1.0 / 60);
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    contest.Engine().Tick(1.0 / 60);
+    state.PauseTiming();
+    frames = 1;
+    while (!AllPicturesShown(board) && frames < 600) {
+      contest.Engine().Tick(1.0 / 60);
+      ++frames;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["frames_to_all_pictures"] = frames;
+  state.counters["held_pictures"] = static_cast<double>(contest.Scene().weeklyContest.images->HeldCount());
+}
+BENCHMARK(BM_ReopenLeaderboardTabWithPicturesHeld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The reference: one frame of the open contest pop-up on its vote tab, nothing switched.
+void BM_ContestPopUpFrameBeside(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  for (int i = 0; i < 60; ++i) contest.Engine().Tick(1.0 / 60);
+  for (auto _ : state) contest.Engine().Tick(1.0 / 60);
+}
+BENCHMARK(BM_ContestPopUpFrameBeside)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The switch alone, without drawing: the table's 50 rows set up and the pedestals filled.
+void BM_LeaderboardSetUpWithoutAFrame(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  for (auto _ : state) {
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    state.PauseTiming();
+    board.Release();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LeaderboardSetUpWithoutAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 class View final : public engine::ComponentT<View, game::ContestDollHandler> {};
 

@@ -1,6 +1,7 @@
 #include "tools/contentgen/Translations.h"
 
 #include "tools/contentgen/DatingContent.h"
+#include "tools/contentgen/InstantContestTexts.h"
 #include "tools/contentgen/ProgressContent.h"
 
 #include <cctype>
@@ -76,9 +77,11 @@ std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& d
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }
-  for (const ProgressText& e : ProgressTexts()) {
-    en.texts.emplace_back(e.key, e.english);
-    es.texts.emplace_back(e.key, e.spanish);
+  for (const auto* list : {&ProgressTexts(), &InstantContestTexts()}) {
+    for (const ProgressText& e : *list) {
+      en.texts.emplace_back(e.key, e.english);
+      es.texts.emplace_back(e.key, e.spanish);
+    }
   }
   for (const DatingText& e : DatingTexts()) {
     en.texts.emplace_back(e.key, e.english);

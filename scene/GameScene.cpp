@@ -373,6 +373,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                      .contest = g.weeklyContest.manager,
                      .sampleContentDir = options.sampleContentDir},
                     *g.dressUp.controller, *g.photo.controller, *g.popUps, *g.mainMenuPopUps, *menu.settings);
+  PlaceDatingViews(scene, {.popUps = g.popUps, .popUpHolder = g.mainMenuPopUps, .menu = menu.settings,
+                           .upButtons = g.dressUp.upButtons, .photo = g.photo.controller}, g.dating);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");

@@ -132,7 +132,6 @@ MenuButtonsParts BuildMenuButtons(Settings::MainMenuSettings& settings, engine::
 
   parts.contest = &PlaceContestButton(*main->topPart.Get());
   if (main->bottomPart.Get() != nullptr) parts.gallery = PlaceGalleryButton(*main);
-  LeaveOut(parts, "the dating group's buttons are left out: the daily dating challenge is not in the game yet");
   if (MainMenuViewRoot* contest = groups.instaContestMainMenuViewRoot.Get()) {
     parts.instaContest = PlaceInstantContestMenuButtons(*main, *contest);
   }

@@ -31,7 +31,8 @@ typename engine::AssetTraits<T>::Handle Part(const DatingChallengeInfo& info, co
 
 class DownloadManagerDates final : public IDatingChallengePreviewSource {
  public:
-  engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(std::string datingId) override {
+  engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(
+      std::string datingId) override {
     DailyChallengeAssetLoader* loader = DownloadManager::DatingChallengeLoader();
     if (loader == nullptr) throw std::logic_error("dates asked for before the download chain started");
     return loader->LoadDatingChallengePreview(std::move(datingId));
@@ -111,12 +112,13 @@ engine::Task<std::shared_ptr<const DatingChallengeInfo>> DatingInfoHolder::Looku
       co_return self->_datingChallengeInfo;
     }
     const std::string asked = self->id_;
-    std::shared_ptr<const DatingChallengeInfo> info = co_await self->Source().LoadDatingChallengePreview(asked);
+    std::shared_ptr<const DatingChallengeInfo> info =
+        co_await self->Source().LoadDatingChallengePreview(asked);
     if (!info) throw std::runtime_error("the date '" + asked + "' could not be loaded");
     self->_datingChallengeInfo = info;
     if (DatingChallengeId(*info) == self->id_) co_return info;
-    engine::PlatformLog::Warning("date '" + asked + "': the loaded asset answers to '" + DatingChallengeId(*info) +
-                                 "'; looking again for '" + self->id_ + "'");
+    engine::PlatformLog::Warning("date '" + asked + "': the loaded asset answers to '" +
+                                 DatingChallengeId(*info) + "'; looking again for '" + self->id_ + "'");
   }
   self->_datingChallengeInfo.reset();
   throw std::runtime_error("the date '" + self->id_ + "' has an asset that answers to another id");

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "content/services/ContentServices.h"
+#include "engine/assets/SkeletonAsset.h"
 #include "engine/async/Task.h"
 #include "engine/platform/TimeSpan.h"
 #include "engine/render/Sprite.h"
-#include "engine/assets/SkeletonAsset.h"
 #include "foundation/IGlobalSubscriber.h"
 
 namespace game {
@@ -33,7 +33,8 @@ class IDatingChallengePreviewSource {
  public:
   virtual ~IDatingChallengePreviewSource() = default;
   /// Null when the date's asset cannot be had.
-  virtual engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(std::string datingId) = 0;
+  virtual engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(
+      std::string datingId) = 0;
   virtual void UnLoadDatingChallengePreview(const std::string& datingId) = 0;
 };
 
@@ -57,7 +58,8 @@ class DatingInfoHolder : public std::enable_shared_from_this<DatingInfoHolder> {
   engine::Task<std::shared_ptr<const DatingChallengeInfo>> GetDatingChallengeInfo();
 
  private:
-  static engine::Task<std::shared_ptr<const DatingChallengeInfo>> Lookup(std::shared_ptr<DatingInfoHolder> self);
+  static engine::Task<std::shared_ptr<const DatingChallengeInfo>> Lookup(
+      std::shared_ptr<DatingInfoHolder> self);
   IDatingChallengePreviewSource& Source() const;
 
   IDatingChallengePreviewSource* source_;

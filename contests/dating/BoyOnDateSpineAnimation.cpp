@@ -73,7 +73,9 @@ BoyOnDateSpineAnimation::BoyOnDateSpineAnimation(const BoyOnDateSpineAnimation& 
 
 BoyOnDateSpineAnimation::~BoyOnDateSpineAnimation() = default;
 
-void BoyOnDateSpineAnimation::OnDestroy() { StopAnimation(); }
+void BoyOnDateSpineAnimation::OnDestroy() {
+  StopAnimation();
+}
 
 void BoyOnDateSpineAnimation::SpawnSpineBoy(std::shared_ptr<const engine::SkeletonAsset> spineFile) {
   DestroySpineBoy();
@@ -156,7 +158,8 @@ void BoyOnDateSpineAnimationInPhotoScreen::OnDisable() {
   subscribed_ = false;
 }
 
-void BoyOnDateSpineAnimationInPhotoScreen::SpawnSpineBoy(std::shared_ptr<const engine::SkeletonAsset> spineFile) {
+void BoyOnDateSpineAnimationInPhotoScreen::SpawnSpineBoy(
+    std::shared_ptr<const engine::SkeletonAsset> spineFile) {
   BoyOnDateSpineAnimation::SpawnSpineBoy(std::move(spineFile));
   if (HasBoy()) CreateCollider();
 }
@@ -171,7 +174,8 @@ void BoyOnDateSpineAnimationInPhotoScreen::CreateCollider() {
     if (std::optional<engine::Bounds> bounds = skeleton->GetBounds()) {
       const engine::Vec3 scale = boy->transform().lossyScale();
       const engine::Vec3 centre = boy->transform().InverseTransformPoint(bounds->center);
-      box.SetSize({bounds->size().x / (scale.x != 0 ? scale.x : 1), bounds->size().y / (scale.y != 0 ? scale.y : 1)});
+      box.SetSize(
+          {bounds->size().x / (scale.x != 0 ? scale.x : 1), bounds->size().y / (scale.y != 0 ? scale.y : 1)});
       box.SetOffset({centre.x, centre.y});
     }
   }
@@ -181,20 +185,26 @@ void BoyOnDateSpineAnimationInPhotoScreen::CreateCollider() {
   };
 }
 
-BoyOnDateAnimationNames BoyOnDateSpineAnimationInPhotoScreen::Pick(const std::vector<BoyOnDateAnimationNames>& names) {
+BoyOnDateAnimationNames BoyOnDateSpineAnimationInPhotoScreen::Pick(
+    const std::vector<BoyOnDateAnimationNames>& names) {
   if (names.empty()) return BoyOnDateAnimationNames::idle;
   return names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
 }
 
-void BoyOnDateSpineAnimationInPhotoScreen::OnGirlMeet() { Meet(this).Forget(); }
+void BoyOnDateSpineAnimationInPhotoScreen::OnGirlMeet() {
+  Meet(this).Forget();
+}
 
-engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Meet(engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
+engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Meet(
+    engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
   engine::Task<void> reaction = self->SetAnimation(Pick(self->randomReactionAnimations));
   co_await std::move(reaction);
   if (BoyOnDateSpineAnimationInPhotoScreen* boy = self.Get()) boy->PlayIdleCycle().Forget();
 }
 
-engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::PlayIdleCycle() { return IdleCycle(this); }
+engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::PlayIdleCycle() {
+  return IdleCycle(this);
+}
 
 engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::IdleCycle(
     engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
@@ -206,18 +216,25 @@ engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::IdleCycle(
   }
 }
 
-engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::OnClick() { return Touch(this); }
+engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::OnClick() {
+  return Touch(this);
+}
 
-engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Touch(engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
-  game::EventBus::RaiseEvent<game::IAudioManger>([](game::IAudioManger* audio) { audio->PlayBoyTouchSound(); });
+engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Touch(
+    engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
+  game::EventBus::RaiseEvent<game::IAudioManger>(
+      [](game::IAudioManger* audio) { audio->PlayBoyTouchSound(); });
   engine::Task<void> touch = self->SetAnimation(BoyOnDateAnimationNames::touch);
   co_await std::move(touch);
   if (BoyOnDateSpineAnimationInPhotoScreen* boy = self.Get()) boy->PlayIdleCycle().Forget();
 }
 
-void BoyOnDateSpineAnimationInPhotoScreen::OnMakePhoto() { Pose(this).Forget(); }
+void BoyOnDateSpineAnimationInPhotoScreen::OnMakePhoto() {
+  Pose(this).Forget();
+}
 
-engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Pose(engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
+engine::Task<void> BoyOnDateSpineAnimationInPhotoScreen::Pose(
+    engine::Ref<BoyOnDateSpineAnimationInPhotoScreen> self) {
   engine::Task<void> photo = self->SetAnimation(BoyOnDateAnimationNames::photo);
   co_await std::move(photo);
   if (BoyOnDateSpineAnimationInPhotoScreen* boy = self.Get()) boy->PlayIdleCycle().Forget();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/services/DatingChallenge.h"
+#include "engine/assets/SkeletonAsset.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "engine/assets/SkeletonAsset.h"
 #include "foundation/EntityBehaviour.h"
 #include "foundation/IGlobalSubscriber.h"
 
@@ -110,5 +110,3 @@ using DailyChallenge::BoyOnDateAnimationNames;
 using DailyChallenge::BoyOnDateSpineAnimation;
 using DailyChallenge::BoyOnDateSpineAnimationInPhotoScreen;
 }  // namespace game
-
-

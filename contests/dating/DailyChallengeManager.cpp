@@ -32,9 +32,11 @@ bool IsRoundTripText(const std::string& text) {
   }
   const std::string zone = text.substr(kShape.size());
   if (zone.empty() || zone == "Z") return true;
-  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && std::isdigit(static_cast<unsigned char>(zone[1])) &&
+  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') &&
+         std::isdigit(static_cast<unsigned char>(zone[1])) &&
          std::isdigit(static_cast<unsigned char>(zone[2])) && zone[3] == ':' &&
-         std::isdigit(static_cast<unsigned char>(zone[4])) && std::isdigit(static_cast<unsigned char>(zone[5]));
+         std::isdigit(static_cast<unsigned char>(zone[4])) &&
+         std::isdigit(static_cast<unsigned char>(zone[5]));
 }
 
 }  // namespace
@@ -68,10 +70,13 @@ DailyChallengeManager* DailyChallengeManager::Existing() {
   return scene != nullptr ? scene->FindFirstObjectOfType<DailyChallengeManager>() : nullptr;
 }
 
-void DailyChallengeManager::Reflect(engine::FieldVisitor& v) { v.Field("isEnabled", isEnabled_); }
+void DailyChallengeManager::Reflect(engine::FieldVisitor& v) {
+  v.Field("isEnabled", isEnabled_);
+}
 
 void DailyChallengeManager::Awake() {
-  for (auto* holder : {_prevDatingInfoHolder.get(), _currentDatingInfoHolder.get(), _nextDatingInfoHolder.get()}) {
+  for (auto* holder :
+       {_prevDatingInfoHolder.get(), _currentDatingInfoHolder.get(), _nextDatingInfoHolder.get()}) {
     holder->SetSource(previewSource);
   }
   // Queued before any config can arrive, so the built-in dates always come first.
@@ -90,7 +95,9 @@ void DailyChallengeManager::OnDisable() {
   subscribed_ = false;
 }
 
-void DailyChallengeManager::OnSingletonDestroy() { StopTimer(); }
+void DailyChallengeManager::OnSingletonDestroy() {
+  StopTimer();
+}
 
 void DailyChallengeManager::Flush() {
   if (preferences == nullptr) return;
@@ -128,7 +135,8 @@ void DailyChallengeManager::SetLastFinishedDatingId(const std::string& id) {
 engine::DateTime DailyChallengeManager::LastFinishedDatingFinished() const {
   if (preferences == nullptr || !preferences->HasKey(LastDatingFinishedKey)) return kEpoch;
   const std::string text = preferences->GetString(LastDatingFinishedKey, "");
-  std::optional<engine::ParsedDateTime> parsed = IsRoundTripText(text) ? engine::ParseDateTimeParts(text) : std::nullopt;
+  std::optional<engine::ParsedDateTime> parsed =
+      IsRoundTripText(text) ? engine::ParseDateTimeParts(text) : std::nullopt;
   if (!parsed) {
     engine::PlatformLog::Warning("DailyChallengeManager: the stored finish time '" + text +
                                  "' does not read; the next date is ready");
@@ -171,7 +179,8 @@ std::string DailyChallengeManager::GetNextId(const std::string& id) const {
 
 // --- status ---
 
-engine::Task<void> DailyChallengeManager::Init(const game::DailyChallengesResources& dailyChallengesResources) {
+engine::Task<void> DailyChallengeManager::Init(
+    const game::DailyChallengesResources& dailyChallengesResources) {
   if (!isEnabled_ || _dailyChallengesResources) return engine::Task<void>::Completed();
   _dailyChallengesResources = dailyChallengesResources;
   std::vector<std::string> ids;
@@ -222,13 +231,15 @@ engine::Task<void> DailyChallengeManager::ChangeManagerStatus(DatingStatus statu
     } else {
       engine::Ref<DailyChallengeManager> self(this);
       StartTimer(remaining, [self] {
-        if (DailyChallengeManager* manager = self.Get()) manager->RequestStatus(DatingStatus::CurrentDateReady);
+        if (DailyChallengeManager* manager = self.Get())
+          manager->RequestStatus(DatingStatus::CurrentDateReady);
       }).Forget();
     }
   }
-  game::EventBus::RaiseEvent<game::IDatingChallengeUpdateListener>([this](game::IDatingChallengeUpdateListener* l) {
-    l->OnDatingChallengeStatusUpdate(GetCurrentDatingChallengeStateInfo());
-  });
+  game::EventBus::RaiseEvent<game::IDatingChallengeUpdateListener>(
+      [this](game::IDatingChallengeUpdateListener* l) {
+        l->OnDatingChallengeStatusUpdate(GetCurrentDatingChallengeStateInfo());
+      });
   return engine::Task<void>::Completed();
 }
 
@@ -274,7 +285,8 @@ void DailyChallengeManager::FinishCurrentDating() {
 
 void DailyChallengeManager::SubscribeOnTimer(game::INextDatingTimerStepListener* listener) {
   if (listener == nullptr) return;
-  if (std::find(_timerStepListeners.begin(), _timerStepListeners.end(), listener) == _timerStepListeners.end()) {
+  if (std::find(_timerStepListeners.begin(), _timerStepListeners.end(), listener) ==
+      _timerStepListeners.end()) {
     _timerStepListeners.push_back(listener);
   }
 }
@@ -288,21 +300,24 @@ void DailyChallengeManager::StopTimer() {
   if (_source) _source->Cancel();
 }
 
-engine::Task<void> DailyChallengeManager::StartTimer(engine::TimeSpan timeSpan, std::function<void()> callback) {
+engine::Task<void> DailyChallengeManager::StartTimer(engine::TimeSpan timeSpan,
+                                                     std::function<void()> callback) {
   StopTimer();
   _source = std::make_unique<engine::CancellationTokenSource>();
   return RunTimer(this, timeSpan, std::move(callback), _source->Token());
 }
 
-engine::Task<void> DailyChallengeManager::RunTimer(engine::Ref<DailyChallengeManager> self, engine::TimeSpan timeSpan,
-                                                   std::function<void()> callback, engine::CancellationToken token) {
+engine::Task<void> DailyChallengeManager::RunTimer(engine::Ref<DailyChallengeManager> self,
+                                                   engine::TimeSpan timeSpan, std::function<void()> callback,
+                                                   engine::CancellationToken token) {
   const uint64_t run = ++self->timerRun_;
   self->timerRunning_ = true;
   const TimeSpan step = TimeSpan::FromSeconds(1);
   TimeSpan remaining = timeSpan;
   try {
     while (remaining.TotalSeconds() > 0) {
-      for (game::INextDatingTimerStepListener* listener : self->Listeners()) listener->OnNextDatingTimerStep(remaining);
+      for (game::INextDatingTimerStepListener* listener : self->Listeners())
+        listener->OnNextDatingTimerStep(remaining);
       co_await engine::Delay(1.0, engine::DelayType::GameTime, token);
       if (self.Get() == nullptr) co_return;
       remaining -= step;

@@ -8,6 +8,8 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
+#include "foundation/IAudioManger.h"
+#include "app/root/IProgressAwards.h"
 #include "foundation/IProgressWithCount.h"
 #include "foundation/PopUp.h"
 
@@ -25,6 +27,7 @@ void ScreenShotScreenController::Reflect(engine::FieldVisitor& v) {
   v.Reference("celebrationAnimationController", celebrationAnimationController);
   v.Reference("playICOfflineButtonController", playICOfflineButtonController);
   v.Reference("dollScannerController", dollScannerController);
+  v.Reference("boyOnDate", boyOnDate);
 }
 
 DollDressUp* ScreenShotScreenController::HeldDoll() const {
@@ -77,8 +80,7 @@ engine::Task<void> ScreenShotScreenController::Initialize(engine::Ref<ScreenShot
       break;
     case GameMode::Dating:
       screen->ShowButtons(false, false, true, false);
-      engine::PlatformLog::Warning(
-          "ScreenShotScreenController: the daily dating challenge is not in the game yet");
+      co_await SetUpDate(self);
       break;
     default:
       break;
@@ -115,6 +117,34 @@ engine::Task<void> ScreenShotScreenController::LoadBackdrops(engine::Ref<ScreenS
     backdrops->SetData(std::move(sprites));
 }
 
+IBoyOnDatePhotoScreen* ScreenShotScreenController::Boy() const {
+  return dynamic_cast<IBoyOnDatePhotoScreen*>(boyOnDate.Get());
+}
+
+engine::Task<void> ScreenShotScreenController::SetUpDate(engine::Ref<ScreenShotScreenController> self) {
+  IDailyDatingChallenge* dating = DailyDatingChallenge();
+  if (dating == nullptr) {
+    engine::PlatformLog::Warning("ScreenShotScreenController: nothing in the scene answers the date; no boy");
+    co_return;
+  }
+  std::shared_ptr<DatingInfoHolder> holder = dating->GetCurrentDatingChallengeStateInfo()->CurrentDatingInfo;
+  std::shared_ptr<const DatingChallengeInfo> date;
+  try {
+    date = co_await holder->GetDatingChallengeInfo();
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The date cannot be had: the screen keeps what it shows.
+    engine::PlatformLog::Error(std::string("ScreenShotScreenController: the date could not be had: ") + e.what());
+    co_return;
+  }
+  ScreenShotScreenController* screen = self.Get();
+  if (screen == nullptr) throw engine::OperationCanceledException();
+  if (!date) co_return;
+  if (BackGroundChangeController* backdrops = screen->backGroundController.Get()) backdrops->SetData({BoyBackground(*date)});
+  if (IBoyOnDatePhotoScreen* boy = screen->Boy()) boy->SpawnSpineBoy(BoySpine(*date));
+}
+
 void ScreenShotScreenController::GetDollOnThisScreen() {
   engine::Component* holder = dollHolder.Get();
   const bool onDate = gameMode == GameMode::Dating;
@@ -137,9 +167,17 @@ void ScreenShotScreenController::OnEnterScreen() {
         celebration->ShowAnimation();
       }
       break;
-    case GameMode::Dating:
+    case GameMode::Dating: {
+      if (IBoyOnDatePhotoScreen* boy = Boy()) boy->OnGirlMeet();
       if (doll != nullptr) doll->PlayHappyAnimation();
+      EventBus::RaiseEvent<IAudioManger>([](IAudioManger* audio) { audio->PlaySoundsOnStartDate(); });
+      // A date pays one star, the first time the doll arrives on it.
+      if (IDailyDatingChallenge* dating = DailyDatingChallenge()) {
+        if (!dating->CurrentDatingTargetAchieved()) AwardOneStar().Forget();
+        dating->SetCurrentDatingChallengeTargetAchieved();
+      }
       break;
+    }
     case GameMode::CopyLook:
       if (DollScannerController* scanner = dollScannerController.Get();
           scanner != nullptr && scanner->StartScan() == 5) {
@@ -160,6 +198,7 @@ void ScreenShotScreenController::OnLeftScreen() {
 
 void ScreenShotScreenController::OnCloseScreen() {
   if (DollScannerController* scanner = dollScannerController.Get()) scanner->Reset();
+  if (IBoyOnDatePhotoScreen* boy = Boy(); boy != nullptr && gameMode == GameMode::Dating) boy->DestroySpineBoy();
   if (BackGroundChangeController* backdrops = backGroundController.Get()) backdrops->OnExitToMainMenu();
   if (CelebrationAnimationController* celebration = celebrationAnimationController.Get())
     celebration->HideAnimation();

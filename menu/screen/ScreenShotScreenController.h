@@ -8,6 +8,7 @@
 
 #include "app/root/GameScreenServices.h"
 #include "dressup/copylook/DressUpByExampleController.h"
+#include "content/services/DatingChallenge.h"
 #include "foundation/GameScreenController.h"
 #include "menu/photo/BackGroundChangeController.h"
 #include "menu/photo/CelebrationAnimationController.h"
@@ -40,7 +41,8 @@ class ScreenShotScreenController
         backGroundController(other.backGroundController),
         celebrationAnimationController(other.celebrationAnimationController),
         playICOfflineButtonController(other.playICOfflineButtonController),
-        dollScannerController(other.dollScannerController) {}
+        dollScannerController(other.dollScannerController),
+        boyOnDate(other.boyOnDate) {}
 
   ScreenShotScreenSettings screenShotScreenSettings;
   engine::Ref<ScreenShotButton> screenShotButton;
@@ -53,6 +55,8 @@ class ScreenShotScreenController
   engine::Ref<PlayICOnlineButtonController> playICOfflineButtonController;
   /// Scores the look in copy-look games; may be empty.
   engine::Ref<DollScannerController> dollScannerController;
+  /// The boy of a date (an IBoyOnDatePhotoScreen); may be empty: dates are then shown without him.
+  engine::Ref<engine::Component> boyOnDate;
 
   engine::Task<void> InitializeScreen(ScreenShotScreenDependencies dependencies,
                                       ScreenShotScreenParams params) override;
@@ -72,6 +76,8 @@ class ScreenShotScreenController
                                        ScreenShotScreenDependencies dependencies,
                                        ScreenShotScreenParams params);
   static engine::Task<void> LoadBackdrops(engine::Ref<ScreenShotScreenController> self);
+  static engine::Task<void> SetUpDate(engine::Ref<ScreenShotScreenController> self);
+  IBoyOnDatePhotoScreen* Boy() const;
   DollDressUp* HeldDoll() const;
   void ShowButtons(bool background, bool photo, bool photoOnDate, bool contest);
 

@@ -96,8 +96,8 @@ TEST_F(DatingTest, AFinishedDateIsStoredCountedReportedAndCoolsDownInWholeSecond
   EXPECT_EQ(m.CurrentStatus(), Status::CurrentDateReady);
   EXPECT_EQ(countdown.finished, 1);
   EXPECT_EQ(m.GetCurrentDatingChallengeStateInfo()->CurrentDatingInfo->Id(), "b");
-  EXPECT_EQ(log.statuses, (std::vector<Status>{Status::CurrentDateReady, Status::OnDate, Status::WaitingForNextDate,
-                                               Status::CurrentDateReady}));
+  EXPECT_EQ(log.statuses, (std::vector<Status>{Status::CurrentDateReady, Status::OnDate,
+                                               Status::WaitingForNextDate, Status::CurrentDateReady}));
 }
 
 TEST_F(DatingTest, ARestartDuringTheCoolDownWaitsForWhatIsLeft) {
@@ -107,7 +107,8 @@ TEST_F(DatingTest, ARestartDuringTheCoolDownWaitsForWhatIsLeft) {
     Status status;
     double firstStep;
   };
-  for (const Case& c : {Case{30, 0, Status::WaitingForNextDate, 1800}, Case{60, 1, Status::CurrentDateReady, 0}}) {
+  for (const Case& c :
+       {Case{30, 0, Status::WaitingForNextDate, 1800}, Case{60, 1, Status::CurrentDateReady, 0}}) {
     const engine::DateTime finished = clock.LocalNow() - TimeSpan(0, c.minutesAgo, c.secondsAgo);
     prefs.SetString("LastDatingFinished", engine::FormatRoundTrip(finished, clock.UtcOffset()));
     prefs.SetString("LastDatingId", "a");
@@ -219,7 +220,8 @@ TEST_F(DatingTest, WithNoCoolDownAFinishedDateIsFollowedAtOnceByTheNext) {
     m.SetCurrentDatingChallengeTargetAchieved();
     log.statuses.clear();
     m.DatingChallengeQuit();
-    EXPECT_EQ(log.statuses, (std::vector<Status>{Status::CurrentDateReady, Status::CurrentDateReady})) << coolDown;
+    EXPECT_EQ(log.statuses, (std::vector<Status>{Status::CurrentDateReady, Status::CurrentDateReady}))
+        << coolDown;
     EXPECT_EQ(m.CurrentStatus(), Status::CurrentDateReady);
     EXPECT_EQ(m.GetCurrentDatingChallengeStateInfo()->CurrentDatingInfo->Id(), "b");
     EXPECT_EQ(prefs.GetString("LastDatingId"), "a");

@@ -13,6 +13,7 @@
 #include "contests/dating/DailyChallengeManager.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
@@ -42,7 +43,8 @@ class ScriptedDates final : public IDatingChallengePreviewSource {
     return std::make_shared<DatingChallengeInfo>(DatingChallengeInfo{settings, nullptr});
   }
 
-  engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(std::string datingId) override {
+  engine::Task<std::shared_ptr<const DatingChallengeInfo>> LoadDatingChallengePreview(
+      std::string datingId) override {
     loads.push_back(datingId);
     if (auto it = held.find(datingId); it != held.end()) return it->second.Task();
     if (std::find(missing.begin(), missing.end(), datingId) != missing.end()) {
@@ -61,7 +63,9 @@ class MenuModes final : public IMainMenuController {
   const std::vector<std::string>& dollsOnStart() const override { return dolls; }
   void SetMode(MenuMode mode) override { modes.push_back(mode); }
   engine::Task<void> ReplaceCreatedDoll(std::string) override { return engine::Task<void>::Completed(); }
-  engine::Task<void> ReplaceLoadingPlaceholderToDoll(std::string) override { return engine::Task<void>::Completed(); }
+  engine::Task<void> ReplaceLoadingPlaceholderToDoll(std::string) override {
+    return engine::Task<void>::Completed();
+  }
   engine::Task<void> AddDoll(std::string) override { return engine::Task<void>::Completed(); }
   void AddLoadingPlaceholderDoll(const std::string&) override {}
   void ShowLoading() override {}
@@ -109,7 +113,8 @@ class DatingTest : public ::testing::Test {
     EventBus::ResetForTests();
     DailyChallengeManager::ResetForTests();
     clock.SetUtcNow(*engine::DateTime::FromParts(2026, 3, 1, 10, 0, 0));
-    for (IGlobalSubscriber* s : std::initializer_list<IGlobalSubscriber*>{&menu, &tracker, &log}) EventBus::Subscribe(s);
+    for (IGlobalSubscriber* s : std::initializer_list<IGlobalSubscriber*>{&menu, &tracker, &log})
+      EventBus::Subscribe(s);
   }
   ~DatingTest() override {
     engine.scene().Clear();

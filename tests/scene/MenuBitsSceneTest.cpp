@@ -203,7 +203,8 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   EXPECT_EQ(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
   EXPECT_EQ(logged.find("instant contest group"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 1u);
+  EXPECT_EQ(logged.find("dating group"), std::string::npos);
+  EXPECT_TRUE(scene->menuButtons.leftOut.empty());
   ASSERT_NE(scene->menuButtons.contest, nullptr);
   EXPECT_NE(scene->menuButtons.instaContest.enter, nullptr);
   EXPECT_NE(scene->menuButtons.instaContest.exit, nullptr);

@@ -111,11 +111,6 @@ const std::vector<std::string>& ExtraButtonCategories() {
   return kExtras;
 }
 
-const std::vector<std::string>& DatingIds() {
-  static const std::vector<std::string> kIds = {"leo", "max", "theo"};
-  return kIds;
-}
-
 std::vector<BundleContent> MakePets(unsigned long long seed) {
   std::vector<BundleContent> pets;
   ContentRandom rnd = ContentRandom(seed).Fork("pets");
@@ -224,24 +219,6 @@ std::vector<BundleContent> MakeDollSets(const std::vector<const DollBuilder*>& d
                   {{"type", "StickerDollSetAsset"}, {"whiteBackgroundSticker", set + "_white"}, {"colorSticker", set + "_color"},
                    {"dollPreviewButton", set + "_button"}, {"dollPreviewButtonHalo", set + "_halo"}, {"dollPngBytes", set + "_example"}},
                   "StickerDollSetAsset");
-    out.push_back(std::move(b));
-  }
-  return out;
-}
-
-std::vector<BundleContent> MakeDatingChallenges() {
-  std::vector<BundleContent> out;
-  int index = 0;
-  for (const auto& id : DatingIds()) {
-    const std::string asset = id + "_datingdailychallenge";
-    BundleContent b(asset);
-    BoyArt art = DrawBoy(index++);
-    AddPartsSkeleton(art.parts, b, id, art.motions, 2.0f);
-    b.AddSprite(id + "_boy", art.picture);
-    b.AddSprite(id + "_background", DrawBackground(index % 2 ? "bg_cafe" : "bg_sunset"));
-    b.AddSettings(asset, {{"type", "DatingChallengeInfo"}, {"boySprite", id + "_boy"},
-                          {"boyBackground", id + "_background"}, {"boySpine", id + "_skeleton"}},
-                  "DatingChallengeInfo");
     out.push_back(std::move(b));
   }
   return out;

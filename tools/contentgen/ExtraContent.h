@@ -26,7 +26,7 @@ std::vector<BundleContent> MakeTextures(const std::vector<DollLook>& dolls);
 std::vector<BundleContent> MakeParticles(const std::vector<DollLook>& dolls);
 /// Sticker doll sets: one per doll given, named doll + "_" + variant.
 std::vector<BundleContent> MakeDollSets(const std::vector<const DollBuilder*>& dolls);
-/// Dating challenges: ids without underscores.
+/// Dating challenges: ids without underscores (tools/contentgen/DatingContent.cpp).
 std::vector<BundleContent> MakeDatingChallenges();
 /// The application's own bundles, each with its built-in folder.
 std::vector<FolderBundle> MakeBuiltInBundles();

@@ -1,5 +1,6 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/DatingContent.h"
 #include "tools/contentgen/InstantContestTexts.h"
 #include "tools/contentgen/ProgressContent.h"
 
@@ -81,6 +82,10 @@ std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& d
       en.texts.emplace_back(e.key, e.english);
       es.texts.emplace_back(e.key, e.spanish);
     }
+  }
+  for (const DatingText& e : DatingTexts()) {
+    en.texts.emplace_back(e.key, e.english);
+    es.texts.emplace_back(e.key, e.spanish);
   }
   for (const auto& n : dollNames) {
     // The dolls keep their names in every language.

@@ -17,6 +17,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/assets/SkeletonAsset.h"
+#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "care/BadGeneration.h"
 #include "care/CareTable.h"
@@ -236,6 +238,14 @@ TEST_F(GeneratedContent, DollSetsDatesAndBuiltInBundlesAreWhereTheLoadersLook) {
     Json info = Settings("host/bundles/datingdailychallenge", id + "_datingdailychallenge", id + "_datingdailychallenge");
     for (const char* field : {"boySprite", "boyBackground", "boySpine"})
       EXPECT_TRUE(HasAsset("host/bundles/datingdailychallenge", id + "_datingdailychallenge", info[field])) << field;
+    // A date plays these five animations on its boy, each for a play-through of some length.
+    auto boy = Open("host/bundles/datingdailychallenge", id + "_datingdailychallenge")
+                   ->LoadAsset<engine::SkeletonAsset>(info["boySpine"].get<std::string>());
+    for (const char* animation : {"happy", "idle", "love", "photo", "touch"}) {
+      const engine::Animation* found = boy->data->FindAnimation(animation);
+      ASSERT_NE(found, nullptr) << id << " " << animation;
+      EXPECT_GT(found->Duration(), 0) << id << " " << animation;
+    }
   }
   // Built-in bundles lie in the built-in root, named as the loaders ask for them.
   for (game::Tool value : contentgen::CareSlotTools()) {
@@ -377,6 +387,18 @@ TEST_F(GeneratedContent, TranslationsSoundsAndFontsAreComplete) {
     translated += tables[1][key] != text;
   }
   EXPECT_GT(translated, 20) << "the second language has real texts of its own";
+  // Each date's message wraps its place between {0} and {1} in both languages.
+  for (const auto& date : Read("host/config/dailyChallengeConfig.json")["datingChallenges"]) {
+    const std::string key = "key." + date["datingId"].get<std::string>() + "_date_message";
+    for (auto& table : tables) {
+      ASSERT_TRUE(table.count(key)) << key;
+      const std::string& text = table[key];
+      const size_t open = text.find("{0}");
+      EXPECT_NE(open, std::string::npos) << text;
+      EXPECT_GT(text.find("{1}"), open) << text;
+    }
+    EXPECT_NE(tables[0][key], tables[1][key]);
+  }
   for (const char* key : {"key.music", "key.sounds", "key.ok", "key.d", "key.h", "key.min", "key.IC_ThemeTemplate"}) EXPECT_TRUE(tables[0].count(key)) << key;
   Json index = Read("content.json");
   ASSERT_FALSE(index["dolls"].empty());

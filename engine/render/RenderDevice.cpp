@@ -345,8 +345,10 @@ bool RenderDevice::DrawAsCopy(const Quad& quad, const TextureUploadCache::Upload
   const bool flipH = (quad.uvMin.x > quad.uvMax.x) != (c[0].x > c[1].x);
   const bool flipV = (quad.uvMin.y > quad.uvMax.y) != (c[0].y < c[3].y);
   // Whole target pixels: a fractional size would send the software blitter down its scaling path.
-  const SDL_FRect dst{std::round(std::min(c[0].x, c[1].x)), std::round(std::min(c[0].y, c[3].y)),
-                      std::max(1.0f, std::round(dstW)), std::max(1.0f, std::round(dstH))};
+  // Each edge rounded on its own, as the headless drawing does: pieces that meet at an edge leave no seam.
+  const float left = std::round(std::min(c[0].x, c[1].x)), top = std::round(std::min(c[0].y, c[3].y));
+  const SDL_FRect dst{left, top, std::max(1.0f, std::round(std::max(c[0].x, c[1].x)) - left),
+                      std::max(1.0f, std::round(std::max(c[0].y, c[3].y)) - top)};
   const SDL_Color tint = ToSdl(col[0]);
   SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(uploaded.texture, tint.a);

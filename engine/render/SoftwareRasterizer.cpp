@@ -132,10 +132,12 @@ bool AsCopy(const Quad& quad, const SoftwareImage& image, CopyJob& job, bool& em
   }
   job.flipH = (quad.uvMin.x > quad.uvMax.x) != (c[0].x > c[1].x);
   job.flipV = (quad.uvMin.y > quad.uvMax.y) != (c[0].y < c[3].y);
+  // Each edge is rounded on its own, so pictures that meet at an edge (the pieces of a sliced panel) meet on
+  // the same pixel whatever the fractions of their positions and sizes.
   job.dstX = static_cast<int>(std::round(std::min(c[0].x, c[1].x)));
   job.dstY = static_cast<int>(std::round(std::min(c[0].y, c[3].y)));
-  job.dstW = std::max(1, static_cast<int>(std::round(dstW)));
-  job.dstH = std::max(1, static_cast<int>(std::round(dstH)));
+  job.dstW = std::max(1, static_cast<int>(std::round(std::max(c[0].x, c[1].x))) - job.dstX);
+  job.dstH = std::max(1, static_cast<int>(std::round(std::max(c[0].y, c[3].y))) - job.dstY);
   return true;
 }
 

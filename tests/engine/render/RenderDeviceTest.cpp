@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "PixelAsserts.h"
 
 namespace engine {
@@ -52,6 +55,36 @@ TEST_F(RenderDeviceTest, ReadPixelsPutsTheTopOfTheScreenAtTheTopRow) {
   EXPECT_EQ(AtTarget(*frame, 7, 3), kRed);
   EXPECT_EQ(AtTarget(*frame, 8, 3), kBlack);
   EXPECT_EQ(AtTarget(*frame, 7, 4), kBlack);
+}
+
+// The pieces of a sliced panel meet at fractional positions: wherever the fractions fall, the pieces meet
+// on one pixel column and row, with no seam of background between them and no overlap.
+TEST(RenderDeviceSlices, PiecesThatMeetAtAnEdgeLeaveNoSeam) {
+  for (HeadlessDrawing drawing : {HeadlessDrawing::Own, HeadlessDrawing::Sdl}) {
+    for (float left : {10.0f, 10.3f, 10.45f, 10.6f}) {
+      auto device = RenderDevice::CreateHeadless(64, 48, drawing);
+      ASSERT_TRUE(device);
+      auto red = Texture::Create(3, 3, {255, 0, 0, 255});
+      auto green = Texture::Create(3, 3, {0, 255, 0, 255});
+      red->SetFilter(FilterMode::Point);
+      green->SetFilter(FilterMode::Point);
+      device->Clear(Color::Black());
+      // Widths whose fractions round the other way from the edges they end on.
+      const float edge = left + 20.4f, bottom = 5.4f + 12.4f;
+      device->DrawQuad(Quad::Rectangle({left, 5.4f, edge - left, bottom - 5.4f}, red.get()));
+      device->DrawQuad(Quad::Rectangle({edge, 5.4f, 9.4f, bottom - 5.4f}, green.get()));
+      device->DrawQuad(Quad::Rectangle({left, bottom, edge - left, 6.4f}, green.get()));
+      auto frame = device->ReadPixels();
+      ASSERT_TRUE(frame);
+      const int seamX = static_cast<int>(std::round(edge)), seamY = static_cast<int>(std::round(bottom));
+      const std::string where = std::string(drawing == HeadlessDrawing::Own ? "own" : "SDL") + " drawing, left " +
+                                std::to_string(left);
+      EXPECT_EQ(AtTarget(*frame, seamX - 1, 10), kRed) << where;
+      EXPECT_EQ(AtTarget(*frame, seamX, 10), kGreen) << where;
+      EXPECT_EQ(AtTarget(*frame, 15, seamY - 1), kRed) << where;
+      EXPECT_EQ(AtTarget(*frame, 15, seamY), kGreen) << where;
+    }
+  }
 }
 
 struct UvCase {

@@ -27,14 +27,6 @@ constexpr int kDesignHeight = 1920;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 300;
 
-// A folder the game can write into: made when missing, and tried with a small file.
-engine::Status UsableFolder(const std::string& dir) {
-  if (engine::Status made = engine::Files::CreateDirectory(dir); !made) return made;
-  const std::string probe = engine::Files::Combine(dir, ".write-check");
-  if (engine::Status written = engine::Files::WriteAllText(probe, "ok"); !written) return written;
-  return engine::Files::Delete(probe);
-}
-
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {
@@ -171,6 +163,7 @@ int App::RunWindow() {
     SDL_Quit();
     return 5;
   }
+  engine::PlatformLog::Info("window: opened at " + std::to_string(w) + "x" + std::to_string(h));
   int exitCode = 0;
   {
     auto device = engine::RenderDevice::CreateForWindow(window, true);
@@ -271,11 +264,11 @@ int App::Run() {
   engine::PlatformLog::Info("random seed: " + std::to_string(seed));
   // Neither folder keeps the game from starting. The cache is disposable: without it every download is
   // fetched again. Without the persistent folder the game runs, and says that nothing it does is kept.
-  if (const engine::Status s = UsableFolder(paths_.temporaryCache); !s) {
+  if (const engine::Status s = engine::Files::CheckWritableFolder(paths_.temporaryCache); !s) {
     engine::PlatformLog::Warning("storage: the cache folder cannot be used (" + s.Message() +
                                  "): the game runs without a cache");
   }
-  if (const engine::Status s = UsableFolder(paths_.persistentData); !s) {
+  if (const engine::Status s = engine::Files::CheckWritableFolder(paths_.persistentData); !s) {
     engine::PlatformLog::Error("storage: the data folder cannot be written (" + s.Message() +
                                "): progress will not be kept");
   }

@@ -83,7 +83,7 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
   void OnContestVote() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestSendDoll() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestStatusChanged(bool contestEnable, ContestStatus contestStatus) override;
-  void OnInstaContestPrepareResponce(const InstaContestPrepeareResponse& prepeareResponse) override;
+  void OnInstaContestPrepareResponce(const InstaContestTimeInfo& prepeareResponse) override;
   void OnStatusChanged(bool /*isOn*/) override {}
   void OnCurrentValuesChanged() override { Complete(DailyTasksEnum::DressLikeWinner); }
 

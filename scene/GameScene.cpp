@@ -288,9 +288,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.dollNameTitle = menu.title;
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
   g.gameOpener_ = std::make_unique<RootGameOpener>();
+  g.menuViewModes_ = std::make_unique<MenuViewModeStatus>();
+  g.menuViewModes = g.menuViewModes_.get();
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
       *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get(),
-                                         .tracker = g.services_->DollClicks()});
+                                         .eventsStatus = g.menuViewModes, .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the podium screen");
@@ -341,9 +343,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
                                                .platform = &market.GetPlatform(),
                                                .packageNameCrossPlatform = options.packageId});
+  g.instantContest = BuildInstantContest(scene, g.clock_);
   g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
     return contest ? contest->GetSendedDollUrl() : std::string();
   });
+  g.weeklyContestPopUps = BuildWeeklyContestPopUps(scene, *g.popUps, *g.mainMenuPopUps, g.weeklyContest.manager);
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,

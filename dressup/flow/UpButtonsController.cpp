@@ -4,6 +4,7 @@
 
 #include "app/root/GManager.h"
 #include "app/root/ICopyLookDataManager.h"
+#include "app/root/InstaContestTypes.h"
 #include "app/root/IProgressAwards.h"
 #include "app/saves/SaveManager.h"
 #include "engine/async/FrameWait.h"
@@ -203,8 +204,7 @@ engine::Task<void> UpButtonsController::Home(engine::Ref<UpButtonsController> se
         if (ICopyLookDataManager* source = self->CopyLookSource()) source->OnChallangeQuit();
       }
       if (mode == GameMode::InstaContestDressup || mode == GameMode::InstaContestVote) {
-        engine::PlatformLog::Warning(
-            "UpButtonsController: the instant contest is not in the game yet; nothing is told it leaves");
+        ExitInstaContestToMainMenu();
       } else if (mode == GameMode::Dating) {
         engine::PlatformLog::Warning(
             "UpButtonsController: the dating challenge is not in the game yet; nothing is quit");

@@ -86,7 +86,7 @@ TEST_F(DailyTasksTest, TheContestVoteThenTheInstantContestMoveTheActiveTaskAndAr
       [](IContestPlayerActionListener* l) { l->OnContestVote(); });
   EXPECT_EQ(listener.active.size(), 2u);
   EventBus::RaiseEvent<IInstaContestInfoUpdateListener>([](IInstaContestInfoUpdateListener* l) {
-    l->OnInstaContestPrepareResponce(InstaContestPrepeareResponse{});
+    l->OnInstaContestPrepareResponce(InstaContestTimeInfo{});
   });
   EXPECT_EQ(listener.active,
             (std::vector<DailyTasksEnum>{T::ContestCreatingOrVoting, T::InstaContest, T::None}));

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "apps/dollsalon/DemoScene.h"
 #include "engine/audio/CreateAudioBackend.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -17,6 +19,7 @@
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "foundation/EventBus.h"
+#include "foundation/LocalizationManager.h"
 #include "scene/GameScene.h"
 
 namespace dollsalon {
@@ -54,6 +57,11 @@ App::Pointer App::BuildScene(engine::Engine& engine, std::unique_ptr<game::GameS
     scene.contentUrl = options_.contentUrl;
     scene.apiUrl = options_.apiUrl;
     scene.sampleContentDir = DOLLSALON_SAMPLE_CONTENT_DIR;
+    // A first launch starts in the desktop's language (LC_ALL, LC_MESSAGES, LANG) when the game has it;
+    // a language picked in the settings is stored and wins on later launches.
+    const engine::SystemLanguage desktop =
+        engine::DeviceInfo::DesktopLanguage([](const char* name) -> const char* { return std::getenv(name); });
+    game::LocalizationManager::SetSystemLanguage(static_cast<game::SystemLanguage>(static_cast<int>(desktop)));
     gameScene = game::BuildGameScene(engine, scene);
   }
   engine.PlaceCanvases();

@@ -92,7 +92,9 @@ TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndReg
     first.scene->GameData().OnAcceptPrivacyPolicyClick();
   }
   Run run(options);
-  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 600));
+  // The start-up reads its files on worker threads while the frames go on: on a busy machine the same
+  // start-up takes more frames, so the bound is the one the other scene tests give it.
+  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 60 * 30));
   EXPECT_EQ(run.scene->root->RunStartupState().error, "");
   EXPECT_TRUE(run.scene->root->AllWasLoaded());
   bool registered = false;

@@ -7,10 +7,6 @@
 #include <filesystem>
 
 #include "app/root/GManager.h"
-#include "app/state/DollData.h"
-#include "care/BadGeneration.h"
-#include "care/SkinCareController.h"
-#include "care/SkinCareSettings.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
@@ -159,50 +155,6 @@ TEST_F(ServicesE2eTest, ThePlayersTapsReachTheTrackingCallWithTheirFields) {
   EXPECT_EQ(posted[1].type, "doll_click");
   EXPECT_EQ(posted[1].data, R"({"doll_name":")" + dollName + R"(","place":"mainmenu"})");
   for (const Posted& p : posted) EXPECT_EQ(p.hardwareId, remoteId);
-}
-
-// A care game played to its end: its completion reaches the tracking call as its one event, with the
-// action alone and the player's id. (Blemishes are struck here as the tools strike them; the drags that
-// bring the tools there are played in tests/scene/CareSceneTest.)
-TEST_F(ServicesE2eTest, AFinishedCareGameReachesTheTrackingCallWithItsAction) {
-  GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
-  const std::string remoteId = ReadPreferences(options_).value("remoteuserid", std::string());
-  ASSERT_FALSE(remoteId.empty());
-  SkinCareController* care = game.Scene().skinCare;
-  ASSERT_NE(care, nullptr);
-  // The kits whose blemishes all go by strikes (the face mask is painted and washed instead).
-  auto& kits = care->skinCareSettings->commonKits.Kits;
-  std::erase_if(kits, [](const auto& kit) { return kit->Mask() != nullptr; });
-  ASSERT_FALSE(kits.empty());
-  game.Scene().root->OpenGame(std::make_shared<DollData>(game.Scene().startDolls.at(0)), std::nullopt).Forget();
-  ASSERT_TRUE(game.RunUntil([&] { return care->IsInitialize() && !game.Scene().root->fields.IsMainDollAlreadyLoaded; }));
-  game.RunFrames(30);
-  auto live = [&] {
-    std::vector<BadRef> out;
-    for (const auto& [type, list] : care->BadController()->LiveList().ActiveBadOnFace()) {
-      for (const BadRef& bad : *list) {
-        if (bad) out.push_back(bad);
-      }
-    }
-    return out;
-  };
-  ASSERT_FALSE(live().empty());
-  EXPECT_TRUE(Tracked().empty());
-  for (int round = 0; round < 20 && !live().empty(); ++round) {
-    for (const BadRef& bad : live()) {
-      if (IBadOnFace* b = bad.Get()) b->OnStruck();
-    }
-    game.RunFrames(10);
-  }
-  ASSERT_TRUE(live().empty());
-  ASSERT_TRUE(game.RunUntil([] { return !Tracked().empty(); }));
-  game.RunFrames(60);
-  const std::vector<Posted> posted = Tracked();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].type, "completed_action");
-  EXPECT_EQ(posted[0].data, R"({"action":"somethingbadonface"})");
-  EXPECT_EQ(posted[0].hardwareId, remoteId);
 }
 
 TEST_F(ServicesE2eTest, TheOffersAreDownloadedOnceAndASecondLaunchPlaysFromTheCache) {

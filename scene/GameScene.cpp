@@ -54,6 +54,8 @@
 #include "dressup/DressUpPanelComponents.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
+#include "scene/DatingAssembly.h"
+#include "contests/dating/DailyChallengeManager.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
@@ -160,6 +162,7 @@ void ResetGameProcessStateForTests() {
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
+  DailyChallengeManager::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -344,6 +347,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                                .platform = &market.GetPlatform(),
                                                .packageNameCrossPlatform = options.packageId});
   g.instantContest = BuildInstantContest(scene, g.clock_);
+  g.dating = BuildDatingChallenge(scene, {.preferences = &g.prefs_, .clock = &g.clock_});
+  g.menuViewModes->datingStatus = [] {
+    IDailyDatingChallenge* dating = DailyDatingChallenge();
+    return static_cast<int>(dating != nullptr ? dating->CurrentStatus() : DatingStatus::NotDefined);
+  };
   g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
     return contest ? contest->GetSendedDollUrl() : std::string();
   });

@@ -108,6 +108,26 @@ TEST_F(DailyTasksTest, TheContestStatusCompletesTheTaskWhenTheContestIsOffOrTheE
   EXPECT_TRUE(next.CurrentState.IsCompletedTask(T::ContestCreatingOrVoting));
 }
 
+TEST_F(DailyTasksTest, OnlyAStatusWaitingForTheNextDateCountsAsTheDaysDate) {
+  Make();
+  auto tell = [](DatingStatus status) {
+    EventBus::RaiseEvent<IDatingChallengeUpdateListener>([status](IDatingChallengeUpdateListener* l) {
+      l->OnDatingChallengeStatusUpdate(std::make_shared<DatingInfoResponse>(status, nullptr, nullptr, nullptr));
+    });
+  };
+  for (DatingStatus status : {DatingStatus::NotDefined, DatingStatus::CurrentDateReady, DatingStatus::OnDate}) {
+    tell(status);
+    EXPECT_FALSE(manager->CurrentState.IsCompletedTask(T::DailyChallenge)) << DatingStatusName(status);
+  }
+  tell(DatingStatus::WaitingForNextDate);
+  EXPECT_TRUE(manager->CurrentState.IsCompletedTask(T::DailyChallenge));
+  ASSERT_TRUE(Stored());
+  EXPECT_EQ(Stored()->tasksCompletedList, std::vector<DailyTasksEnum>{T::DailyChallenge});
+  // The startup of the next launch reports the wait again: still one date today.
+  tell(DatingStatus::WaitingForNextDate);
+  EXPECT_EQ(Stored()->tasksCompletedList, std::vector<DailyTasksEnum>{T::DailyChallenge});
+}
+
 TEST_F(DailyTasksTest, ARecordOfAnotherDayOrOneThatDoesNotParseStartsTheDayEmpty) {
   DailyTasksState yesterday(clock.LocalNow().AddDays(-1));
   yesterday.AddCompletedTask(T::ContestCreatingOrVoting);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/PopUpManager.h"
+#include "menu/DollInMainMenu.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
 
@@ -85,10 +88,42 @@ class PopUpFitE2eTest : public ::testing::TestWithParam<Shape> {
       EXPECT_LE(r.y + r.height, GameLaunch::kDesignHeight + 0.5f) << path;
     }
   }
-  void ExpectGolden(GameLaunch& game, const std::string& name) {
+  /// A design rectangle (top-left origin) in frame pixels.
+  static engine::Rect ToFrame(engine::Rect design) {
+    const float sx = static_cast<float>(GetParam().width) / GameLaunch::kDesignWidth;
+    const float sy = static_cast<float>(GetParam().height) / GameLaunch::kDesignHeight;
+    return {design.x * sx, design.y * sy, design.width * sx, design.height * sy};
+  }
+  /// The whole frame against the golden, but compared only on the pop-up (its panel and its controls):
+  /// the menu behind it moves with the clock. The label with the player's id differs by run.
+  void ExpectGolden(GameLaunch& game, const std::string& popUp, const std::string& name) {
     std::shared_ptr<engine::Texture> frame = game.Frame();
     ASSERT_NE(frame, nullptr);
-    const GoldenResult result = goldens_.Check(name, *frame, GoldenTolerance{});
+    engine::SceneDump dump(game.Engine().scene());
+    dump.SetSizes({GameLaunch::kDesignWidth, GameLaunch::kDesignHeight},
+                  {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+    const std::string root = "MainMenu/MainMenuCanvas/MainMenuPopUps/" + popUp + "(Clone)";
+    engine::GameObject* panel = game.Engine().scene().Find(root + "/Panel");
+    ASSERT_NE(panel, nullptr);
+    std::optional<engine::Rect> area = dump.Inspect(*panel).screenRect;
+    ASSERT_TRUE(area);
+    float x0 = area->x, y0 = area->y, x1 = area->x + area->width, y1 = area->y + area->height;
+    for (const auto& [path, r] : Controls(game, popUp)) {
+      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+    }
+    const engine::Rect kept = ToFrame({x0, y0, x1 - x0, y1 - y0});
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    GoldenTolerance tolerance;
+    tolerance.ignored = {{0, 0, w, kept.y},
+                         {0, kept.y + kept.height, w, h - kept.y - kept.height},
+                         {0, 0, kept.x, h},
+                         {kept.x + kept.width, 0, w - kept.x - kept.width, h}};
+    if (engine::GameObject* version = game.Engine().scene().Find(root + "/Panel/Inside/Version")) {
+      if (std::optional<engine::Rect> r = dump.Inspect(*version).screenRect)
+        tolerance.ignored.push_back(ToFrame(*r));
+    }
+    const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
   }
 
@@ -104,10 +139,21 @@ TEST_P(PopUpFitE2eTest, ThePrivacyAndSettingsPopUpsFitTheScreenWithEveryButtonOn
   const Shape shape = GetParam();
   GameLaunch game(options_, shape.width, shape.height);
   PopUpManager& popUps = *game.Scene().popUps;
-  ASSERT_TRUE(game.RunUntil([&] { return popUps.IsShowingPopUp(PopUpName::PrivacyPolicyPopUp); }));
-  game.RunFrames(60);
+  // The built-in dolls come onto the menu one at a time behind the question: the picture waits for all.
+  auto dollsShown = [&game] {
+    size_t n = 0;
+    for (DollInMainMenu* doll : game.Engine().scene().FindObjectsOfType<DollInMainMenu>()) {
+      if (!doll->gameObject().isTemplate()) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(game.RunUntilSteady([&] {
+    return popUps.IsShowingPopUp(PopUpName::PrivacyPolicyPopUp) &&
+           dollsShown() >= game.Scene().startDolls.size();
+  })) << dollsShown()
+      << " of " << game.Scene().startDolls.size();
   ExpectAllOnScreen(Controls(game, "PrivacyPolicyPopUp"));
-  ExpectGolden(game, std::string("popup-privacy-") + shape.name);
+  ExpectGolden(game, "PrivacyPolicyPopUp", std::string("popup-privacy-") + shape.name);
 
   // Its OK is reached by a tap, as a player would: the start-up goes on to the main menu.
   engine::GameObject* accept = game.Engine().scene().Find(
@@ -122,15 +168,15 @@ TEST_P(PopUpFitE2eTest, ThePrivacyAndSettingsPopUpsFitTheScreenWithEveryButtonOn
   ASSERT_TRUE(game.RunUntil([&] { return popUps.IsShowingPopUp(PopUpName::SettingsPopUp); }));
   game.RunFrames(60);
   ExpectAllOnScreen(Controls(game, "SettingsPopUp"));
-  ExpectGolden(game, std::string("popup-settings-") + shape.name);
+  ExpectGolden(game, "SettingsPopUp", std::string("popup-settings-") + shape.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PopUpFitE2eTest,
                          ::testing::Values(Shape{"phone-720x1280", 720, 1280},
                                            Shape{"tablet-1536x2048", 1536, 2048},
                                            Shape{"landscape-1920x1080", 1920, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                           std::string name = shape.param.name;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }

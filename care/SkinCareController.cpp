@@ -160,8 +160,15 @@ std::vector<BadType> SkinCareController::GetBadEntityByToolsSlot(
 }
 
 void SkinCareController::OverrideBadOnFace() {
-  // The doll's own hair templates and dark-circle picture reach her creators through her own game only
-  // (they are read from the doll when the creators are made), so the scene's defaults stay as they are.
+  // The doll's own hair templates and dark-circle picture reach her creators for her own game only: the
+  // scene's settings keep their defaults for the next doll.
+  if (!_badOnFaceController) return;
+  DollBadOnFaceOverrides overrides;
+  if (const DollSkinningCare* doll = _dollSkinningCare.Get()) {
+    overrides.eyebrowHairs = doll->eyebrowHairsCreatorData;
+    overrides.darkCirclesSprite = doll->darkCirclesSprite;
+  }
+  _badOnFaceController->SetDollOverrides(std::move(overrides));
 }
 
 void SkinCareController::ClosePopUp() {

@@ -1,6 +1,7 @@
 #include "care/ToolsBase.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "care/BadOnFace.h"
 #include "engine/async/FrameWait.h"
@@ -23,6 +24,24 @@ bool Meetable(const BadRef& ref) {
 
 std::shared_ptr<engine::Sprite> KitSprite(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name) {
   return atlas != nullptr ? atlas->GetSprite(SpriteName(name)) : nullptr;
+}
+
+void SpriteListField(engine::FieldVisitor& v, std::string_view name, std::vector<std::shared_ptr<engine::Sprite>>& list) {
+  const std::optional<size_t> count = v.BeginList(name, list.size());
+  if (!count) return;
+  list.resize(*count);
+  for (size_t i = 0; i < list.size(); ++i) v.AssetField(engine::FieldVisitor::ElementName(i), list[i]);
+  v.EndList();
+}
+
+void AppendKitFrames(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name,
+                     std::vector<std::shared_ptr<engine::Sprite>>& frames) {
+  if (atlas == nullptr) return;
+  for (int i = 1;; ++i) {
+    std::shared_ptr<engine::Sprite> frame = atlas->GetSprite(std::string(SpriteName(name)) + "_" + std::to_string(i));
+    if (!frame) return;
+    frames.push_back(std::move(frame));
+  }
 }
 
 bool SetKitSpriteIfPresent(engine::SpriteRenderer* renderer, const engine::SpriteAtlas* atlas,

@@ -261,7 +261,13 @@ engine::Task<void> SkinCareController::RunInitialize(engine::Ref<SkinCareControl
         settings->parentForTools ? &settings->parentForTools->transform() : nullptr;
     c->_toolsController->CreateObjects(std::move(slots), atlas, tableParent);
     c->OverrideBadOnFace();
-    c->_badOnFaceController->CreateBad(*settings, targets);
+    if (targets.empty()) {
+      // An empty target list would run every creator: a kit without tools would leave the player
+      // blemishes that nothing on the table can treat.
+      DebugLog::LogError("SkinCareController: the kit holds no tools; no bad things are made");
+    } else {
+      c->_badOnFaceController->CreateBad(*settings, targets);
+    }
     c->_isInitialize = true;
     c->ClosePopUp();
   } catch (...) {

@@ -6,6 +6,7 @@
 #include "care/BadOnFace.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 
@@ -367,14 +368,31 @@ void FounderBadEntity::OnDrag(engine::Vec2 posCursor) {
 
 void FounderBadEntity::OnDrag(const engine::Bounds& bounds) {
   if (!_badOnFaceList || !AgainstType) throw std::logic_error("FounderBadEntity: no bad things to look for");
+  // A copy: the fights started below may strike and remove things from the live list.
   const BadList candidates = *_badOnFaceList;
+  // A beam meets many things on one move: the holder and the tool are looked up once for all of them.
+  std::vector<ICurrentSomethingBadOnFace*> holders;
+  std::vector<ICurrentSelectedTool*> tools;
+  bool looked = false;
   for (const BadRef& ref : candidates) {
     if (!Meetable(ref) || !ref->InArea(bounds)) continue;
-    EventBus::RaiseEvent<ICurrentSomethingBadOnFace>(
-        [&ref](ICurrentSomethingBadOnFace* c) { c->SetCurrentBadOnFace(ref); });
-    if (IBadOnFace* bad = ref.Get()) {
-      EventBus::RaiseEvent<ICurrentSelectedTool>(
-          [bad](ICurrentSelectedTool* t) { t->OnMeetSomethingBad(bad); });
+    if (!looked) {
+      looked = true;
+      holders = EventBus::GetSubscribers<ICurrentSomethingBadOnFace>().ToList();
+      tools = EventBus::GetSubscribers<ICurrentSelectedTool>().ToList();
+    }
+    for (ICurrentSomethingBadOnFace* holder : holders) {
+      if (holder != nullptr) holder->SetCurrentBadOnFace(ref);
+    }
+    IBadOnFace* bad = ref.Get();
+    if (bad == nullptr) continue;
+    for (ICurrentSelectedTool* tool : tools) {
+      if (tool == nullptr) continue;
+      try {
+        tool->OnMeetSomethingBad(bad);
+      } catch (const std::exception& e) {
+        engine::PlatformLog::Error(std::string("FounderBadEntity: ") + e.what());
+      }
     }
   }
 }

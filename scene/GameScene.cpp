@@ -45,6 +45,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "menu/screen/ScreenShotScreenController.h"
+#include "menu/photo/ScreenShotRenderController.h"
+#include "contests/instant/InstaContestSwitchManagers.h"
 #include "scene/GalleryAssembly.h"
 #include "care/CareComponents.h"
 #include "scene/CareScreenAssembly.h"
@@ -58,9 +60,9 @@
 #include "contests/dating/DailyChallengeManager.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "contests/weekly/ContestManager.h"
-#include "menu/photo/ScreenShotRenderController.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -164,6 +166,7 @@ void ResetGameProcessStateForTests() {
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
   ScreenShotRenderController::ResetForTests();
+  InstaContestSwitchManagers::ResetForTests();
   DailyChallengeManager::ResetForTests();
 }
 
@@ -300,7 +303,6 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .eventsStatus = g.menuViewModes, .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the podium screen");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -365,6 +367,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
   g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  g.podium = BuildPodiumScreen(scene, *g.screens, *g.popUps, *g.gameController, g.clock_);
   CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);

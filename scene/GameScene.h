@@ -33,6 +33,7 @@
 #include "scene/InstantContestAssembly.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
@@ -148,6 +149,7 @@ class GameScene {
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
   InstantContestParts instantContest;
+  PodiumScreenParts podium;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;
   DatingParts dating;

@@ -372,6 +372,13 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);
   g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
+  g.copyLook =
+      BuildCopyLook(scene,
+                    {.gameData = &g.gameData_,
+                     .clock = &g.clock_,
+                     .contest = g.weeklyContest.manager,
+                     .sampleContentDir = options.sampleContentDir},
+                    *g.dressUp.controller, *g.photo.controller, *g.popUps, *g.mainMenuPopUps, *menu.settings);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");
@@ -410,6 +417,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.rewardsController = g.progression.rewards;
   fields.dailyTasksManager = g.dailyTasks.manager;
   fields.contestManager = g.weeklyContest.manager;
+  fields.stickersDollSetsManager = g.copyLook.stickers;
+  fields.dressLikeWinnerManager = g.copyLook.dressLikeWinner;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);
   rootObject.SetActive(true);

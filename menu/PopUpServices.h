@@ -13,6 +13,7 @@
 #include "foundation/IGlobalSubscriber.h"
 #include "foundation/Platform.h"
 #include "foundation/SafeUrlOpener.h"
+#include "foundation/bus/IChildAgreement.h"
 
 namespace game {
 
@@ -29,13 +30,6 @@ class IUserConsent {
   /// Shows the privacy-options form; `dismissed` gets the error message when the form failed.
   virtual void ShowPrivacyOptionsForm(std::function<void(std::optional<std::string> error)> dismissed) = 0;
 };
-
-/// The child-agreement service: keeps the age answer and stores it ("age_confirmation").
-class IChildAgreement : public virtual IGlobalSubscriber {
- public:
-  virtual void OnSetAge(AgeStatus status) = 0;
-};
-GAME_BUS_INTERFACE(IChildAgreement);
 
 struct MenuPopUpServices {
   GameDataManager* gameData = nullptr;

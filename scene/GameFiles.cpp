@@ -134,4 +134,16 @@ int GameFiles::LoadSounds(const std::string& gameFolder, AudioManager& audio) {
   return loaded;
 }
 
+std::optional<AppsFlyerSettings> GameFiles::ReadAttributionSettings(const std::string& gameFolder) {
+  const std::string path = engine::Files::Combine(gameFolder, "settings/attribution.json");
+  std::optional<engine::Json> json = ReadJsonFile(path);
+  if (!json) return std::nullopt;
+  AppsFlyerSettings settings;
+  if (const engine::Status read = engine::FromJsonValue(*json, settings); !read) {
+    engine::PlatformLog::Error("game files: " + path + " is no attribution settings: " + read.Message());
+    return std::nullopt;
+  }
+  return settings;
+}
+
 }  // namespace game

@@ -314,6 +314,10 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                                                                       : options.picturesFolder});
   g.screens->screens.push_back(g.photo.screen);
   BuildToastView(scene, g.toastBoard_);
+  // Where nothing can be written the game still runs, and the player is told that it forgets.
+  if (const engine::Status writable = engine::Files::CheckWritableFolder(options.paths.persistentData); !writable) {
+    g.toastBoard_.Show(kProgressNotKeptMessage, kProgressNotKeptSeconds);
+  }
   screensObject.SetActive(true);
 
   g.popUps = &scene.CreateGameObject("PopUpManager").AddComponent<PopUpManager>();
@@ -339,7 +343,9 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
-  g.NoteEmpty("the dress-up, photo and attribution settings assets");
+  if (!g.services_->UseAttributionSettings(GameFiles::ReadAttributionSettings(gameFolder))) {
+    g.NoteEmpty("the attribution keys (no settings/attribution.json in " + gameFolder + ")");
+  }
 
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
                                                .platform = &market.GetPlatform(),

@@ -71,6 +71,10 @@ namespace Saves {
 class SaveManager;
 }
 
+/// Shown on the screen when the game's data folder cannot be written.
+inline constexpr const char* kProgressNotKeptMessage = "Progress will not be kept on this device";
+inline constexpr float kProgressNotKeptSeconds = 10.0f;
+
 struct GameSceneOptions {
   /// The device's folders (persistent data, cache, built-in content, preferences file).
   engine::AppPaths paths;
@@ -110,6 +114,8 @@ class GameScene {
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
 
+  /// What the toast view shows, and for how long.
+  const ToastBoard& Toasts() const { return toastBoard_; }
   /// The places left empty, one line each (also written to the log).
   const std::vector<std::string>& EmptySlots() const { return emptySlots_; }
   void NoteEmpty(std::string slot);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace game {
@@ -73,6 +74,8 @@ engine::Image& PopUpKit::Rounded(engine::GameObject& parent, const std::string& 
 engine::GameObject& PopUpKit::Panel(engine::GameObject& root, engine::Vec2 size, float offsetY) {
   constexpr float kRimWidth = 10;
   engine::Image& rim = Rounded(root, "Panel", {{0.5f, 0.5f}, {0, offsetY}, size}, PopUpPalette::kRim);
+  // Made for a tall phone: on a tablet or in a landscape window the panel shrinks to stay whole.
+  rim.gameObject().AddComponent<engine::FitInParent>();
   engine::Image& inner =
       Rounded(rim.gameObject(), "Inside",
               {{0.5f, 0.5f}, {0, 0}, {size.x - 2 * kRimWidth, size.y - 2 * kRimWidth}}, PopUpPalette::kPanel);

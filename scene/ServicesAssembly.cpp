@@ -21,6 +21,7 @@
 #include "services/ServicesRoot.h"
 #include "services/ads/AdNetwork.h"
 #include "services/ads/AdsController.h"
+#include "services/ads/AdMobUMP.h"
 #include "services/ads/GoogleUMP.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 #include "services/crosspromo/CrossPromoManager.h"
@@ -231,6 +232,9 @@ void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpe
   s.appsFlyer->referrer = s.referrer.get();
   s.consent = &object.AddComponent<ConsentService>();
   s.consent->consent = &s.consentInformation;
+  // The second consent component is in the scene for what asks it; the start-up's request is the
+  // consent service's above.
+  object.AddComponent<AdMobUMP>().consent = &s.consentInformation;
   s.factory = &object.AddComponent<RootServicesFactory>();
   s.factory->gameData = s.options.gameData;
 
@@ -254,6 +258,17 @@ void SceneServices::Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpe
   PopUpKit kit(scene, *s.sprites);
   popUps.AddPopUp(MakeRateUs(kit));
   popUps.AddPopUp(MakeFullScreenAd(kit));
+}
+
+bool SceneServices::UseAttributionSettings(std::optional<AppsFlyerSettings> settings) {
+  SceneServicesState& s = *state_;
+  if (!s.options.enabled) return true;
+  if (!settings || s.appsFlyer == nullptr) return false;
+  s.appsFlyer->attributionKeys = [keys = std::move(*settings)](ApplicationName edition) {
+    std::optional<AppKeyElement> element = keys.GetSettings(edition);
+    return element ? element->DevKey : std::string();
+  };
+  return true;
 }
 
 void SceneServices::WireRoot(GManager& root) {

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/root/ApplicationName.h"
+#include "app/settings/DressUpSettingsAssets.h"
 #include "foundation/Platform.h"
 
 namespace engine {
@@ -64,6 +66,8 @@ class SceneServices {
   /// The service components, the pop-ups and the review opener; then hands the root its references.
   void Place(engine::Scene& scene, PopUpManager& popUps, SafeUrlOpener& urlOpener);
   void WireRoot(GManager& root);
+  /// The attribution service's keys of each edition. False when the services are on and have none.
+  bool UseAttributionSettings(std::optional<AppsFlyerSettings> settings);
 
  private:
   std::unique_ptr<SceneServicesState> state_;

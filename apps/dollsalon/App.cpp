@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "apps/dollsalon/DemoScene.h"
 #include "engine/audio/CreateAudioBackend.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -17,6 +19,7 @@
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "foundation/EventBus.h"
+#include "foundation/LocalizationManager.h"
 #include "scene/GameScene.h"
 
 namespace dollsalon {
@@ -26,14 +29,6 @@ constexpr int kDesignWidth = 1080;
 constexpr int kDesignHeight = 1920;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int kDefaultHeadlessFrames = 300;
-
-// A folder the game can write into: made when missing, and tried with a small file.
-engine::Status UsableFolder(const std::string& dir) {
-  if (engine::Status made = engine::Files::CreateDirectory(dir); !made) return made;
-  const std::string probe = engine::Files::Combine(dir, ".write-check");
-  if (engine::Status written = engine::Files::WriteAllText(probe, "ok"); !written) return written;
-  return engine::Files::Delete(probe);
-}
 
 }  // namespace
 
@@ -62,6 +57,11 @@ App::Pointer App::BuildScene(engine::Engine& engine, std::unique_ptr<game::GameS
     scene.contentUrl = options_.contentUrl;
     scene.apiUrl = options_.apiUrl;
     scene.sampleContentDir = DOLLSALON_SAMPLE_CONTENT_DIR;
+    // A first launch starts in the desktop's language (LC_ALL, LC_MESSAGES, LANG) when the game has it;
+    // a language picked in the settings is stored and wins on later launches.
+    const engine::SystemLanguage desktop =
+        engine::DeviceInfo::DesktopLanguage([](const char* name) -> const char* { return std::getenv(name); });
+    game::LocalizationManager::SetSystemLanguage(static_cast<game::SystemLanguage>(static_cast<int>(desktop)));
     gameScene = game::BuildGameScene(engine, scene);
   }
   engine.PlaceCanvases();
@@ -171,6 +171,7 @@ int App::RunWindow() {
     SDL_Quit();
     return 5;
   }
+  engine::PlatformLog::Info("window: opened at " + std::to_string(w) + "x" + std::to_string(h));
   int exitCode = 0;
   {
     auto device = engine::RenderDevice::CreateForWindow(window, true);
@@ -271,11 +272,11 @@ int App::Run() {
   engine::PlatformLog::Info("random seed: " + std::to_string(seed));
   // Neither folder keeps the game from starting. The cache is disposable: without it every download is
   // fetched again. Without the persistent folder the game runs, and says that nothing it does is kept.
-  if (const engine::Status s = UsableFolder(paths_.temporaryCache); !s) {
+  if (const engine::Status s = engine::Files::CheckWritableFolder(paths_.temporaryCache); !s) {
     engine::PlatformLog::Warning("storage: the cache folder cannot be used (" + s.Message() +
                                  "): the game runs without a cache");
   }
-  if (const engine::Status s = UsableFolder(paths_.persistentData); !s) {
+  if (const engine::Status s = engine::Files::CheckWritableFolder(paths_.persistentData); !s) {
     engine::PlatformLog::Error("storage: the data folder cannot be written (" + s.Message() +
                                "): progress will not be kept");
   }

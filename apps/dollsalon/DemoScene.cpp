@@ -122,7 +122,7 @@ std::shared_ptr<engine::Texture> PaintHeart(Color c) {
 }  // namespace
 
 /// A child rectangle anchored at a point of its parent (0..1), centred on `offset` from it.
-engine::RectTransform& UiRect(engine::Scene& scene, const char* name, engine::Transform& parent, Vec2 anchor,
+engine::RectTransform& UiRect(engine::Scene& scene, const std::string& name, engine::Transform& parent, Vec2 anchor,
                               Vec2 offset, Vec2 size) {
   engine::GameObject& go = scene.CreateGameObject(name, &parent);
   auto& rt = go.AddComponent<engine::RectTransform>();
@@ -249,8 +249,11 @@ void AddControls(engine::Scene& scene, engine::SpriteRenderer& doll, engine::Spr
   fit.horizontalFit = engine::FitMode::PreferredSize;
   const uint32_t palette[] = {0xFF4F81, 0xFF9F1C, 0xFFD23F, 0x4CAF6A, 0x3FA7D6, 0x6A3FB5,
                               0xE84C8B, 0x8E2A5C, 0x2EC4B6, 0xF15BB5, 0x9B5DE5, 0x00BBF9};
+  // Numbered from the left, so a script can name the one it means.
+  int number = 0;
   for (uint32_t colour : palette) {
-    auto& swatch = UiRect(scene, "Swatch", content.transform(), {0, 0.5f}, {0, 0}, {100, 100});
+    auto& swatch = UiRect(scene, "Swatch " + std::to_string(++number), content.transform(), {0, 0.5f}, {0, 0},
+                          {100, 100});
     auto& image = swatch.gameObject().AddComponent<engine::Image>();
     image.color = Hex(colour);
     auto& pick = swatch.gameObject().AddComponent<engine::Button>();

@@ -2,6 +2,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Json.h"
+#include "engine/net/Uri.h"
 #include "foundation/DebugLog.h"
 #include "foundation/LocalPathStorage.h"
 
@@ -22,7 +23,9 @@ engine::Task<void> AbstractTextLoader::Run(std::string url, ContentCaching cachi
   ContentWebRequest request;
   request.url = url;
   request.caching = cachingStrategy;
-  request.cachePath = LocalPathStorage::GetPersistentLocationFromUrl(url);
+  // A config read from a file is its own copy: only downloaded ones are cached.
+  const std::optional<engine::Uri> address = engine::Uri::Parse(url);
+  if (!address || !address->IsFile()) request.cachePath = LocalPathStorage::GetPersistentLocationFromUrl(url);
   request.timeoutSeconds = 4;
   // A reply that is not a config (a captive portal's page, a cut-off text) must not replace the last
   // good copy: later starts, offline ones too, run on that copy.

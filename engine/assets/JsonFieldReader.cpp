@@ -51,11 +51,11 @@ bool JsonFieldReader::Numbers(std::string_view name, const Json& member, float* 
   }
   float values[4] = {};
   for (size_t i = 0; i < count; ++i) {
-    if (!member[i].is_number() || !std::isfinite(member[i].get<double>())) {
+    if (!member[i].is_number() || !json_detail::FitsFloatingType<float>(member[i].get<double>())) {
       Fail(name, what + "element " + std::to_string(i) + " is not a finite number");
       return false;
     }
-    values[i] = static_cast<float>(member[i].get<double>());
+    values[i] = json_detail::ToFloatingType<float>(member[i].get<double>());
   }
   for (size_t i = 0; i < count; ++i) out[i] = values[i];
   return true;

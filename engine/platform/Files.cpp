@@ -198,6 +198,13 @@ Status Files::Move(const std::string& from, const std::string& to, bool overwrit
   return Delete(from);
 }
 
+Status Files::CheckWritableFolder(const std::string& path) {
+  if (Status made = CreateDirectory(path); !made) return made;
+  const std::string probe = Combine(path, ".write-check");
+  if (Status written = WriteAllText(probe, "ok"); !written) return written;
+  return Delete(probe);
+}
+
 Status Files::CreateDirectory(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);

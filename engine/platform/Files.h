@@ -45,6 +45,9 @@ class Files {
   static Status Move(const std::string& from, const std::string& to, bool overwrite = false);
   /// Creates the folder and every missing parent; an existing folder is success.
   static Status CreateDirectory(const std::string& path);
+  /// Makes the folder when missing and writes (then removes) a small file in it: an error when files
+  /// cannot be kept there (a read-only folder, a file in its place).
+  static Status CheckWritableFolder(const std::string& path);
   /// Removes a folder and everything inside; a missing folder is success.
   static Status DeleteDirectory(const std::string& path);
   /// Paths of the regular files in the folder (in sub-folders too when recursive), sorted by path;

@@ -15,6 +15,7 @@
 //     void OnBeforeJsonWrite();         // on a copy of the record, before its fields are written
 //   };
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -52,6 +53,27 @@ std::vector<std::string> SplitFieldNames(std::string_view list);
 double FloatToStored(float value);
 std::string Describe(const Json& json);
 [[noreturn]] void Fail(std::string_view path, std::string_view expected, const Json& found);
+
+/// Whether a double has a finite value of the floating type F: finite itself, and not past the point
+/// where rounding to F would make it infinite (the largest F plus half its last step). The shortest
+/// text of the largest float reads back a little above it as a double, and still means that float.
+template <typename F>
+bool FitsFloatingType(double v) {
+  if (!std::isfinite(v)) return false;
+  if constexpr (sizeof(F) >= sizeof(double)) {
+    return true;
+  } else {
+    using Limits = std::numeric_limits<F>;
+    const double halfStep = std::ldexp(1.0, Limits::max_exponent - Limits::digits - 1);
+    return std::fabs(v) < static_cast<double>(Limits::max()) + halfStep;
+  }
+}
+/// A double that FitsFloatingType<F> as the nearest F (the largest F for what lies just past it).
+template <typename F>
+F ToFloatingType(double v) {
+  const double top = static_cast<double>(std::numeric_limits<F>::max());
+  return static_cast<F>(v > top ? top : v < -top ? -top : v);
+}
 
 template <typename Fn, typename... Fields>
 void VisitFields(const std::vector<std::string>& names, Fn& fn, Fields&... fields) {
@@ -209,12 +231,13 @@ void ReadInteger(const Json& in, T& value, const std::string& path) {
     }
     value = static_cast<T>(v);
   } else if (in.is_number_float()) {
-    // 3.0 is an integer written by a float-minded writer; 3.5 is not.
+    // 3.0 is an integer written by a float-minded writer; 3.5 is not. The range is checked before the
+    // cast: a double past the type's range (or not finite) has no integer to become. The bounds are
+    // powers of two, exact as doubles: [-2^digits, 2^digits) for signed types, [0, 2^digits) else.
     const double v = in.get<double>();
-    if (v != static_cast<double>(static_cast<int64_t>(v)) || v < static_cast<double>(Limits::min()) ||
-        v > static_cast<double>(Limits::max())) {
-      Fail(path, "an integer", in);
-    }
+    const double upper = std::ldexp(1.0, Limits::digits);
+    const double lower = Limits::is_signed ? -upper : 0.0;
+    if (!std::isfinite(v) || v < lower || v >= upper || v != std::trunc(v)) Fail(path, "an integer in range", in);
     value = static_cast<T>(v);
   } else {
     Fail(path, "an integer", in);
@@ -245,7 +268,11 @@ void Read(const Json& in, T& value, const std::string& path) {
     ReadInteger(in, value, path);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!in.is_number()) Fail(path, "a number", in);
-    value = static_cast<T>(in.get<double>());
+    // Infinity cannot be written back (JSON has no word for it: it would come back as 0), and a double
+    // past a float's range has no float to become.
+    const double v = in.get<double>();
+    if (!FitsFloatingType<T>(v)) Fail(path, "a finite number in range", in);
+    value = ToFloatingType<T>(v);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!in.is_string()) Fail(path, "a string", in);
     value = in.get<std::string>();

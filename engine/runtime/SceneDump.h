@@ -42,6 +42,8 @@ class SceneDump {
     design_ = design;
     screen_ = screen;
   }
+  /// The design size set above.
+  Vec2 DesignSize() const { return design_; }
   /// A screen rectangle (pixels, bottom-left origin) in design pixels (top-left origin).
   Rect ScreenToDesign(Rect r) const;
   /// A design point (top-left origin) in screen pixels (bottom-left origin).

@@ -78,7 +78,13 @@ bool ScriptRunner::BeforeFrame(double frameSeconds, std::string& error) {
           return false;
         }
         const ObjectInfo info = dump_.Inspect(*target);
-        if (!info.screenRect) {
+        // A tap outside the screen would reach nothing a player could touch, so it fails the script
+        // rather than pass for a tap that happened.
+        const Vec2 design = dump_.DesignSize();
+        const bool onScreen = info.screenRect && info.screenRect->center().x >= 0 &&
+                              info.screenRect->center().y >= 0 && info.screenRect->center().x <= design.x &&
+                              info.screenRect->center().y <= design.y;
+        if (!onScreen) {
           error = where + "object '" + c.argument + "' is not on the screen";
           return false;
         }

@@ -11,7 +11,7 @@ namespace game {
 /// records; declared here so the age pop-up need not see them.
 enum class AgeStatus : int32_t;
 
-/// Keeps the age answer and stores it in the preferences.
+/// Keeps the age answer and stores it in the preferences ("age_confirmation").
 class IChildAgreement : public virtual IGlobalSubscriber {
  public:
   virtual void OnSetAge(AgeStatus status) = 0;

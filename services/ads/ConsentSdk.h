@@ -7,14 +7,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "menu/PopUpServices.h"
 
 namespace game {
 
+/// A test device's settings, for debug builds: the service answers as for a device outside the
+/// European Economic Area, for the listed devices.
+struct ConsentDebugSettings {
+  bool outsideEuropeanEconomicArea = false;
+  std::vector<std::string> testDeviceHashedIds;
+};
+
 struct ConsentRequestParameters {
   /// Unset: the service's default.
   std::optional<bool> TagForUnderAgeOfConsent;
+  std::optional<ConsentDebugSettings> debug;
 };
 
 struct ConsentFormError {

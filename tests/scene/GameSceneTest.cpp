@@ -12,6 +12,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/ui/Text.h"
 #include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
 #include "foundation/Platform.h"
@@ -63,7 +65,7 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_TRUE(std::filesystem::is_directory(options.paths.persistentData + "/saves"));
   // What is not in the game yet is said, not faked.
   EXPECT_FALSE(g.EmptySlots().empty());
-  EXPECT_TRUE(log.Contains("settings assets"));
+  EXPECT_TRUE(log.Contains("the attribution keys (no settings/attribution.json in"));
   EXPECT_FALSE(log.Contains("pop-up templates"));
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
@@ -90,7 +92,9 @@ TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndReg
     first.scene->GameData().OnAcceptPrivacyPolicyClick();
   }
   Run run(options);
-  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 600));
+  // The start-up reads its files on worker threads while the frames go on: on a busy machine the same
+  // start-up takes more frames, so the bound is the one the other scene tests give it.
+  ASSERT_TRUE(run.engine.RunUntil([&] { return run.scene->root->RunStartupState().finished; }, 60 * 30));
   EXPECT_EQ(run.scene->root->RunStartupState().error, "");
   EXPECT_TRUE(run.scene->root->AllWasLoaded());
   bool registered = false;
@@ -109,6 +113,34 @@ TEST_F(GameSceneTest, WhatThePreferencesHoldIsOnDiskWhenTheGameQuits) {
   engine::ManualClock clock;
   engine::Preferences reread(options.paths.preferencesFile, clock);
   EXPECT_EQ(reread.GetInt("quit_check", 0), 7);
+}
+
+TEST_F(GameSceneTest, ADataFolderThatCannotBeWrittenIsToldOnTheScreen) {
+  auto toastShown = [](Run& run) {
+    engine::GameObject* toast = run.engine.scene().Find("ToastCanvas/Toast");
+    engine::GameObject* label = run.engine.scene().Find("ToastCanvas/Toast/Message");
+    return toast != nullptr && label != nullptr && toast->activeInHierarchy() &&
+           label->GetComponent<engine::Text>()->text == kProgressNotKeptMessage;
+  };
+  {
+    Run run(options);
+    for (int i = 0; i < 30; ++i) run.engine.Tick(1.0 / 60);
+    EXPECT_FALSE(toastShown(run));
+    EXPECT_FALSE(run.scene->Toasts().IsShowing());
+  }
+  // A file where the data folder goes: the game starts, and says on the screen that it forgets.
+  std::filesystem::remove_all(options.paths.persistentData);
+  ASSERT_TRUE(engine::Files::WriteAllText(options.paths.persistentData, "in the way"));
+  Run run(options);
+  for (int i = 0; i < 30; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_EQ(run.scene->Toasts().Message(), kProgressNotKeptMessage);
+  EXPECT_TRUE(toastShown(run));
+  EXPECT_EQ(run.scene->screens->CurrentScreen(), run.scene->mainMenuScreen);
+  // It stays long enough to be read, then goes.
+  for (int i = 0; i < 60 * 8; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_TRUE(toastShown(run));
+  for (int i = 0; i < 60 * 3; ++i) run.engine.Tick(1.0 / 60);
+  EXPECT_FALSE(toastShown(run));
 }
 
 }  // namespace

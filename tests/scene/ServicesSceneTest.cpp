@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/root/GManager.h"
 #include "app/root/StartupServices.h"
 #include "engine/platform/Log.h"
@@ -16,8 +20,11 @@
 #include "foundation/bus/IZTracker.h"
 #include "menu/PopUpServices.h"
 #include "menu/SettingsPopUp.h"
+#include "engine/platform/Files.h"
+#include "scene/GameFiles.h"
 #include "scene/GameScene.h"
 #include "services/notifications/NotificationsManager.h"
+#include "services/tracker/AnalyticsSenders.h"
 #include "tests/scene/GameDevice.h"
 
 namespace game {
@@ -87,6 +94,12 @@ TEST_F(ServicesSceneTest, EveryServiceStepOfTheStartupFindsItsService) {
   EXPECT_NE(ids[0], ids[1]);
   // The usage tracker answers on the bus.
   EXPECT_NE(EventBus::GetSubscribers<IZTracker>().FirstOrDefault(), nullptr);
+  // The attribution service has its keys from the game's settings: no place of the scene is left empty
+  // for them.
+  for (const std::string& slot : scene->EmptySlots()) EXPECT_EQ(slot.find("attribution"), std::string::npos) << slot;
+  AppsFlyerController* appsFlyer = scene->root->fields.appsFlyerController;
+  ASSERT_NE(appsFlyer, nullptr);
+  EXPECT_TRUE(appsFlyer->attributionKeys);
 
   Launch();
   ASSERT_TRUE(RunToTheEndOfTheStartup()) << Joined(log);
@@ -149,6 +162,36 @@ TEST_F(ServicesSceneTest, TheConsentButtonStaysHiddenOutsideTheConsentRegionAndR
 
   PopUp* rateUs = scene->popUps->OnCallPopUp(PopUpName::RateUs);
   EXPECT_NE(dynamic_cast<IConfirmationPopUp*>(rateUs), nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The attribution keys file: each edition's key is read; a file that is missing or not the settings
+// gives none, and the scene then says the keys are missing.
+TEST(AttributionSettingsFileTest, EachEditionsKeyIsReadAndABrokenFileGivesNone) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("attribution-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "settings");
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(GameFiles::ReadAttributionSettings(folder.string()));
+  const std::string file = (folder / "settings/attribution.json").string();
+  ASSERT_TRUE(engine::Files::WriteAllText(file, R"({"appKeys":[{"Application":1,"DevKey":"key-one","KeyIos":""},
+                                                 {"Application":1,"DevKey":"later","KeyIos":""},
+                                                 {"Application":4,"DevKey":"key-four","KeyIos":"id4"}]})"));
+  std::optional<AppsFlyerSettings> settings = GameFiles::ReadAttributionSettings(folder.string());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->GetSettings(ApplicationName::Dastel)->DevKey, "key-one");
+  EXPECT_EQ(settings->GetSettings(ApplicationName::Tolvek)->KeyIos, "id4");
+  EXPECT_FALSE(settings->GetSettings(ApplicationName::Pomeli));
+  for (const char* broken : {R"({"appKeys":[{"Application":"one"}]})", R"({"appKeys":3})", "not json"}) {
+    ASSERT_TRUE(engine::Files::WriteAllText(file, broken));
+    EXPECT_FALSE(GameFiles::ReadAttributionSettings(folder.string())) << broken;
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "attribution.json"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

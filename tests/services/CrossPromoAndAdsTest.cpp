@@ -10,6 +10,13 @@
 #include "services/ads/AdsController.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 #include "services/crosspromo/CrossPromoManager.h"
+#include "services/crosspromo/CrossPromoOfferView.h"
+#include "engine/async/CompletionSource.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "foundation/DeviceSupport.h"
+#include "foundation/Platform.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace game {
@@ -466,6 +473,113 @@ TEST_F(AdsPolicyTest, TheChildDirectedConfigurationFollowsTheAge) {
 #else
   EXPECT_TRUE(kHasTestDeviceIds<AdMobController>);
 #endif
+}
+
+// --- the in-screen offer view ---
+
+// Pictures that arrive when the test says, in any order.
+class HeldPictures final : public ICrossPromoLoader {
+ public:
+  bool IsSuccessDownload() const override { return true; }
+  void Load(std::string, ContentCaching) override {}
+  void OnSuccessDownload(const std::string&) override {}
+  engine::Task<std::shared_ptr<engine::Texture>> LoadCrossImage(std::string url) override {
+    requests.push_back(url);
+    auto& source = pending[url];
+    source = std::make_shared<engine::CompletionSource<std::shared_ptr<engine::Texture>>>();
+    auto held = source;
+    co_return co_await held->Task();
+  }
+  engine::Task<std::string> PreLoadCrossResource(std::string) override { co_return std::string(); }
+  void Arrive(const std::string& url, std::shared_ptr<engine::Texture> texture) { (void)pending.at(url)->TrySetResult(std::move(texture)); }
+  void Fail(const std::string& url) { (void)pending.at(url)->TrySetException(std::make_exception_ptr(std::runtime_error("404"))); }
+  std::vector<std::string> requests;
+  std::map<std::string, std::shared_ptr<engine::CompletionSource<std::shared_ptr<engine::Texture>>>> pending;
+};
+
+class LaunchLog final : public IDeviceSupport {
+ public:
+  void ShowToast(const std::string&, int, int) override {}
+  bool IsPackageInstalled(const std::string&) override { return false; }
+  void LaunchOrInstall(const std::vector<std::string>& arguments) override { launches.push_back(arguments); }
+  std::vector<std::vector<std::string>> launches;
+};
+
+class CrossPromoOfferViewTest : public ::testing::Test {
+ protected:
+  CrossPromoOfferViewTest() {
+    engine::GameObject& object = scene.CreateGameObject("Offer");
+    image = &scene.CreateGameObject("Picture", &object.transform()).AddComponent<engine::Image>();
+    preloader = &scene.CreateGameObject("Preloader", &object.transform()).AddComponent<engine::Image>();
+    view = &object.AddComponent<UI::CrossPromoOfferView>();
+    view->crossImage = image;
+    view->preloader = preloader;
+    view->loader = &pictures;
+    object.SetActive(false);
+  }
+  std::shared_ptr<engine::Texture> Picture(uint8_t red) { return engine::Texture::Create(4, 2, {red, 0, 0, 255}); }
+
+  testing::ServicesDevice device;
+  engine::Scene scene;
+  HeldPictures pictures;
+  engine::Image* image = nullptr;
+  engine::Image* preloader = nullptr;
+  UI::CrossPromoOfferView* view = nullptr;
+};
+
+TEST_F(CrossPromoOfferViewTest, TheLaterOfferWinsWhateverOrderThePicturesArriveIn) {
+  view->ShowOffer(Offer("first", 1));
+  EXPECT_TRUE(view->gameObject().activeSelf());
+  EXPECT_TRUE(preloader->enabled());
+  EXPECT_FALSE(image->enabled());
+  view->ShowOffer(Offer("second", 1));
+  ASSERT_EQ(pictures.requests, (std::vector<std::string>{"https://cdn.test/first_icon.png", "https://cdn.test/second_icon.png"}));
+  auto late = Picture(10);
+  pictures.Arrive("https://cdn.test/second_icon.png", Picture(200));
+  pictures.Arrive("https://cdn.test/first_icon.png", late);
+  device.frames.Step(1);
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->sprite->GetTexture().get(), view->OfferTexture().get());
+  EXPECT_EQ(view->OfferTexture()->GetPixel32(0, 0).r, 200);
+  EXPECT_TRUE(late->IsDestroyed()) << "a stale picture is destroyed, never shown";
+  EXPECT_TRUE(image->enabled());
+  EXPECT_FALSE(preloader->enabled());
+  EXPECT_EQ(view->Offer()->name, "second");
+
+  // The same picture again: no new load.
+  view->ShowOffer(Offer("second", 1));
+  EXPECT_EQ(pictures.requests.size(), 2u);
+  // A video offer or none changes nothing; hiding deactivates.
+  view->ShowOffer(Offer("clip", 1, true));
+  view->ShowOffer(std::nullopt);
+  EXPECT_EQ(pictures.requests.size(), 2u);
+  EXPECT_EQ(view->Offer()->name, "second");
+  view->HideOffer();
+  EXPECT_FALSE(view->gameObject().activeSelf());
+}
+
+TEST_F(CrossPromoOfferViewTest, AFailedPictureKeepsThePreloaderAndATapLaunchesTheOffer) {
+  MarketSettings::ResetForTests();
+  engine::Scene::ScopedCurrent current(scene);
+  MarketSettings& market = scene.CreateGameObject("Market").AddComponent<MarketSettings>();
+  LaunchLog launches;
+  PlatformServices services;
+  services.deviceSupport = &launches;
+  market.SetServices(std::move(services));
+  engine::PointerEventData tap;
+  view->OnPointerClick(tap);
+  EXPECT_TRUE(launches.launches.empty()) << "no offer, no launch";
+
+  engine::ScopedLogCapture log;
+  view->ShowOffer(Offer("broken", 1));
+  pictures.Fail("https://cdn.test/broken_icon.png");
+  device.frames.Step(1);
+  EXPECT_TRUE(preloader->enabled());
+  EXPECT_FALSE(image->enabled());
+  EXPECT_EQ(image->sprite, nullptr);
+  view->OnPointerClick(tap);
+  EXPECT_EQ(launches.launches, (std::vector<std::vector<std::string>>{{"pkg.broken"}}));
+  MarketSettings::ResetForTests();
 }
 
 }  // namespace

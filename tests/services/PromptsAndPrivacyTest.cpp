@@ -8,6 +8,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/PopUpManager.h"
 #include "menu/AgeConfirmation.h"
+#include "app/root/IInterstitialAds.h"
+#include "foundation/EventBus.h"
+#include "services/ads/AdMobUMP.h"
 #include "services/ads/GoogleUMP.h"
 #include "services/privacy/PrivacyServices.h"
 #include "services/rateus/RateUsManager.h"
@@ -159,6 +162,7 @@ class ScriptedConsent final : public IConsentInformation {
  public:
   void Update(const ConsentRequestParameters& parameters, ConsentCallback updated) override {
     tags.push_back(parameters.TagForUnderAgeOfConsent);
+    debug = parameters.debug;
     if (!silent) updated(updateError);
   }
   ConsentStatus GetConsentStatus() const override { return status; }
@@ -168,6 +172,7 @@ class ScriptedConsent final : public IConsentInformation {
   }
   void ShowPrivacyOptionsForm(ConsentCallback dismissed) override { dismissed(std::nullopt); }
   std::vector<std::optional<bool>> tags;
+  std::optional<ConsentDebugSettings> debug;
   std::optional<ConsentFormError> updateError;
   ConsentStatus status = ConsentStatus::Required;
   ConsentCallback pendingForm;
@@ -232,6 +237,116 @@ TEST(ConsentTest, TheDesktopIsOutsideTheConsentRegion) {
   EXPECT_TRUE(service.RequestConsent(12).IsCompleted());
   EXPECT_EQ(service.GetConsentStatus(), ConsentStatus::NotRequired);
   EXPECT_EQ(desktop.lastParameters()->TagForUnderAgeOfConsent, true);
+}
+
+// The second consent component: tagged from the age group, its form only after the logo, an update
+// error marks it, a form error is logged and leaves it not updated.
+TEST(AdMobUMPTest, TheFormWaitsForTheLogoAndErrorsAreKeptApart) {
+  testing::ServicesDevice device;
+  DebugLog::SetEnable(true);
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(AdMobUMP::IsChild(AgeStatus::Under16), true);
+  EXPECT_EQ(AdMobUMP::IsChild(AgeStatus::More16), false);
+  EXPECT_EQ(AdMobUMP::IsChild(AgeStatus::None), std::nullopt);
+
+  engine::Scene scene;
+  ScriptedConsent consent;
+  AdMobUMP& ump = scene.CreateGameObject("Ump").AddComponent<AdMobUMP>();
+  ump.consent = &consent;
+  ump.UpdateConsentInformation(AgeStatus::Under16);
+  device.frames.Step(5);
+  EXPECT_EQ(consent.forms, 0) << "no form before the logo";
+  ump.OnShowLogo();
+  device.frames.Step(1);
+  ASSERT_EQ(consent.forms, 1);
+  EXPECT_FALSE(ump.IsConsentInformationUpdated);
+  consent.pendingForm(std::nullopt);
+  EXPECT_TRUE(ump.IsConsentInformationUpdated);
+  EXPECT_FALSE(ump.IsHaveError);
+
+  ump.UpdateConsentInformation(AgeStatus::More16);
+  ump.UpdateConsentInformation(AgeStatus::None);
+  EXPECT_EQ(consent.tags, (std::vector<std::optional<bool>>{true, false, std::nullopt}));
+  EXPECT_FALSE(consent.debug);
+
+  // A form that fails is logged; the component stays not updated.
+  AdMobUMP& second = scene.CreateGameObject("Second").AddComponent<AdMobUMP>();
+  ScriptedConsent formFails;
+  second.consent = &formFails;
+  second.OnShowLogo();
+  second.UpdateConsentInformation(AgeStatus::More16);
+  device.frames.Step(1);
+  ASSERT_EQ(formFails.forms, 1);
+  formFails.pendingForm(ConsentFormError{3, "no form today"});
+  EXPECT_FALSE(second.IsConsentInformationUpdated);
+  EXPECT_FALSE(second.IsHaveError);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no form today"));
+
+  // An update error only marks the component: no form is asked for.
+  AdMobUMP& third = scene.CreateGameObject("Third").AddComponent<AdMobUMP>();
+  ScriptedConsent offline;
+  offline.updateError = ConsentFormError{1, "offline"};
+  third.consent = &offline;
+  third.OnShowLogo();
+  third.UpdateConsentInformation(AgeStatus::Under16);
+  device.frames.Step(2);
+  EXPECT_TRUE(third.IsHaveError);
+  EXPECT_EQ(offline.forms, 0);
+  EXPECT_FALSE(third.IsConsentInformationUpdated);
+}
+
+TEST(AdMobUMPTest, AComponentGoneBeforeTheLogoAsksForNoForm) {
+  testing::ServicesDevice device;
+  engine::Scene scene;
+  ScriptedConsent consent;
+  engine::GameObject& object = scene.CreateGameObject("Ump");
+  AdMobUMP& ump = object.AddComponent<AdMobUMP>();
+  ump.consent = &consent;
+  ump.UpdateConsentInformation(AgeStatus::More16);
+  device.frames.Step(1);
+  scene.DestroyImmediate(object);
+  device.frames.Step(3);
+  EXPECT_EQ(consent.forms, 0);
+}
+
+#ifndef NDEBUG
+TEST(AdMobUMPTest, TheTestModeAsksAsATestDeviceOutsideTheArea) {
+  testing::ServicesDevice device;
+  engine::Scene scene;
+  ScriptedConsent consent;
+  AdMobUMP& ump = scene.CreateGameObject("Ump").AddComponent<AdMobUMP>();
+  ump.consent = &consent;
+  ump.UpdateConsentInformationTestMod(AgeStatus::Under16, "ab12cd");
+  ASSERT_TRUE(consent.debug);
+  EXPECT_TRUE(consent.debug->outsideEuropeanEconomicArea);
+  EXPECT_EQ(consent.debug->testDeviceHashedIds, (std::vector<std::string>{"AB12CD"}));
+  EXPECT_EQ(consent.tags, (std::vector<std::optional<bool>>{true}));
+}
+#endif
+
+// The button asks for an ordinary advertisement: with no policy in the scene that is a log line and
+// nothing shown; with one, the request is not forced.
+TEST(WatchAdMobButtonTest, ATapMakesAnOrdinaryRequest) {
+  testing::ServicesDevice device;
+  engine::ScopedLogCapture log;
+  engine::Scene scene;
+  WatchAdMobButton& button = scene.CreateGameObject("Watch").AddComponent<WatchAdMobButton>();
+  button.ShowAdMob();
+  EXPECT_TRUE(log.Contains("nothing in the scene answers the advertisement request"));
+
+  class Policy final : public IInterstitialAds {
+   public:
+    engine::Task<void> TryShowInterstitialAd(bool force) override {
+      forces.push_back(force);
+      co_return;
+    }
+    void TryShowRewardedAdd() override {}
+    std::vector<bool> forces;
+  } policy;
+  EventBus::Subscribe(&policy);
+  button.ShowAdMob();
+  EventBus::Unsubscribe(&policy);
+  EXPECT_EQ(policy.forces, (std::vector<bool>{false}));
 }
 
 }  // namespace

@@ -206,6 +206,9 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   }
   CG_TRY(WriteCrossPromo(options_.outDir, options_.baseUrl));
   listed.push_back(CrossPromoListing(options_.baseUrl));
+  // main_all.json is what the game reads from files when no host is given: there is no host to fetch
+  // a notification's picture from, so its notifications name none (the hosted config keeps them).
+  for (Json& scheduled : all["scheduledNotification"]) scheduled["imagePath"] = "";
   CG_TRY(out.JsonFile("host/config/main.json", {{"additionalConfigs", listed}, {"adsConfig", ads}}));
   CG_TRY(out.JsonFile("host/config/main_all.json", all));
 
@@ -226,6 +229,11 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   const Json languageSettings = {{"type", "Languages"}, {"languages", languages}, {"flags", "flags"}};
   CG_TRY(out.JsonFile("game/settings/languages.json", languageSettings));
   CG_TRY(out.JsonFile("game/settings/progress_statuses.json", ProgressStatusTable()));
+  // One attribution entry per edition. The keys are the build's own and are not part of the sample
+  // content: each entry's keys are left empty, so the attribution service starts without one.
+  Json appKeys = Json::array();
+  for (int edition = 0; edition < 8; ++edition) appKeys.push_back({{"Application", edition}, {"DevKey", ""}, {"KeyIos", ""}});
+  CG_TRY(out.JsonFile("game/settings/attribution.json", {{"type", "AppsFlyerSettings"}, {"appKeys", appKeys}}));
   translationBundle.AddSettings("Languages", languageSettings, "Languages");
   CG_TRY(out.BuiltIn("translations", translationBundle));
 

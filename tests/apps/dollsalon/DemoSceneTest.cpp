@@ -118,7 +118,7 @@ TEST(DemoScene, ScriptedTapsAndDragsDriveTheControls) {
   auto before = PlayScript(engine, "wait 1");
   const auto* handle = Object(before, "Canvas/Panel/Size/Handle");
   const auto* track = Object(before, "Canvas/Panel/Size");
-  const auto* swatch = Object(before, "Canvas/Panel/Swatches/Content/Swatch");
+  const auto* swatch = Object(before, "Canvas/Panel/Swatches/Content/Swatch 1");
   ASSERT_TRUE(handle && track && swatch);
   auto centre = [](const nlohmann::ordered_json& o) {
     return std::to_string(int(o["rect"][0].get<float>() + o["rect"][2].get<float>() / 2)) + " " +

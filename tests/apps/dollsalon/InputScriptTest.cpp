@@ -160,6 +160,17 @@ TEST_F(ScriptRunnerTest, TapObjectTapsTheCentreOfWhatTheCameraShows) {
   Load("tap-object Target");
   EXPECT_GE(Run(), 0) << error;
   EXPECT_EQ(events[1], "down 405,720");
+
+  // Moved past the right edge: the camera still maps it, but nobody could tap it.
+  for (const Vec3 away : {Vec3{12.0f, 0, 0}, Vec3{0, -11.0f, 0}}) {
+    target.transform().SetLocalPosition(away);
+    engine.Tick(1.0 / 60);
+    events.clear();
+    Load("wait 1\ntap-object Target");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(error, "line 2: object 'Target' is not on the screen");
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("down"); }), 0);
+  }
 }
 
 }  // namespace

@@ -91,10 +91,16 @@ TEST_F(NetE2eTest, RegistrationBackupAndRestoreAfterAReinstall) {
   GameDataManagerRemote::AddItem("global_pet_1", 1);
   GameDataManagerRemote::AddItem("global_pet_1", 1);
   GameDataManagerRemote::AddItems({"tolvek_hair_3", "global_dollstar"});
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (server_->Users().Quantity(id, "global_pet_1") < 2 && std::chrono::steady_clock::now() < end) driver_.Step();
+  // The additions are separate exchanges that may arrive in any order: wait for all of them.
+  auto allArrived = [&] {
+    return server_->Users().Quantity(id, "global_pet_1") >= 2 && server_->Users().Quantity(id, "tolvek_hair_3") >= 1 &&
+           server_->Users().Quantity(id, "global_dollstar") >= 1;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!allArrived() && std::chrono::steady_clock::now() < end) driver_.Step();
   driver_.Step(5);
   EXPECT_EQ(server_->Users().Quantity(id, "global_pet_1"), 2);
+  EXPECT_EQ(server_->Users().Quantity(id, "tolvek_hair_3"), 1);
 
   // Reinstall: the preferences are gone, the device and edition are the same.
   std::filesystem::remove(root_ + "/prefs.json");
@@ -103,6 +109,8 @@ TEST_F(NetE2eTest, RegistrationBackupAndRestoreAfterAReinstall) {
   ASSERT_TRUE(Finish(restart));
   EXPECT_EQ(Id(), id);
   ASSERT_TRUE(GameDataManagerRemote::RestoryItems().has_value());
+  ASSERT_TRUE(GameDataManagerRemote::RestoryItems()->contains("global_pet_1"));
+  ASSERT_TRUE(GameDataManagerRemote::RestoryItems()->contains("tolvek_hair_3"));
   EXPECT_EQ(GameDataManagerRemote::RestoryItems()->at("global_pet_1"), 2);
   EXPECT_EQ(GameDataManagerRemote::RestoryItems()->at("tolvek_hair_3"), 1);
   EXPECT_FALSE(GameDataManagerRemote::IsRestorePending());

@@ -145,6 +145,8 @@ TEST(JsonFieldsTest, WrongShapesAreErrorsNamingTheField) {
       {{{"badge", {1, 2, 3, 300}}}, "field 'badge': expected four integers 0..255"},
       {{{"done", {true, 1}}}, "field 'done"},
       {{{"path", {{1, 2}, {3}}}}, "field 'path': element 1: expected an array of 2 numbers"},
+      {{{"path", {{1, 2}, {1e39, 0}}}}, "field 'path': element 1: element 0 is not a finite number"},
+      {{{"margins", {0, 0, -1e300, 0}}}, "field 'margins': element 2 is not a finite number"},
       {{{"spots", 7}}, "field 'spots': expected a list"},
       {{{"tools", {0, "comb"}}}, "field 'tools'"},
       {{{"timing", {1, 2}}}, "field 'timing': expected an object"},

@@ -126,16 +126,43 @@ TEST(Json, WrongTypesAndBrokenTextAreErrorsThatLeaveTheRecordAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    DollRecord doll;
-    doll.Name() = "kept";
-    const Status status = FromJson(c.text, doll);
+    const Status status = [&c] {
+      if (std::string_view(c.messagePart) == "quantity") {
+        InventoryItemRequest item;
+        item.quantity = 4;
+        Status read = FromJson(c.text, item);
+        EXPECT_EQ(item.quantity, 4);
+        return read;
+      }
+      DollRecord doll;
+      doll.Scale() = 2.5f;
+      doll.Stamp() = 7;
+      Status read = FromJson(c.text, doll);
+      EXPECT_EQ(doll.Scale(), 2.5f);
+      EXPECT_EQ(doll.Stamp(), 7);
+      return read;
+    }();
     EXPECT_FALSE(status);
     EXPECT_NE(status.Message().find(c.messagePart), std::string::npos) << status.Message();
-    EXPECT_EQ(doll.Name(), "kept");
   }
-  InventoryItemRequest small;
-  EXPECT_FALSE(FromJson(R"({"quantity":3000000000})", small)) << "does not fit an int";
-  EXPECT_FALSE(FromJson(R"({"quantity":-3000000000})", small));
+  // The edges that fit are read as they are, and what was written reads back the same.
+  DollRecord edge;
+  ASSERT_TRUE(FromJson(R"({"stamp":-9223372036854775808.0,"scale":3.4028234e38,"ratio":1e300})", edge));
+  EXPECT_EQ(edge.Stamp(), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(edge.Scale(), std::numeric_limits<float>::max());
+  DollRecord back;
+  ASSERT_TRUE(FromJson(ToJson(edge), back));
+  EXPECT_EQ(back.Scale(), edge.Scale());
+  EXPECT_EQ(back.Ratio(), edge.Ratio());
+  EXPECT_EQ(back.Stamp(), edge.Stamp());
+  // The largest float's shortest text is a little above it as a double: it still means that float.
+  DollRecord top;
+  ASSERT_TRUE(FromJson(R"({"scale":-3.4028235e38})", top));
+  EXPECT_EQ(top.Scale(), -std::numeric_limits<float>::max());
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(FromJson("[255.0, 256.0]", bytes));
+  EXPECT_FALSE(FromJson("[-1.0]", bytes));
+  EXPECT_TRUE(FromJson("[255.0, 0.0]", bytes));
 }
 
 TEST(Json, FloatsWriteTheirShortestRoundTripForm) {

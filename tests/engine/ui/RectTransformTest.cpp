@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
+#include "engine/ui/FitInParent.h"
 
 namespace engine {
 namespace {
@@ -115,6 +118,38 @@ TEST_F(RectTransformTest, CloneKeepsTheLayoutValues) {
   EXPECT_EQ(rt->anchoredPosition(), (Vec2{3, 4}));
   EXPECT_EQ(rt->rect(), child->rect());
   EXPECT_EQ(rt->transform().localPosition(), child->transform().localPosition());
+}
+
+// A panel keeps whole inside its parent: shrunk evenly for the tighter direction, never grown, the
+// room for an off-centre place counted, and grown back when the parent is large again.
+TEST_F(RectTransformTest, AFittedPanelShrinksEvenlyToStayWholeAndNeverGrows) {
+  struct Case {
+    const char* name;
+    Vec2 parentSize, panelSize, position;
+    float expectedScale;
+  };
+  const Case cases[] = {
+      {"fits already", {1080, 1920}, {940, 1200}, {0, 0}, 1.0f},
+      {"a landscape window: the height decides", {1080, 607.5f}, {940, 1200}, {0, 0}, (607.5f - 40) / 1200},
+      {"a narrow parent: the width decides", {500, 1920}, {940, 1200}, {0, 0}, (500.0f - 40) / 940},
+      {"placed below the centre", {1080, 1440}, {880, 1240}, {0, -100}, (1440.0f - 200 - 40) / 1240},
+      {"an exact fit with its margins", {980, 1240}, {940, 1200}, {0, 0}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    parent->SetSizeDelta(c.parentSize);
+    child->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    child->SetSizeDelta(c.panelSize);
+    child->SetAnchoredPosition(c.position);
+    auto& fit = child->gameObject().GetOrAddComponent<FitInParent>();
+    fit.Apply();
+    EXPECT_NEAR(child->transform().localScale().x, c.expectedScale, 1e-4f) << c.name;
+    EXPECT_NEAR(child->transform().localScale().y, c.expectedScale, 1e-4f) << c.name;
+    // The corners in the parent's space stay inside it.
+    const float halfW = c.panelSize.x / 2 * child->transform().localScale().x;
+    const float halfH = c.panelSize.y / 2 * child->transform().localScale().y;
+    EXPECT_LE(std::abs(c.position.x) + halfW, c.parentSize.x / 2 + 1e-3f) << c.name;
+    EXPECT_LE(std::abs(c.position.y) + halfH, c.parentSize.y / 2 + 1e-3f) << c.name;
+  }
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ TEST_F(GeneratedContent, MainConfigListsEveryNamedConfigAtTheBaseAddress) {
                           "dollSetList", "contestRewards", "languages", "scheduledNotification", "notificationsConfigs", "adsConfig"})
     EXPECT_TRUE(all.contains(key)) << key;
   EXPECT_EQ(all["dolls"], Read("host/config/dollsList.json")["dolls"]);
+  // Read from files it asks no host for anything: no address of the host is left in it, while the
+  // hosted notification config still names its picture.
+  EXPECT_EQ(engine::DumpJson(all).find("http"), std::string::npos);
+  EXPECT_EQ(Read("host/config/notificationConfig.json")["scheduledNotification"][0]["imagePath"],
+            "http://127.0.0.1:9000/notifications/new_doll.png");
 }
 
 TEST_F(GeneratedContent, EveryDollHasHerThreeScreenBundlesAndHerExtrasAreListed) {

@@ -1,0 +1,381 @@
+// The game's whole loop in the headless game on the sample content, played by taps on the screen: two
+// dolls are picked from the carousel, cared for, dressed, photographed and stored with Complete; the
+// gallery then shows both newest first, editing one without Complete leaves her record as it was, a
+// delete after its confirmation removes the record and the picture, and a second start of the game
+// finds the gallery as it was left.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/root/GManager.h"
+#include "app/saves/SaveManager.h"
+#include "dressup/doll/DollDressUp.h"
+#include "dressup/panel/PreviewFrame.h"
+#include "dressup/panel/PreviewItemController.h"
+#include "dressup/screen/DressUpController.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/ConfirmPopUp.h"
+#include "foundation/PopUpManager.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/DollsStateController.h"
+#include "menu/MainMenuButtons.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "menu/gallery/GalleryPanel.h"
+#include "tests/e2e/game/GameLaunch.h"
+
+namespace game::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+/// A player's taps on the headless game.
+class Player {
+ public:
+  explicit Player(GameLaunch& game) : game_(game) {}
+
+  bool On(ScreenNames screen) const {
+    GameScreen* current = game_.Scene().screens->CurrentScreen();
+    return current != nullptr && current->screenName == screen;
+  }
+  bool MenuAtRest() const {
+    DollsStateController* dolls = game_.Scene().mainMenu->dollsStateController();
+    return On(ScreenNames::MainMenu) && game_.AllWasLoaded() && dolls != nullptr &&
+           dolls->createdDollsController().MainDoll() != nullptr &&
+           !game_.Scene().mainMenu->moveMoveCoroutineController->isStartNow() &&
+           !game_.Scene().popUps->IsShowingPopUp(PopUpName::GalleryPanel);
+  }
+  std::string FrontDoll() const {
+    return game_.Scene().mainMenu->dollsStateController()->createdDollsController().MainDoll()->uniqueName();
+  }
+  DressUpController& DressUp() const { return *game_.Scene().dressUp.controller; }
+  UpButtonsController& Top() const { return *game_.Scene().dressUp.upButtons; }
+  PreviewItemController* Strip() const {
+    return dynamic_cast<PreviewItemController*>(DressUp().PreviewItems());
+  }
+  bool Interactive() const {
+    MiddleButtonsController* row = DressUp().MiddleButtons();
+    PreviewItemController* strip = Strip();
+    return On(ScreenNames::DressUp) && !game_.Scene().root->IsMainDollAlreadyLoaded() && row != nullptr &&
+           row->CurrentSwap().IsCompleted() && strip != nullptr && strip->CurrentCategory() != Category::None;
+  }
+
+  /// Taps an object where the screen shows it, once it is shown.
+  void Tap(const engine::GameObject& object) {
+    ASSERT_TRUE(game_.RunUntil([&] { return object.activeInHierarchy(); }))
+        << object.Path() << " is not shown";
+    std::string error;
+    ASSERT_TRUE(game_.Tap(object, error)) << error;
+  }
+  void TapButton(const engine::Component& button) { Tap(button.gameObject()); }
+
+  /// Rolls the carousel on by one doll with a swipe.
+  void SwipeCarousel() {
+    const std::string before = FrontDoll();
+    std::string error;
+    ASSERT_TRUE(game_.Play("drag 760 1150 320 1150 12\n", error)) << error;
+    ASSERT_TRUE(game_.RunUntilSteady([&] { return MenuAtRest(); }, 60));
+    ASSERT_NE(FrontDoll(), before) << "the swipe did not roll the carousel";
+  }
+  /// Taps the front doll and goes through her care pages with the Next button to her dress-up screen.
+  void OpenFrontDoll() {
+    std::string error;
+    ASSERT_TRUE(game_.Play("tap 540 1150\n", error)) << error;
+    ThroughCare();
+  }
+  void ThroughCare() {
+    ASSERT_TRUE(game_.RunUntil([&] {
+      return Interactive() || (On(ScreenNames::SkinCare) && !game_.Scene().root->IsMainDollAlreadyLoaded());
+    })) << "the game did not open";
+    for (int i = 0; i < 20 && !On(ScreenNames::DressUp); ++i) {
+      // The care screen's top buttons are not on a canvas of their own yet, so no tap reaches them.
+      game_.RunUntil([&] { return Top().nextButton->gameObject().activeInHierarchy(); });
+      Top().OnNextButtonClick();
+      game_.RunFrames(30);
+    }
+    ASSERT_TRUE(game_.RunUntil([&] { return Interactive(); })) << "the dress-up screen did not open";
+  }
+  /// The category's button, paging the row forward with its arrow until it shows.
+  MiddleButton* PageTo(Category category) {
+    for (int i = 0; i < 20; ++i) {
+      for (const auto& ref : DressUp().MiddleButtons()->Buttons()) {
+        MiddleButton* b = ref.Get();
+        if (b != nullptr && b->gameObject().activeInHierarchy() && b->Category() == category) return b;
+      }
+      std::string error;
+      if (!game_.Tap(DressUp().MiddleButtons()->Arrows().rightBtn()->gameObject(), error)) return nullptr;
+      if (!game_.RunUntil([&] { return Interactive(); })) return nullptr;
+    }
+    return nullptr;
+  }
+  /// Opens the category's strip with its button and taps the item's frame there.
+  void PutOn(Category category, int itemId) {
+    MiddleButton* button = PageTo(category);
+    ASSERT_NE(button, nullptr) << static_cast<int>(category);
+    Tap(button->gameObject());
+    ASSERT_TRUE(game_.RunUntil([&] { return Strip()->CurrentCategory() == category; }));
+    game_.RunFrames(30);
+    PreviewFrame* frame = nullptr;
+    for (PreviewFrame* f : Strip()->Frames())
+      if (f->ID() == itemId) frame = f;
+    ASSERT_NE(frame, nullptr) << "no frame of item " << itemId;
+    Tap(frame->gameObject());
+    ASSERT_TRUE(game_.RunUntil([&] {
+      const auto& worn = DressUp().Doll()->GetActiveItems();
+      return worn.contains(category) && worn.at(category) == itemId;
+    })) << "item "
+        << itemId << " was not put on";
+  }
+  /// Next up to the photo screen, then Complete; ends on the main menu with the gallery over it.
+  void CompleteOnThePhotoScreen() {
+    for (int i = 0; i < 30 && !On(ScreenNames::ScreenShot); ++i) {
+      TapButton(*Top().nextButton.Get());
+      if (::testing::Test::HasFatalFailure()) return;
+      game_.RunFrames(8);
+    }
+    ASSERT_TRUE(On(ScreenNames::ScreenShot));
+    TapButton(*Top().completeButton.Get());
+    ASSERT_TRUE(game_.RunUntil([&] {
+      return On(ScreenNames::MainMenu) && !Top().CompleteInProgress() &&
+             game_.Scene().popUps->IsShowingPopUp(PopUpName::GalleryPanel);
+    })) << "Complete did not end on the gallery";
+  }
+  GalleryPanel* Gallery() const {
+    for (GalleryPanel* g : game_.Engine().scene().FindObjectsOfType<GalleryPanel>(true)) {
+      if (!g->gameObject().isTemplate()) return g;
+    }
+    return nullptr;
+  }
+  /// The doll ids of the gallery's cells, top to bottom (the add tile first is left out).
+  std::vector<int> GalleryOrder() const {
+    std::vector<int> ids;
+    engine::Transform& content = Gallery()->scroll.Get()->content.Get()->transform();
+    for (int i = 0; i < content.childCount(); ++i) {
+      engine::GameObject& cell = content.GetChild(i)->gameObject();
+      if (!cell.activeSelf()) continue;
+      if (auto* place = cell.GetComponent<DollPlaceInGallery>()) ids.push_back(place->Id());
+    }
+    return ids;
+  }
+  void OpenGalleryFromTheMenu() {
+    ASSERT_TRUE(game_.RunUntilSteady([&] { return MenuAtRest(); }, 30));
+    TapButton(*game_.Scene().menuButtons.gallery);
+    ASSERT_TRUE(
+        game_.RunUntil([&] { return game_.Scene().popUps->IsShowingPopUp(PopUpName::GalleryPanel); }));
+    game_.RunFrames(30);
+  }
+  void CloseGallery() {
+    TapButton(*Gallery()->closeButton.Get());
+    ASSERT_TRUE(
+        game_.RunUntil([&] { return !game_.Scene().popUps->IsShowingPopUp(PopUpName::GalleryPanel); }));
+  }
+  /// Taps a cell's picture, then one of the buttons it shows.
+  void TapCellButton(int id, bool edit) {
+    DollPlaceInGallery* place = Gallery()->DollPlaces().at(id).Get();
+    ASSERT_NE(place, nullptr);
+    Tap(place->dollImage.Get()->gameObject());
+    ASSERT_TRUE(game_.RunUntil([&] {
+      return !place->ButtonsAnimating() && Gallery()->SelectedDollPlace() == id;
+    })) << "the tap on doll "
+        << id << "'s picture did not select her";
+    TapButton(edit ? *place->editButton.Get() : *place->deleteButton.Get());
+  }
+  /// Answers the confirmation pop-up `name` with its confirm button.
+  void Confirm(PopUpName name) {
+    ASSERT_TRUE(game_.RunUntil([&] { return game_.Scene().popUps->IsShowingPopUp(name); }));
+    ConfirmPopUp* confirm = nullptr;
+    for (ConfirmPopUp* c : game_.Engine().scene().FindObjectsOfType<ConfirmPopUp>()) {
+      if (c->popUpName == name && c->gameObject().activeInHierarchy()) confirm = c;
+    }
+    ASSERT_NE(confirm, nullptr);
+    game_.RunFrames(30);
+    TapButton(*confirm->confirmButton.Get());
+  }
+
+ private:
+  GameLaunch& game_;
+};
+
+class GameLoopE2eTest : public ::testing::Test {
+ protected:
+  GameLoopE2eTest()
+      : device_(
+            (fs::temp_directory_path() / ("game-loop-e2e-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string()) {
+    fs::remove_all(device_);
+    options_.paths = engine::AppPaths::FromDataRoot(device_);
+    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
+    options_.picturesFolder = device_ + "/Pictures";
+    StoreEarlierPrivacyAnswers(options_, 15);
+  }
+  ~GameLoopE2eTest() override {
+    std::error_code ignored;
+    fs::remove_all(device_, ignored);
+  }
+
+  /// The stored preview shows the doll alone: transparent around her, her lowest point on one edge of
+  /// the picture and room above her (no other screen's set in the photo camera's view).
+  static void ExpectDollAloneInPicture(const std::string& previewPath) {
+    std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAllBytes(previewPath);
+    ASSERT_TRUE(bytes) << previewPath;
+    std::optional<engine::ImageCodec::Image> picture = engine::ImageCodec::Decode(*bytes);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, 1024);
+    ASSERT_EQ(picture->height, 1024);
+    int firstRow = -1, lastRow = -1;
+    size_t opaque = 0;
+    for (int y = 0; y < picture->height; ++y) {
+      for (int x = 0; x < picture->width; ++x) {
+        if (picture->pixels[static_cast<size_t>(y) * picture->width + x].a == 0) continue;
+        ++opaque;
+        if (firstRow < 0) firstRow = y;
+        lastRow = y;
+      }
+    }
+    ASSERT_GT(opaque, 2000u) << "no doll in the picture";
+    EXPECT_LT(opaque, picture->pixels.size() / 4) << "the picture is not transparent around the doll";
+    // The outline is taken from the renderer's bounds, a few pixels wider than what it draws.
+    const bool onTop = firstRow <= 8, onBottom = lastRow >= picture->height - 9;
+    EXPECT_TRUE(onTop != onBottom) << "rows " << firstRow << ".." << lastRow;
+  }
+  static std::map<Category, int> Look(const DollData& doll) {
+    std::map<Category, int> look;
+    for (const auto& [category, record] : doll.DollState().DollItems()) look[category] = record.Id();
+    return look;
+  }
+
+  std::string device_;
+  GameSceneOptions options_;
+};
+
+TEST_F(GameLoopE2eTest, TwoDollsPlayedThroughTheLoopStayInTheGalleryThroughEditDeleteAndARestart) {
+  struct Stored {
+    int id = 0;
+    std::string name;
+    std::map<Category, int> look;
+    std::string previewPath;
+  };
+  std::vector<Stored> stored;
+  {
+    GameLaunch game(options_, kWidth, kHeight);
+    Player player(game);
+    ASSERT_TRUE(game.RunUntilSteady([&] { return player.MenuAtRest(); }, 30)) << game.StartupError();
+    Saves::SaveManager& saves = *game.Scene().saves;
+    // Every picture Complete takes, to see that it is let go once its preview file is written.
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    UpButtonsController& top = player.Top();
+    auto take = top.takeDollScreenShot;
+    top.takeDollScreenShot = [&pictures, take] {
+      pictures.push_back(take());
+      return pictures.back();
+    };
+
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE("doll " + std::to_string(round + 1));
+      if (round == 1) {
+        player.SwipeCarousel();
+        ASSERT_FALSE(HasFatalFailure());
+      }
+      const std::string name = player.FrontDoll();
+      player.OpenFrontDoll();
+      ASSERT_FALSE(HasFatalFailure());
+      DollDressUp* doll = player.DressUp().Doll();
+      ASSERT_NE(doll, nullptr);
+      ASSERT_EQ(doll->DollName(), name);
+      const auto* dresses = doll->ItemsList().Find(Category::dress);
+      ASSERT_TRUE(dresses != nullptr && dresses->size() >= 2);
+      player.PutOn(Category::dress, (*dresses)[round + 1]->ID());
+      ASSERT_FALSE(HasFatalFailure());
+      const std::map<Category, int> look = doll->GetActiveItems();
+      player.CompleteOnThePhotoScreen();
+      ASSERT_FALSE(HasFatalFailure());
+
+      ASSERT_EQ(pictures.size(), static_cast<size_t>(round + 1));
+      ASSERT_NE(pictures.back(), nullptr);
+      EXPECT_TRUE(pictures.back()->IsDestroyed()) << "the picture outlived its preview file";
+      ASSERT_EQ(saves.GetAllDolls().size(), static_cast<size_t>(round + 1));
+      const auto newest = saves.GetAllDolls().rbegin();
+      ASSERT_EQ(newest->second.DollName(), name);
+      EXPECT_EQ(Look(newest->second), look);
+      const std::string previewPath = saves.GetPreviewPath(newest->second.PreviewFilename());
+      ExpectDollAloneInPicture(previewPath);
+      stored.push_back({newest->first, name, look, previewPath});
+      // Complete leaves the player in the gallery, the new doll on top.
+      ASSERT_FALSE(player.GalleryOrder().empty());
+      EXPECT_EQ(player.GalleryOrder().front(), newest->first);
+      player.CloseGallery();
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_NE(stored[0].name, stored[1].name);
+
+    // From the menu's button: both dolls newest first, each with her picture.
+    player.OpenGalleryFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(player.GalleryOrder(), (std::vector<int>{stored[1].id, stored[0].id}));
+    for (const Stored& s : stored) {
+      DollPlaceInGallery* place = player.Gallery()->DollPlaces().at(s.id).Get();
+      ASSERT_NE(place, nullptr);
+      EXPECT_NE(place->PreviewTexture(), nullptr) << s.name;
+    }
+
+    // Edit the first doll, change her dress and leave with Home: her stored record stays as it was.
+    player.TapCellButton(stored[0].id, true);
+    ASSERT_FALSE(HasFatalFailure());
+    player.ThroughCare();
+    ASSERT_FALSE(HasFatalFailure());
+    DollDressUp* edited = player.DressUp().Doll();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->DollName(), stored[0].name);
+    EXPECT_EQ(edited->GetActiveItems(), stored[0].look) << "the edit opens her as she was stored";
+    const auto* dresses = edited->ItemsList().Find(Category::dress);
+    player.PutOn(Category::dress, (*dresses)[0]->ID());
+    ASSERT_FALSE(HasFatalFailure());
+    player.TapButton(*player.Top().homeButton.Get());
+    player.Confirm(PopUpName::ConfirmationExitGame);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.RunUntilSteady([&] { return player.MenuAtRest(); }, 30));
+    ASSERT_NE(saves.GetDoll(stored[0].id), nullptr);
+    EXPECT_EQ(Look(*saves.GetDoll(stored[0].id)), stored[0].look);
+    EXPECT_EQ(saves.GetAllDolls().size(), 2u);
+
+    // Delete the second doll after the confirmation: record and picture go.
+    player.OpenGalleryFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    player.TapCellButton(stored[1].id, false);
+    player.Confirm(PopUpName::ConfirmationDeleteDoll);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return saves.GetDoll(stored[1].id) == nullptr && !fs::exists(stored[1].previewPath); }));
+    EXPECT_EQ(player.GalleryOrder(), (std::vector<int>{stored[0].id}));
+    player.CloseGallery();
+    ASSERT_FALSE(HasFatalFailure());
+    // Let the saves' queue finish writing before the game goes.
+    game.RunFrames(30);
+  }
+
+  // The second start of the game finds the gallery as it was left.
+  GameLaunch again(options_, kWidth, kHeight);
+  Player player(again);
+  ASSERT_TRUE(again.RunUntilSteady([&] { return player.MenuAtRest(); }, 30)) << again.StartupError();
+  player.OpenGalleryFromTheMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(player.GalleryOrder(), (std::vector<int>{stored[0].id}));
+  const DollData* kept = again.Scene().saves->GetDoll(stored[0].id);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->DollName(), stored[0].name);
+  EXPECT_EQ(Look(*kept), stored[0].look);
+  EXPECT_TRUE(fs::exists(stored[0].previewPath));
+  EXPECT_FALSE(fs::exists(stored[1].previewPath));
+  EXPECT_NE(player.Gallery()->DollPlaces().at(stored[0].id).Get()->PreviewTexture(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::e2e

@@ -137,7 +137,7 @@ void DailyTasksManager::OnContestStatusChanged(bool contestEnable, ContestStatus
 }
 
 void DailyTasksManager::OnInstaContestPrepareResponce(
-    const InstaContestPrepeareResponse& /*prepeareResponse*/) {
+    const InstaContestTimeInfo& /*prepeareResponse*/) {
   Complete(DailyTasksEnum::InstaContest);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Daily tasks: which of the game's challenges the player took part in today (the weekly contest, the
-// online instant contest, dress like the winner), and which task is active (the first not done of the
+// online instant contest, a date, dress like the winner), and which task is active (the first not done of the
 // priority list). A task is done at most once per local calendar day; the day's record is stored under
 // "DAILY_TASKS_STATE" and told to IDailyTasksChangeListener subscribers. Completing a task awards nothing.
 
@@ -12,6 +12,7 @@
 
 #include "app/records/DailyTasksData.h"
 #include "app/root/IInstaContestInfoUpdateListener.h"
+#include "content/services/DatingChallenge.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTime.h"
 #include "foundation/EntityBehaviour.h"
@@ -64,6 +65,7 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
                                 public IContestPlayerActionListener,
                                 public IContestStatusListener,
                                 public IInstaContestInfoUpdateListener,
+                                public IDatingChallengeUpdateListener,
                                 public IDressLikeWinnerStatusListener {
  public:
   std::vector<DailyTasksEnum> priorityList;
@@ -83,7 +85,13 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
   void OnContestVote() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestSendDoll() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestStatusChanged(bool contestEnable, ContestStatus contestStatus) override;
-  void OnInstaContestPrepareResponce(const InstaContestPrepeareResponse& prepeareResponse) override;
+  void OnInstaContestPrepareResponce(const InstaContestTimeInfo& prepeareResponse) override;
+  /// A finished date is the one that leaves the challenge waiting for the next.
+  void OnDatingChallengeStatusUpdate(std::shared_ptr<DatingInfoResponse> datingChallengeInfo) override {
+    if (datingChallengeInfo && datingChallengeInfo->DatingStatus == DatingStatus::WaitingForNextDate) {
+      Complete(DailyTasksEnum::DailyChallenge);
+    }
+  }
   void OnStatusChanged(bool /*isOn*/) override {}
   void OnCurrentValuesChanged() override { Complete(DailyTasksEnum::DressLikeWinner); }
 

@@ -3,12 +3,17 @@
 #include "app/root/GameController.h"
 #include "care/CareDesignerData.h"
 #include "care/SkinCareController.h"
+#include "dressup/flow/UpButtonsController.h"
 #include "content/bundles/AssetLoaderHelper.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/GameScreen.h"
 #include "foundation/LocalPathStorage.h"
 #include "foundation/ScreenController.h"
@@ -56,13 +61,27 @@ CareScreenParts BuildCareScreen(engine::Scene& scene, const engine::ComponentReg
   parts.screen->screenName = ScreenNames::SkinCare;
   parts.screen->cameraRender = parts.camera;
   parts.screen->physicsRaycaster = &raycaster;
-  parts.screen->nextPrevButtonTransform = &scene.CreateGameObject("SkinCareTopButtons", &root.transform());
+  // The top buttons are UI: on this screen they sit on its own canvas in front of its camera, where
+  // they are drawn, take taps and can be found on the screen like on the other screens.
+  engine::GameObject& canvasObject = scene.CreateGameObject("SkinCareCanvas", &root.transform());
+  canvasObject.AddComponent<engine::RectTransform>();
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
+  canvas.worldCamera = parts.camera;
+  canvas.planeDistance = 5;
+  canvasObject.AddComponent<engine::CanvasScaler>();
+  parts.screen->graphicRaycaster = &canvasObject.AddComponent<engine::GraphicRaycaster>();
+  engine::GameObject& anchor = scene.CreateGameObject("SkinCareTopButtons", &canvasObject.transform());
+  auto& anchorRect = anchor.AddComponent<engine::RectTransform>();
+  anchorRect.SetAnchors({0, 0}, {1, 1});
+  anchorRect.SetSizeDelta({0, 0});
+  parts.screen->nextPrevButtonTransform = &anchor;
   screens.screens.push_back(parts.screen);
 
   engine::GameObject& background = scene.CreateGameObject("SkinCareBackground", &root.transform());
   background.transform().SetLocalPosition({0, 0, 5});
   // The background pictures are 1.08 x 1.92 units: stretched over the whole view.
-  background.transform().SetLocalScale({5.3f, 5.3f, 1});
+  background.transform().SetLocalScale({6.4f, 6.4f, 1});
   auto& backgroundRenderer = background.AddComponent<engine::SpriteRenderer>();
   backgroundRenderer.sortingOrder = -100;
 
@@ -89,6 +108,15 @@ CareScreenParts BuildCareScreen(engine::Scene& scene, const engine::ComponentReg
   parts.controller->skinCareSettings = parts.settings;
   controllerObject.SetActive(true);
   gameController.skinCareController = parts.controller;
+  // The next button pulses when a care page is cleared, and keeps pulsing on coming back to a clear page.
+  if (auto* up = dynamic_cast<UpButtonsController*>(gameController.upButtonsController.Get())) {
+    engine::Ref<SkinCareController> care(parts.controller);
+    up->isAllBadOnFaceDestroyedOnThisScreen = [care] {
+      SkinCareController* c = care.Get();
+      BadOnFaceController* bad = c != nullptr && c->IsInitialize() ? c->BadController() : nullptr;
+      return bad != nullptr && bad->LiveList().IsAllBadOnFaceDestroyedOnThisScreen();
+    };
+  }
   return parts;
 }
 

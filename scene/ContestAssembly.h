@@ -12,7 +12,15 @@ class Scene;
 namespace game {
 
 class ContestImageController;
+class ContestInfo;
 class ContestManager;
+class ContestPopUp;
+class GiveContestRewardPopUp;
+class PopUpHolder;
+class PopUpManager;
+namespace contests {
+class IContestManager;
+}
 class GameDataManager;
 class Platform;
 
@@ -28,8 +36,18 @@ struct WeeklyContestParts {
   ContestImageController* images = nullptr;
 };
 
+struct WeeklyContestPopUps {
+  ContestPopUp* contest = nullptr;
+  ContestInfo* info = nullptr;
+  GiveContestRewardPopUp* reward = nullptr;
+};
+
 /// Places the manager and the picture cache; the manager subscribes at once, so the start-up downloads
 /// see that the contest runs and fetch its config and the pets.
 WeeklyContestParts BuildWeeklyContest(engine::Scene& scene, const WeeklyContestServices& services);
+
+/// Lays out the contest, rules and reward pop-ups under the holder and registers them with the manager.
+WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager& manager, PopUpHolder& holder,
+                                             contests::IContestManager* contestManager);
 
 }  // namespace game

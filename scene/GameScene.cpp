@@ -54,6 +54,8 @@
 #include "dressup/DressUpPanelComponents.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
+#include "scene/DatingAssembly.h"
+#include "contests/dating/DailyChallengeManager.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
@@ -160,6 +162,7 @@ void ResetGameProcessStateForTests() {
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
+  DailyChallengeManager::ResetForTests();
 }
 
 std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
@@ -288,9 +291,11 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.dollNameTitle = menu.title;
   g.menuDollLoader_ = std::make_unique<DownloadedDollLoader>();
   g.gameOpener_ = std::make_unique<RootGameOpener>();
+  g.menuViewModes_ = std::make_unique<MenuViewModeStatus>();
+  g.menuViewModes = g.menuViewModes_.get();
   g.menuStartup_ = std::make_unique<MainMenuStartupAdapter>(
       *menu.controller, MainMenuServices{.dollLoader = g.menuDollLoader_.get(), .gameOpener = g.gameOpener_.get(),
-                                         .tracker = g.services_->DollClicks()});
+                                         .eventsStatus = g.menuViewModes, .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
   g.NoteEmpty("the podium screen");
@@ -335,9 +340,16 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.weeklyContest = BuildWeeklyContest(scene, {.gameData = &g.gameData_, .clock = &g.clock_,
                                                .platform = &market.GetPlatform(),
                                                .packageNameCrossPlatform = options.packageId});
+  g.instantContest = BuildInstantContest(scene, g.clock_);
+  g.dating = BuildDatingChallenge(scene, {.preferences = &g.prefs_, .clock = &g.clock_});
+  g.menuViewModes->datingStatus = [] {
+    IDailyDatingChallenge* dating = DailyDatingChallenge();
+    return static_cast<int>(dating != nullptr ? dating->CurrentStatus() : DatingStatus::NotDefined);
+  };
   g.dailyTasks = PlaceDailyTasks(scene, g.gameData_, g.clock_, *menu.settings, [contest = engine::Ref<ContestManager>(g.weeklyContest.manager)] {
     return contest ? contest->GetSendedDollUrl() : std::string();
   });
+  g.weeklyContestPopUps = BuildWeeklyContestPopUps(scene, *g.popUps, *g.mainMenuPopUps, g.weeklyContest.manager);
 
   g.saves = &scene.CreateGameObject("SaveManager").AddComponent<Saves::SaveManager>();
   g.saves->Initialize({.persistentDataPath = options.paths.persistentData, .io = nullptr, .clock = nullptr,

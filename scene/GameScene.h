@@ -27,8 +27,11 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/DatingAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/InstantContestAssembly.h"
+#include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "scene/MenuButtons.h"
@@ -137,6 +140,11 @@ class GameScene {
   ProgressParts progression;
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
+  WeeklyContestPopUps weeklyContestPopUps;
+  InstantContestParts instantContest;
+  /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
+  MenuViewModeStatus* menuViewModes = nullptr;
+  DatingParts dating;
   LoadingViewLabel* loadingView = nullptr;
   StartupDownloadsComponent* downloads = nullptr;
   /// The pop-up templates the pop-up manager copies from.
@@ -167,6 +175,7 @@ class GameScene {
   std::unique_ptr<engine::BundleDownloadCache> bundleCache_;
   WebAssetContentWeb contentWeb_;
   std::unique_ptr<IMainMenuDollLoader> menuDollLoader_;
+  std::unique_ptr<MenuViewModeStatus> menuViewModes_;
   std::unique_ptr<DownloadManager> downloadManager_;
   std::unique_ptr<RootGameOpener> gameOpener_;
   std::unique_ptr<MainMenuStartupAdapter> menuStartup_;

@@ -12,6 +12,7 @@
 #include "menu/MainMenuSettings.h"
 #include "menu/MainMenuViewRoot.h"
 #include "scene/GalleryAssembly.h"
+#include "scene/InstantContestAssembly.h"
 
 namespace game {
 namespace {
@@ -129,10 +130,12 @@ MenuButtonsParts BuildMenuButtons(Settings::MainMenuSettings& settings, engine::
   parts.settings = &object.AddComponent<SettingsButton>();
   object.AddComponent<MenuButtonPlacement>().settings = &settings;
 
-  LeaveOut(parts, "the contest button is left out: the weekly contest is not in the game yet");
+  parts.contest = &PlaceContestButton(*main->topPart.Get());
   if (main->bottomPart.Get() != nullptr) parts.gallery = PlaceGalleryButton(*main);
   LeaveOut(parts, "the dating group's buttons are left out: the daily dating challenge is not in the game yet");
-  LeaveOut(parts, "the instant contest group's buttons are left out: the instant contest is not in the game yet");
+  if (MainMenuViewRoot* contest = groups.instaContestMainMenuViewRoot.Get()) {
+    parts.instaContest = PlaceInstantContestMenuButtons(*main, *contest);
+  }
   return parts;
 }
 

@@ -13,11 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EntityBehaviour.h"
 #include "menu/MainMenuSettings.h"
+#include "scene/InstantContestAssembly.h"
 
 namespace game {
 
 class GalleryButton;
 class SettingsButton;
+class FashionWeekendButton;
 
 /// Places the settings button by the menu's layout of the screen shape the game starts on (the
 /// layouts are filled in after the buttons are made, and the screen's size is known only then).
@@ -35,12 +37,17 @@ inline constexpr float kMenuButtonSize = 168;
 struct MenuButtonsParts {
   SettingsButton* settings = nullptr;
   GalleryButton* gallery = nullptr;
+  FashionWeekendButton* contest = nullptr;
+  InstantContestMenuButtons instaContest;
   /// The buttons left out, one line each, as logged.
   std::vector<std::string> leftOut;
 };
 
 /// A round button picture: a coloured disc with a light rim and a soft shadow, and a gear drawn on it.
 std::shared_ptr<engine::Sprite> GearButtonSprite(int size);
+
+/// The contest button in the default group's top part (scene/ContestMenuButton.cpp).
+FashionWeekendButton& PlaceContestButton(engine::GameObject& topPart);
 
 /// Puts the buttons into the menu's groups on `canvas`, placed by the menu's layout of the current
 /// screen shape (its settings button position and scale).

@@ -1,14 +1,14 @@
 #pragma once
-// Listeners of the online instant contest's contest-info reply.
+// Listeners of the online instant contest's schedule, told once per successful contest-info request.
 
+#include "app/root/InstaContestTimeInfo.h"
 #include "foundation/IGlobalSubscriber.h"
-#include "net/ApiRecords.h"
 
 namespace game {
 
 class IInstaContestInfoUpdateListener : public virtual IGlobalSubscriber {
  public:
-  virtual void OnInstaContestPrepareResponce(const InstaContestPrepeareResponse& prepeareResponse) = 0;
+  virtual void OnInstaContestPrepareResponce(const InstaContestTimeInfo& prepeareResponse) = 0;
 };
 GAME_BUS_INTERFACE(IInstaContestInfoUpdateListener);
 

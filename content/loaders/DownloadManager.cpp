@@ -40,6 +40,9 @@ ICrossPromoLoader* DownloadManager::CrossPromoLoader() {
 DollSetAssetLoader* DownloadManager::DollSetAssetLoader() {
   return instance_ ? instance_->dollSetAssetLoader_.get() : nullptr;
 }
+DailyChallengeAssetLoader* DownloadManager::DatingChallengeLoader() {
+  return instance_ ? instance_->dailyChallengeAssetLoader_.get() : nullptr;
+}
 const std::optional<MainGameConfig>* DownloadManager::MainGameConfig() {
   if (instance_ == nullptr || !instance_->mainConfigLoader_) return nullptr;
   return &instance_->mainConfigLoader_->MainConfig();

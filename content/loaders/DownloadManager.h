@@ -70,6 +70,7 @@ class DownloadManager {
   static game::DollImagePreviewLoader* DollImagePreviewLoader();
   static ICrossPromoLoader* CrossPromoLoader();
   static game::DollSetAssetLoader* DollSetAssetLoader();
+  static game::DailyChallengeAssetLoader* DatingChallengeLoader();
   static const std::optional<game::MainGameConfig>* MainGameConfig();
   static bool MainConfigLoaded();
   static bool IsInitialDownload();

@@ -74,6 +74,11 @@ class ContestImageController : public engine::ComponentT<ContestImageController,
 /// download gives it back and a late picture is dropped.
 class ContestDollHandler : public EntityBehaviour, public IHaveContestDollImage {
  public:
+  ContestDollHandler() = default;
+  /// A copy (a row made from the table's template) holds no registration of its own yet.
+  ContestDollHandler(const ContestDollHandler& other)
+      : EntityBehaviour(other), IHaveContestDollImage(other) {}
+
   const std::string& RequaredImageName() const override { return requaredImageName_; }
   void SetRequaredImageName(std::string name) override { requaredImageName_ = std::move(name); }
   engine::Task<std::optional<Data::DollPreviewWithDollData>> Register(std::string requaredImageName) override;

@@ -4,8 +4,10 @@
 
 #include "app/root/GManager.h"
 #include "app/root/ICopyLookDataManager.h"
+#include "app/root/InstaContestTypes.h"
 #include "app/root/IProgressAwards.h"
 #include "app/saves/SaveManager.h"
+#include "content/services/DatingChallenge.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
@@ -97,6 +99,18 @@ void UpButtonsController::OnDestroy() {
     complete->onClick().RemoveListener(completeListener_);
 }
 
+namespace {
+
+void QuitDate() {
+  if (IDailyDatingChallenge* dating = DailyDatingChallenge()) {
+    dating->DatingChallengeQuit();
+  } else {
+    engine::PlatformLog::Warning("UpButtonsController: nothing in the scene answers the date; nothing is quit");
+  }
+}
+
+}  // namespace
+
 void UpButtonsController::OnEnable() {
   if (subscribed_) return;
   EventBus::Subscribe(this);
@@ -119,9 +133,14 @@ void UpButtonsController::SyncAllowedButtons(UpButtonsAllow allow) {
   Show(prevButton.Get(), Has(allow, UpButtonsAllow::Prev));
   Show(nextButton.Get(), Has(allow, UpButtonsAllow::Next));
   Show(completeButton.Get(), Has(allow, UpButtonsAllow::Complete));
-  // The date button only ever shows in a dating game, and only while the date is on.
-  if (AbstractButton* dating = datingButton.Get()) {
-    if (!(Has(allow, UpButtonsAllow::Daiting) && gameMode == GameMode::Dating)) dating->Disable();
+  // The date button only ever shows in a dating game, and only while the date is on: its controller
+  // knows the date's status.
+  const bool datingAllowed = Has(allow, UpButtonsAllow::Daiting) && gameMode == GameMode::Dating;
+  if (EventBus::HasList<IGameOpenDatingWindowButtonController>()) {
+    EventBus::RaiseEvent<IGameOpenDatingWindowButtonController>(
+        [datingAllowed](IGameOpenDatingWindowButtonController* c) { c->ToggleDatingButton(datingAllowed); });
+  } else if (AbstractButton* dating = datingButton.Get(); dating != nullptr && !datingAllowed) {
+    dating->Disable();
   }
 }
 
@@ -203,11 +222,9 @@ engine::Task<void> UpButtonsController::Home(engine::Ref<UpButtonsController> se
         if (ICopyLookDataManager* source = self->CopyLookSource()) source->OnChallangeQuit();
       }
       if (mode == GameMode::InstaContestDressup || mode == GameMode::InstaContestVote) {
-        engine::PlatformLog::Warning(
-            "UpButtonsController: the instant contest is not in the game yet; nothing is told it leaves");
+        ExitInstaContestToMainMenu();
       } else if (mode == GameMode::Dating) {
-        engine::PlatformLog::Warning(
-            "UpButtonsController: the dating challenge is not in the game yet; nothing is quit");
+        QuitDate();
       }
       co_await OpenMainMenu();
     }
@@ -268,10 +285,7 @@ engine::Task<void> UpButtonsController::Complete(engine::Ref<UpButtonsController
             "UpButtonsController: the gallery is not in the game yet; the main menu stays");
       }
     } else {
-      if (mode == GameMode::Dating) {
-        engine::PlatformLog::Warning(
-            "UpButtonsController: the dating challenge is not in the game yet; nothing is quit");
-      }
+      if (mode == GameMode::Dating) QuitDate();
       co_await OpenMainMenu();
     }
   } catch (const engine::OperationCanceledException&) {

@@ -1,6 +1,7 @@
 #include "menu/photo/PhotoButtons.h"
 
 #include "app/root/IGManager.h"
+#include "app/root/InstaContestTypes.h"
 #include "app/saves/SaveManager.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
@@ -39,14 +40,13 @@ engine::Task<void> PlayICOfflineButton::SaveCurrerntDollAndStartInstaContest() {
   const int id = co_await saves->SaveDollAsync(record);
   doll->SetId(id);
   doll->SetPreviewPath(record->PreviewFilename());
-  engine::PlatformLog::Warning(
-      "PlayICOffline: the instant contest is not in the game yet; the doll is saved");
+  EnterInstaContest(InstaContestMode::Offline);
 }
 
 void NextICOnlineButton::OnClick() {
   EventBus::RaiseEvent<IGManager>(
       [](IGManager* root) { root->OpenMainMenu(SreenSwitchAllowAction::Nothing).Forget(); });
-  engine::PlatformLog::Warning("NextICOnline: the instant contest is not in the game yet");
+  EnterInstaContest(InstaContestMode::Online);
 }
 
 }  // namespace game

@@ -86,7 +86,7 @@ TEST_F(DailyTasksTest, TheContestVoteThenTheInstantContestMoveTheActiveTaskAndAr
       [](IContestPlayerActionListener* l) { l->OnContestVote(); });
   EXPECT_EQ(listener.active.size(), 2u);
   EventBus::RaiseEvent<IInstaContestInfoUpdateListener>([](IInstaContestInfoUpdateListener* l) {
-    l->OnInstaContestPrepareResponce(InstaContestPrepeareResponse{});
+    l->OnInstaContestPrepareResponce(InstaContestTimeInfo{});
   });
   EXPECT_EQ(listener.active,
             (std::vector<DailyTasksEnum>{T::ContestCreatingOrVoting, T::InstaContest, T::None}));
@@ -106,6 +106,26 @@ TEST_F(DailyTasksTest, TheContestStatusCompletesTheTaskWhenTheContestIsOffOrTheE
   DailyTasksManager& next = Make();
   next.OnContestStatusChanged(false, ContestStatus::None);
   EXPECT_TRUE(next.CurrentState.IsCompletedTask(T::ContestCreatingOrVoting));
+}
+
+TEST_F(DailyTasksTest, OnlyAStatusWaitingForTheNextDateCountsAsTheDaysDate) {
+  Make();
+  auto tell = [](DatingStatus status) {
+    EventBus::RaiseEvent<IDatingChallengeUpdateListener>([status](IDatingChallengeUpdateListener* l) {
+      l->OnDatingChallengeStatusUpdate(std::make_shared<DatingInfoResponse>(status, nullptr, nullptr, nullptr));
+    });
+  };
+  for (DatingStatus status : {DatingStatus::NotDefined, DatingStatus::CurrentDateReady, DatingStatus::OnDate}) {
+    tell(status);
+    EXPECT_FALSE(manager->CurrentState.IsCompletedTask(T::DailyChallenge)) << DatingStatusName(status);
+  }
+  tell(DatingStatus::WaitingForNextDate);
+  EXPECT_TRUE(manager->CurrentState.IsCompletedTask(T::DailyChallenge));
+  ASSERT_TRUE(Stored());
+  EXPECT_EQ(Stored()->tasksCompletedList, std::vector<DailyTasksEnum>{T::DailyChallenge});
+  // The startup of the next launch reports the wait again: still one date today.
+  tell(DatingStatus::WaitingForNextDate);
+  EXPECT_EQ(Stored()->tasksCompletedList, std::vector<DailyTasksEnum>{T::DailyChallenge});
 }
 
 TEST_F(DailyTasksTest, ARecordOfAnotherDayOrOneThatDoesNotParseStartsTheDayEmpty) {

@@ -200,9 +200,13 @@ TEST_F(MenuBitsSceneTest, TheSettingsButtonOpensTheSettingsPopUpAndTheButtonsLef
   EXPECT_TRUE(scene->popUps->IsShowingPopUp(PopUpName::SettingsPopUp));
 
   const std::string logged = Joined(log);
-  EXPECT_NE(logged.find("contest button"), std::string::npos);
+  EXPECT_EQ(logged.find("contest button"), std::string::npos);
   EXPECT_EQ(logged.find("gallery button"), std::string::npos);
-  EXPECT_EQ(scene->menuButtons.leftOut.size(), 3u);
+  EXPECT_EQ(logged.find("instant contest group"), std::string::npos);
+  EXPECT_EQ(scene->menuButtons.leftOut.size(), 1u);
+  ASSERT_NE(scene->menuButtons.contest, nullptr);
+  EXPECT_NE(scene->menuButtons.instaContest.enter, nullptr);
+  EXPECT_NE(scene->menuButtons.instaContest.exit, nullptr);
 }
 
 TEST_F(MenuBitsSceneTest, APickedDollOpensTheGameThroughTheRootAndAFailedOpeningLeavesTheMenuReady) {

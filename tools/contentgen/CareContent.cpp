@@ -11,6 +11,7 @@
 #include "care/DollSkinningCare.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
+#include "care/NailParts.h"
 #include "engine/physics2d/CapsuleCollider2D.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -245,9 +246,8 @@ FolderBundle DropSlot(game::Tool tool, Color body, Color lid) {
   auto& drop = dropObject.AddComponent<game::DropOfCream>();
   drop.spriteRenderer = &dropPicture;
   jar.dropOfCream = &drop;
-  if constexpr (std::is_same_v<Slot, game::CreamSlot>) {
-    p.root->GetComponent<game::CreamSlot>()->creamCup = p.picture;
-  }
+  if constexpr (std::is_same_v<Slot, game::CreamSlot>) p.root->GetComponent<game::CreamSlot>()->creamCup = p.picture;
+  if constexpr (std::is_same_v<Slot, game::OilSlot>) p.root->GetComponent<game::OilSlot>()->oilCup = p.picture;
   FinishTemplate(b, *p.root, engine::Json::array());
   return {"tools", std::move(b)};
 }
@@ -305,6 +305,68 @@ FolderBundle ShowerSlot() {
   return {"tools", std::move(b)};
 }
 
+std::shared_ptr<engine::Texture> Bottle(Color body) {
+  ArtCanvas a(Box(60, 100));
+  a.Box({30, 36}, {50, 64}, 12, body);
+  a.Box({30, 84}, {22, 28}, 6, Color(0.35f, 0.3f, 0.35f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> File() {
+  ArtCanvas a(Box(24, 120));
+  a.Box({12, 60}, {14, 116}, 6, Color(0.95f, 0.75f, 0.8f));
+  for (int i = 0; i < 10; ++i) a.Line({7, 14.0f + 10 * i}, {17, 18.0f + 10 * i}, 1.5f, Color(0.8f, 0.55f, 0.6f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Clippers(float open) {
+  ArtCanvas a(Box(70, 110));
+  a.Line({35, 10}, {35 - open, 100}, 9, Color(0.72f, 0.74f, 0.8f));
+  a.Line({35, 10}, {35 + open, 100}, 9, Color(0.62f, 0.64f, 0.7f));
+  a.Circle({35, 12}, 8, Color(0.5f, 0.5f, 0.55f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> PolishBrush() {
+  ArtCanvas a(Box(40, 120));
+  a.Box({20, 80}, {34, 70}, 10, Color(0.9f, 0.25f, 0.45f));
+  a.Line({20, 44}, {20, 6}, 6, Color(0.3f, 0.3f, 0.35f));
+  return a.Picture();
+}
+
+FolderBundle NailsFileSlot() {
+  BundleContent b("nailsfileslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::NailsFileOnTable, game::NailsFileActive>(b, game::Tool::nailsfile, File());
+  p.toolRoot->GetComponent<game::NailsFileActive>()->OffsetForPoint = {0, 0.5f};
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle ClippersSlot() {
+  BundleContent b("nailscuttersslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::NailsCuttersOnTable, game::NailsCuttersActive>(
+      b, game::Tool::nailscutters, Clippers(14));
+  auto& cutters = *p.toolRoot->GetComponent<game::NailsCuttersActive>();
+  cutters.defaultSprite = p.picture->sprite;
+  for (int i = 0; i < 3; ++i) {
+    const std::string frame = "nailscutters_frame" + std::to_string(i + 1);
+    b.AddSprite(frame, Clippers(10.0f - 4.0f * static_cast<float>(i)));
+    cutters.cuttersStateSprite.push_back(b.SpriteNamed(frame));
+  }
+  cutters.timeInOnSpriteState = 0.15f;
+  cutters.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, 0.5f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle PolishSlot() {
+  BundleContent b("polishslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::PolishOnTable, game::PolishActive>(b, game::Tool::polish, PolishBrush());
+  p.toolRoot->GetComponent<game::PolishActive>()->pointForOffset = &Child(p.picture->gameObject(), "tip", {0, -0.55f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
 template <class Icon, class ToolT>
 FolderBundle TouchSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
   BundleContent b(std::string(game::ToolName(tool)) + "slot");
@@ -326,6 +388,11 @@ std::shared_ptr<engine::SpriteAtlas> KitAtlas(BundleContent& b, const std::strin
     a.Box({16, 16}, {30, 30}, 8, Color(1, 0.97f, 0.98f));
     a.Ellipse({16, 16}, {10, 12}, Hsv(hue, 0.4f, 0.85f));
   }));
+  atlas.Add("oil", Bottle(Hsv(hue + 0.1f, 0.5f, 0.95f)));
+  atlas.Add("oil_active", Bottle(Hsv(hue + 0.1f, 0.5f, 0.95f)));
+  atlas.Add("oil_drop", Drop(Color(1, 0.9f, 0.4f)));
+  atlas.Add("oil_lid", Draw(22, 28, [](ArtCanvas& a) { a.Box({11, 14}, {20, 26}, 5, Color(0.3f, 0.25f, 0.3f)); }));
+  atlas.Add("nailsfile", File());
   atlas.AddTo(b, name);
   return b.AtlasNamed(name);
 }
@@ -392,6 +459,78 @@ FolderBundle CareSettingsBundle() {
   maskPicture.Ellipse({138, 130}, {22, 14}, Color(0, 0, 0, 0));
   b.AddSprite("mask_green", maskPicture.Picture());
 
+  // The hand of the nail game with its flaws: a rash, pus by two nails, a scratched and two broken nails.
+  GameObject& hand = b.NewTemplate("hand");
+  b.AddSprite("hand_picture", Draw(360, 480, [](ArtCanvas& a) {
+    const Color skin(0.98f, 0.84f, 0.74f), nail(1, 0.92f, 0.9f);
+    a.Box({180, 120}, {250, 230}, 60, skin);
+    for (int f = 0; f < 4; ++f) {
+      const float x = 90 + 60.0f * static_cast<float>(f);
+      a.Box({x, 300}, {52, 250}, 26, skin);
+      a.Box({x, 390}, {36, 52}, 16, nail);
+    }
+    a.Box({40, 200}, {48, 170}, 24, skin);
+    a.Box({40, 255}, {32, 44}, 14, nail);
+  }));
+  GameObject& handPictureObject = Child(hand, "picture", {0, 0, 0});
+  handPictureObject.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+  auto& handPicture = handPictureObject.AddComponent<engine::SpriteRenderer>();
+  handPicture.sprite = b.SpriteNamed("hand_picture");
+  handPicture.sortingOrder = 1;
+  auto& handComponent = hand.AddComponent<game::Hand>();
+  const std::vector<Vec2> nailAt = {{-0.9f, 1.5f}, {-0.3f, 1.5f}, {0.3f, 1.5f}, {0.9f, 1.5f}, {-1.4f, 0.15f}};
+  for (size_t i = 0; i < nailAt.size(); ++i) {
+    GameObject& n = Child(hand, "nail" + std::to_string(i), {nailAt[i].x, nailAt[i].y, 0});
+    n.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+    auto& r = n.AddComponent<engine::SpriteRenderer>();
+    r.sortingOrder = 6;
+    auto& nail = n.AddComponent<game::Nail>();
+    nail.spriteRenderer = &r;
+    nail.brushSize = 40;
+    nail.boxAreaSize = {0.05f, 0.05f};
+    handComponent.nails.push_back(&nail);
+  }
+  auto flaw = [&](const std::string& name, Vec2 at, std::shared_ptr<engine::Texture> picture, auto add) -> game::BadOnFace& {
+    GameObject& o = Child(hand, name, {at.x, at.y, 0});
+    o.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+    if (!b.Has(name + "_sprite")) b.AddSprite(name + "_sprite", std::move(picture));
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.sprite = b.SpriteNamed(name + "_sprite");
+    r.sortingOrder = 7;
+    game::BadOnFace& bad = add(o);
+    bad.spriteRenderer = &r;
+    bad.boxAreaSize = {0.1f, 0.1f};
+    return bad;
+  };
+  auto spotPicture = [](Color c) {
+    return Draw(40, 30, [c](ArtCanvas& a) {
+      for (int i = 0; i < 4; ++i) a.Circle({8.0f + 8 * i, 12.0f + 4 * (i % 2)}, 5, c);
+    });
+  };
+  flaw("rash", {0.2f, -0.6f}, spotPicture(Color(0.95f, 0.45f, 0.45f, 0.8f)),
+       [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Rash>(); });
+  flaw("pus1", {-0.3f, 1.1f}, Draw(20, 16, [](ArtCanvas& a) { a.Ellipse({10, 8}, {9, 7}, Color(0.95f, 0.9f, 0.5f)); }),
+       [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::NailPus>(); });
+  flaw("pus2", {0.9f, 1.1f}, Draw(20, 16, [](ArtCanvas& a) { a.Ellipse({10, 8}, {9, 7}, Color(0.95f, 0.88f, 0.45f)); }),
+       [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::NailPus>(); });
+  flaw("scratch", {0.3f, 1.85f}, Draw(34, 10, [](ArtCanvas& a) { a.Line({2, 5}, {32, 6}, 3, Color(0.75f, 0.5f, 0.5f)); }),
+       [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::Scratch>(); });
+  for (int k = 0; k < 2; ++k) {
+    const std::string name = "broken" + std::to_string(k);
+    auto& broken = static_cast<game::BrokenNail&>(
+        flaw(name, {k == 0 ? -0.9f : 0.9f, 1.95f},
+             Draw(36, 30, [](ArtCanvas& a) { a.Triangle({2, 2}, {34, 2}, {20, 28}, Color(1, 0.92f, 0.9f)); }),
+             [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::BrokenNail>(); }));
+    for (int part = 0; part < 2; ++part) {
+      const std::string partName = name + "_part" + std::to_string(part);
+      b.AddSprite(partName, Draw(36, 30, [part](ArtCanvas& a) {
+        a.Triangle({2, 2}, {34, 2}, {18, 10.0f + 8 * part}, Color(1, 0.92f, 0.9f));
+      }));
+      broken.nailParts.push_back(b.SpriteNamed(partName));
+    }
+  }
+  FinishTemplate(b, hand, engine::Json::array());
+
   auto atlasA = KitAtlas(b, "kitSkinMint", 0.4f);
   auto atlasB = KitAtlas(b, "kitSkinRose", 0.95f);
   GameObject& root = b.NewTemplate(game::CareDesignerData::kAsset);
@@ -400,6 +539,21 @@ FolderBundle CareSettingsBundle() {
                          b.SpriteNamed("mask_green")),
                      Kit(atlasB, {{game::Tool::cotton}, {game::Tool::cream}})};
   data.mask = &maskRoot;
+  data.handPrefab = &hand;
+  auto atlasNails = KitAtlas(b, "kitNailsBerry", 0.9f);
+  game::NailsCareKit nails;
+  nails.atlas = atlasNails;
+  nails.toolsGroups = {{{game::Tool::handcream, game::Tool::nailsoil, game::Tool::nailsfile}},
+                       {{game::Tool::nailscutters, game::Tool::polish}}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string polish = "polish" + std::to_string(i);
+    b.AddSprite(polish, Draw(40, 52, [i](ArtCanvas& a) {
+      a.Box({20, 26}, {36, 50}, 16, Hsv(0.92f - 0.3f * static_cast<float>(i), 0.7f, 0.95f));
+      a.Ellipse({13, 36}, {4, 8}, Color(1, 1, 1, 0.6f));
+    }));
+    nails.nails.push_back(b.SpriteNamed(polish));
+  }
+  data.nailsCareKits = {nails};
   data.acne = acne;
   data.dirtUp = dirtUp;
   data.dirtDown = dirtDown;
@@ -415,7 +569,8 @@ FolderBundle CareSettingsBundle() {
 
 const std::vector<game::Tool>& CareSlotTools() {
   static const std::vector<game::Tool> kTools = {game::Tool::cream, game::Tool::cotton, game::Tool::brush,
-                                                 game::Tool::shower};
+                                                 game::Tool::shower, game::Tool::handcream, game::Tool::nailsoil,
+                                                 game::Tool::nailsfile, game::Tool::nailscutters, game::Tool::polish};
   return kTools;
 }
 
@@ -425,6 +580,13 @@ std::vector<FolderBundle> MakeCareBundles() {
       game::Tool::cream, Color(1, 0.92f, 0.95f), Color(0.9f, 0.5f, 0.65f)));
   out.push_back(TouchSlot<game::CottonOnTable, game::CottonActive>(game::Tool::cotton, Pad(Color(1, 1, 1))));
   out.push_back(BrushSlot());
+  out.push_back(DropSlot<game::CreamSlot, game::HandCreamOnTable, game::CreamActive>(
+      game::Tool::handcream, Color(1, 0.95f, 0.85f), Color(0.85f, 0.6f, 0.4f)));
+  out.push_back(DropSlot<game::OilSlot, game::OilOnTable, game::OilActive>(game::Tool::nailsoil, Color(1, 0.85f, 0.45f),
+                                                                           Color(0.35f, 0.3f, 0.35f)));
+  out.push_back(NailsFileSlot());
+  out.push_back(ClippersSlot());
+  out.push_back(PolishSlot());
   out.push_back(ShowerSlot());
   out.push_back(CareSettingsBundle());
   return out;

@@ -1,3 +1,4 @@
+#include "tools/contentgen/ContestPictures.h"
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/CrossPromoContent.h"
 
@@ -179,6 +180,7 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   Json notifications = NotificationConfig(options_.baseUrl);
   Json overrides = LocalizationOverride();
   CG_TRY(out.Bytes("host/notifications/new_doll.png", dolls[1].Portrait(0.5f)->EncodeToPNG()));
+  for (const auto& d : dolls) CG_TRY(out.Bytes(std::string("host/") + kContestPictureFolder + "/" + d.Look().name + ".png", ContestPicture(d)));
 
   const std::vector<std::pair<std::string, Json>> named = {
       {"dollsList", {{"dolls", dollList}}}, {"additionalItems", additionalItems}, {"notificationConfig", notifications},

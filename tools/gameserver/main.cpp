@@ -1,5 +1,6 @@
 // game_server_double: the local game server and content host for playing without the real one.
 #include "tools/gameserver/GameServerDouble.h"
+#include "tools/gameserver/WeeklyContestControl.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +17,7 @@ void OnSignal(int) { gStopRequested = 1; }
 void PrintUsage(std::ostream& out) {
   out << "Usage: game_server_double [--port N] [--content DIR] [--any-user-id]\n"
          "                          [--contest-prep-seconds S] [--contest-active-seconds S]\n"
-         "                          [--no-instant-cycle]\n"
+         "                          [--no-instant-cycle] [--contest-pictures DIR]\n"
          "Serves the game's server scripts and a content folder on 127.0.0.1 until stopped.\n"
          "  --port N                   port to listen on (default: a free port)\n"
          "  --content DIR              folder served as the content host\n"
@@ -24,6 +25,8 @@ void PrintUsage(std::ostream& out) {
          "  --contest-prep-seconds S   length of the weekly contest's entry phase\n"
          "  --contest-active-seconds S length of the weekly contest's voting phase\n"
          "  --no-instant-cycle         no repeating instant contests (none is scheduled then)\n"
+         "  --contest-pictures DIR     enter eight other players into the weekly contest with these\n"
+         "                             doll pictures (the content generator's host/contest folder)\n"
          "  --help                     this text\n";
 }
 
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   long long prepSeconds = 4LL * 24 * 60 * 60;
   long long activeSeconds = 3LL * 24 * 60 * 60;
   bool instantCycle = true;
+  std::string contestPictures;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--contest-active-seconds" && hasValue && ParseNumber(argv[i + 1], 1, 1LL << 40, number)) {
       activeSeconds = number;
       ++i;
+    } else if (arg == "--contest-pictures" && hasValue) {
+      contestPictures = argv[++i];
     } else if (arg == "--no-instant-cycle") {
       instantCycle = false;
     } else {
@@ -80,6 +86,15 @@ int main(int argc, char** argv) {
   if (!server.Start()) {
     std::cerr << "game_server_double: cannot listen on port " << options.port << "\n";
     return 1;
+  }
+  if (!contestPictures.empty()) {
+    const auto pictures = gameserver::WeeklyContestControl::ReadPictures(contestPictures);
+    if (pictures.empty()) {
+      std::cerr << "game_server_double: no contest pictures in " << contestPictures << "\n";
+      return 2;
+    }
+    gameserver::WeeklyContestControl control(server.Weekly());
+    control.SeedContestants(server.Weekly().Phase(server.NowMs()).contestId, pictures, 8);
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -158,8 +158,8 @@ class GameStartE2eTest : public ::testing::Test {
   }
 
   /// The host paths the game's start-up asks for, in order: the main config, then the named configs
-  /// side by side (a set), then the rest one by one. The scene has no dating challenge yet, so the dates
-  /// are not asked for; the weekly contest runs, so its config and the pets are.
+  /// side by side (a set), then the rest one by one. The dating challenge runs, so the dates are asked
+  /// for; the weekly contest runs, so its config and the pets are.
   struct GameRequests {
     std::string mainConfig;
     std::multiset<std::string> parallelConfigs;
@@ -168,14 +168,7 @@ class GameStartE2eTest : public ::testing::Test {
   };
   static GameRequests ExpectedRequests() {
     const SampleContentHost::ExpectedRequests chain = SampleContentHost::Expected(content_->HostDir());
-    GameRequests expected{chain.mainConfig, {chain.parallelConfigs.begin(), chain.parallelConfigs.end()}, {}};
-    for (const std::string& path : chain.afterConfigs) {
-      if (path.starts_with("/bundles/datingdailychallenge/")) {
-        continue;
-      }
-      expected.afterConfigs.push_back(path);
-    }
-    return expected;
+    return {chain.mainConfig, {chain.parallelConfigs.begin(), chain.parallelConfigs.end()}, chain.afterConfigs};
   }
   static void ExpectOrder(const std::vector<std::string>& paths, const GameRequests& expected) {
     ASSERT_EQ(paths.size(), expected.Count());

@@ -1,0 +1,232 @@
+#include "contests/weekly/Leaderboard.h"
+
+#include <algorithm>
+
+#include "engine/async/FrameWait.h"
+#include "engine/core/DestroyToken.h"
+#include "engine/core/GameObject.h"
+#include "foundation/EventBus.h"
+#include "foundation/ILocalizationManager.h"
+#include "foundation/ListContentUpdater.h"
+
+namespace game {
+namespace {
+
+std::string Localized(const std::string& key) {
+  for (ILocalizationManager* l : EventBus::GetSubscribers<ILocalizationManager>()) {
+    if (l != nullptr) return l->GetText(key);
+  }
+  return key;
+}
+
+void SetText(const engine::Ref<TMPProWithFont>& text, const std::string& value) {
+  if (TMPProWithFont* t = text.Get()) t->SetText(value);
+}
+
+std::shared_ptr<engine::Texture> FailedPicture() {
+  static std::shared_ptr<engine::Texture> red = engine::Texture::Create(4, 4, {255, 0, 0, 255}, "failed");
+  return red;
+}
+
+}  // namespace
+
+void ContestantDollPreview::Init(const ContestContestantData* contestantInfo) {
+  if (contestantInfo == nullptr) {
+    if (TMPProWithFont* points = progressPointsText.Get()) points->gameObject().SetActive(false);
+    return;
+  }
+  if (!dollDetailViewerData_ || dollDetailViewerData_->ParticipantId != contestantInfo->participantId) {
+    // Another participant: the earlier load (if any) is dropped, so its late picture never lands here.
+    if (tokenLoadingImage_) tokenLoadingImage_->Cancel();
+    Unregister();
+    dollDetailViewerData_ = std::make_shared<DollDetailViewerData>();
+    dollDetailViewerData_->ParticipantId = contestantInfo->participantId;
+    tokenLoadingImage_ = std::make_shared<engine::CancellationTokenSource>();
+    InitDollPhoto(this, contestantInfo->pictureUrl, dollDetailViewerData_, tokenLoadingImage_).Forget();
+  }
+  dollDetailViewerData_->Likes = std::to_string(contestantInfo->score);
+  dollDetailViewerData_->ProgressPoints = contestantInfo->dollstars;
+  if (TMPProWithFont* points = progressPointsText.Get()) {
+    points->SetText(std::to_string(contestantInfo->dollstars));
+    points->gameObject().SetActive(contestantInfo->dollstars != 0);
+  }
+}
+
+engine::Task<void> ContestantDollPreview::InitDollPhoto(
+    engine::Ref<ContestantDollPreview> self, std::string url, std::shared_ptr<DollDetailViewerData> detail,
+    std::shared_ptr<engine::CancellationTokenSource> token) {
+  ContestantDollPreview* view = self.Get();
+  if (view == nullptr) co_return;
+  if (engine::Image* image = view->dollImage.Get()) image->SetEnabled(false);
+  if (engine::GameObject* circle = view->loadingCircle.Get()) circle->SetActive(true);
+  auto registration = view->Register(url);
+  std::optional<Data::DollPreviewWithDollData> picture = co_await registration;
+  view = self.Get();
+  if (view == nullptr || token->IsCancellationRequested()) co_return;
+  detail->DollPreviewData = picture;
+  view->ShowPicture(picture ? picture->Texture : FailedPicture());
+}
+
+void ContestantDollPreview::ShowPicture(const std::shared_ptr<engine::Texture>& texture) {
+  if (engine::Image* image = dollImage.Get()) {
+    // The cache owns the texture; the view only shows it.
+    image->sprite = engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100.0f, texture->Name());
+    image->preserveAspect = true;
+    image->color = {1, 1, 1, 1};
+    image->SetEnabled(true);
+  }
+  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(false);
+}
+
+void ContestantDollPreview::Release() {
+  if (tokenLoadingImage_) tokenLoadingImage_->Cancel();
+  tokenLoadingImage_.reset();
+  Unregister();
+  dollDetailViewerData_.reset();
+  if (engine::Image* image = dollImage.Get()) {
+    image->sprite.reset();
+    image->SetEnabled(false);
+  }
+}
+
+void ContestantInTable::Init(const ContestContestantData& contestantInfo,
+                             std::shared_ptr<engine::Sprite> placementSprite) {
+  if (engine::Image* place = placementImage.Get()) {
+    place->sprite = placementSprite;
+    place->gameObject().SetActive(placementSprite != nullptr);
+  }
+  if (TMPProWithFont* place = placementText.Get()) {
+    place->gameObject().SetActive(placementSprite == nullptr);
+    place->SetText(std::to_string(contestantInfo.Position));
+  }
+  SetText(likesText, std::to_string(contestantInfo.score));
+  ContestantDollPreview::Init(&contestantInfo);
+}
+
+void ContestantInTable::SetColor(bool isItMyItem) {
+  if (engine::Image* back = bg.Get()) back->color = isItMyItem ? myItemColor : defaultColor;
+}
+
+void ContestantInPedestal::InitEmpty() {
+  Release();
+  ContestantDollPreview::Init(nullptr);
+  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(false);
+}
+
+void ContestansListView::Setup(int myContestantId, const std::vector<ContestContestantData>& contestants) {
+  // The table reads by place: the reply's order is the server's, not the ranking.
+  std::vector<const ContestContestantData*> ranked;
+  for (const auto& c : contestants) ranked.push_back(&c);
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto* a, const auto* b) { return a->Position < b->Position; });
+  std::vector<const ContestContestantData*> shown;
+  const std::size_t n = static_cast<std::size_t>(std::max(0, topNDefault));
+  auto isMine = [myContestantId](const ContestContestantData& c) {
+    return c.participantId == myContestantId;
+  };
+  switch (mode) {
+    case ContestansListMode::All:
+      shown = ranked;
+      break;
+    case ContestansListMode::TopN:
+    case ContestansListMode::TopNAndMy: {
+      bool mineShown = false;
+      for (std::size_t i = 0; i < ranked.size() && i < n; ++i) {
+        shown.push_back(ranked[i]);
+        mineShown = mineShown || isMine(*ranked[i]);
+      }
+      if (mode == ContestansListMode::TopNAndMy && !mineShown) {
+        for (const auto* c : ranked) {
+          if (isMine(*c)) shown.push_back(c);
+        }
+      }
+      break;
+    }
+    case ContestansListMode::OnlyMy:
+      for (const auto& c : contestants) {
+        if (isMine(c)) shown.push_back(&c);
+      }
+      break;
+  }
+  contestantViews_.clear();
+  engine::GameObject* containerObject = parentForContestantRecord.Get();
+  if (containerObject == nullptr) return;
+  engine::Transform* container = &containerObject->transform();
+  auto apply = [&](const ContestContestantData* const& c, ContestantInTable* row) {
+    std::shared_ptr<engine::Sprite> sprite;
+    if (c->Position >= 1 && static_cast<std::size_t>(c->Position) <= placementsSprites.size()) {
+      sprite = placementsSprites[static_cast<std::size_t>(c->Position) - 1];
+    }
+    row->Init(*c, sprite);
+    row->SetColor(highlightMy && isMine(*c));
+  };
+  for (ContestantInTable* row :
+       ListContentUpdater::UpdateContent<ContestantInTable>(*container, shown, apply)) {
+    contestantViews_.push_back(row);
+  }
+}
+
+void ContestansListView::Release() {
+  for (const auto& row : contestantViews_) {
+    if (ContestantInTable* r = row.Get()) r->Release();
+  }
+}
+
+void Leaderboard::Show() {
+  Panel::Show();
+  const bool active =
+      contestManager != nullptr && contestManager->ContestData().ContestStatus == ContestStatus::Active;
+  SetText(contestStartOrEndText, Localized(active ? "key.contestEnd" : "key.contestStart"));
+  SetText(previousOrPreliminaryContestResultText,
+          Localized(active ? "key.preliminaryResults" : "key.previousContestResult"));
+  if (updateCancellationToken_) updateCancellationToken_->Cancel();
+  updateCancellationToken_ = std::make_shared<engine::CancellationTokenSource>();
+  RefreshLoop(this, updateCancellationToken_).Forget();
+}
+
+engine::Task<void> Leaderboard::RefreshLoop(engine::Ref<Leaderboard> self,
+                                            std::shared_ptr<engine::CancellationTokenSource> token) {
+  while (!token->IsCancellationRequested()) {
+    Leaderboard* board = self.Get();
+    if (board == nullptr || board->contestManager == nullptr) co_return;
+    board->contestants_ = board->contestManager->ContestData().contestants;
+    board->SetWinners();
+    co_await engine::Delay(kRefreshSeconds);
+    board = self.Get();
+    if (board == nullptr || token->IsCancellationRequested()) co_return;
+    auto update = board->contestManager->UpdateContestantsData();
+    co_await update;
+  }
+}
+
+void Leaderboard::SetWinners() {
+  const int myId = contestManager != nullptr ? contestManager->ContestData().MyId : -1;
+  if (ContestansListView* list = contestantListView.Get()) list->Setup(myId, contestants_);
+  // The pedestals show the best places: ordered by position, whatever the order of the reply.
+  std::vector<const ContestContestantData*> best;
+  for (const auto& c : contestants_) best.push_back(&c);
+  std::stable_sort(best.begin(), best.end(),
+                   [](const auto* a, const auto* b) { return a->Position < b->Position; });
+  for (std::size_t i = 0; i < pedestals.size(); ++i) {
+    ContestantInPedestal* pedestal = pedestals[i].Get();
+    if (pedestal == nullptr) continue;
+    if (i < best.size()) {
+      pedestal->Init(best[i]);
+    } else {
+      pedestal->InitEmpty();
+    }
+  }
+}
+
+void Leaderboard::OnDisable() {
+  if (updateCancellationToken_) updateCancellationToken_->Cancel();
+}
+
+void Leaderboard::Release() {
+  if (ContestansListView* list = contestantListView.Get()) list->Release();
+  for (const auto& p : pedestals) {
+    if (ContestantInPedestal* pedestal = p.Get()) pedestal->Release();
+  }
+}
+
+}  // namespace game

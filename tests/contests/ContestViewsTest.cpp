@@ -1,0 +1,126 @@
+#include "contests/weekly/ContestImageController.h"
+#include "contests/weekly/ContestPanels.h"
+#include "contests/weekly/Leaderboard.h"
+#include "contests/weekly/TimePanel.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/contests/ContestFixture.h"
+
+namespace game::testing {
+namespace {
+
+TEST(TimePanelText, DaysHoursAndMinutesWithoutSeconds) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  const Case cases[] = {{90061, "1d 1h 1 min "}, {3600, "1h "}, {59, ""}, {0, ""}, {-5, ""},
+                        {7260, "2h 1 min "}};
+  for (const Case& c : cases) EXPECT_EQ(TimePanel::Format(c.seconds, "d", "h", "min"), c.text) << c.seconds;
+}
+
+class Tab final : public engine::ComponentT<Tab, Panel> {
+ public:
+  int shown = 0;
+  void Show() override {
+    ++shown;
+    Panel::Show();
+  }
+};
+
+class ContestViewsTest : public ContestTest {
+ protected:
+  engine::GameObject& Ui(const std::string& name, engine::GameObject* parent = nullptr) {
+    engine::GameObject& go =
+        engine.scene().CreateGameObject(name, parent != nullptr ? &parent->transform() : nullptr);
+    go.AddComponent<engine::RectTransform>();
+    return go;
+  }
+  ContestansListView& Table(ContestansListMode mode) {
+    engine::GameObject& frame = Ui("Table");
+    engine::GameObject& rows = Ui("Rows", &frame);
+    engine::GameObject& row = Ui("Row", &rows);
+    auto& view = row.AddComponent<ContestantInTable>();
+    view.placementText = &Ui("Place", &row).AddComponent<PopUpTextLike>();
+    row.SetActive(false);
+    auto& list = frame.AddComponent<ContestansListView>();
+    list.mode = mode;
+    list.parentForContestantRecord = &rows;
+    return list;
+  }
+  class PopUpTextLike final : public engine::ComponentT<PopUpTextLike, TMPProWithFont> {
+   public:
+    void SetText(const std::string& t) override { text = t; }
+    std::string text;
+  };
+  static std::vector<ContestContestantData> Contestants(int n) {
+    std::vector<ContestContestantData> list(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      list[static_cast<std::size_t>(i)].participantId = 100 + i;
+      list[static_cast<std::size_t>(i)].score = n - i;
+      list[static_cast<std::size_t>(i)].pictureUrl = "http://pics.test/" + std::to_string(i) + ".png";
+    }
+    ContestManager::RankByScore(list);
+    return list;
+  }
+  std::vector<int> Shown(const ContestansListView& list) {
+    std::vector<int> ids;
+    for (const auto& row : list.Rows()) ids.push_back(row.Get()->ParticipantId());
+    return ids;
+  }
+};
+
+TEST_F(ContestViewsTest, TheTableShowsTheTopAndThePlayersOwnPlaceByMode) {
+  ContestansListView& top = Table(ContestansListMode::TopNAndMy);
+  top.Setup(106, Contestants(20));
+  EXPECT_EQ(Shown(top), (std::vector<int>{100, 101, 102, 106}));
+  top.Setup(101, Contestants(20));
+  EXPECT_EQ(Shown(top), (std::vector<int>{100, 101, 102}));
+  ContestansListView& mine = Table(ContestansListMode::OnlyMy);
+  mine.Setup(-1, Contestants(5));
+  EXPECT_TRUE(mine.Rows().empty());
+}
+
+TEST_F(ContestViewsTest, RowsReadByPlaceWhateverTheReplyOrderAndShowThePlaceAsTextPastTheSprites) {
+  ContestansListView& all = Table(ContestansListMode::All);
+  for (int i = 0; i < 3; ++i)
+    all.placementsSprites.push_back(engine::Sprite::Create(engine::Texture::Create(2, 2)));
+  std::vector<ContestContestantData> list = Contestants(4);
+  std::reverse(list.begin(), list.end());
+  all.Setup(-1, list);
+  EXPECT_EQ(Shown(all), (std::vector<int>{100, 101, 102, 103}));
+  auto* fourth = all.Rows()[3].Get();
+  EXPECT_TRUE(fourth->placementText.Get()->gameObject().activeSelf());
+  EXPECT_EQ(static_cast<PopUpTextLike*>(fourth->placementText.Get())->text, "4");
+  EXPECT_FALSE(all.Rows()[0].Get()->placementText.Get()->gameObject().activeSelf());
+}
+
+TEST_F(ContestViewsTest, SwitchingPanelsShowsTheTargetOnceUnlessForcedAndTheMarkedTabDoesNothing) {
+  auto& controller = engine.scene().CreateGameObject("Panels").AddComponent<PanelsController>();
+  Tab& vote = Ui("Vote").AddComponent<Tab>();
+  vote.contestPanel = ContestPanel::Vote;
+  Tab& board = Ui("Board").AddComponent<Tab>();
+  board.contestPanel = ContestPanel::Leaderboard;
+  controller.panels = {&board, &vote};
+  controller.SwitchPanel(ContestPanel::Vote, false);
+  controller.SwitchPanel(ContestPanel::Vote, false);
+  EXPECT_EQ(vote.shown, 1);
+  EXPECT_FALSE(board.gameObject().activeSelf());
+  controller.SwitchPanel(ContestPanel::Vote, true);
+  EXPECT_EQ(vote.shown, 2);
+  controller.SwitchPanel(ContestPanel::ChooseDoll, true);
+  EXPECT_FALSE(vote.gameObject().activeSelf());
+  EXPECT_EQ(controller.ActivePanel(), nullptr);
+
+  auto& tabs = engine.scene().CreateGameObject("Tabs").AddComponent<UpPanelController>();
+  int boardClicks = 0;
+  tabs._onLeaderBoardButton = [&] { ++boardClicks; };
+  tabs.SetGroup(ContestPanelGroup::FashionWeekend, true);
+  tabs.SetGroup(ContestPanelGroup::Leaderboard, false);
+  EXPECT_EQ(boardClicks, 0);
+  tabs.SetGroup(ContestPanelGroup::FashionWeekend, false);
+  tabs.SetGroup(ContestPanelGroup::Leaderboard, true);
+  EXPECT_EQ(boardClicks, 1);
+}
+
+}  // namespace
+}  // namespace game::testing

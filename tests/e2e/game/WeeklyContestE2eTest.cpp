@@ -1,0 +1,349 @@
+// The weekly contest played through, headless, against the game-server double: an entry uploaded with
+// its token, a full vote round in the active phase, the leaderboard, the reward pet of a contest the
+// player entered once the contest has moved on, and a contest server that is down or talks nonsense.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "app/prefs/GameDataManager.h"
+#include "app/root/RemoteItemsBackup.h"
+#include "app/saves/DollPreviewService.h"
+#include "contests/weekly/ContestImageController.h"
+#include "contests/weekly/ContestManager.h"
+#include "contests/weekly/ContestPopUp.h"
+#include "contests/weekly/GiveContestRewardPopUp.h"
+#include "contests/weekly/TimePanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneDump.h"
+#include "foundation/PopUpManager.h"
+#include "menu/MainMenuButtons.h"
+#include "tests/e2e/game/GameLaunch.h"
+#include "tests/e2e/game/GoldenImage.h"
+#include "tools/gameserver/ContestToken.h"
+#include "tools/gameserver/ServerSecrets.h"
+#include "tools/gameserver/WeeklyContestControl.h"
+
+namespace game::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kContest = "/fashion_contest.php";
+
+class WeeklyContestE2eTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    content_ = new ServedContent(fs::temp_directory_path() / ("weekly-e2e-" + std::to_string(::getpid())));
+    const engine::Status started = content_->Start();
+    if (!started) {
+      ADD_FAILURE() << started.Message();
+      delete content_;
+      content_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete content_;
+    content_ = nullptr;
+    std::error_code ignored;
+    fs::remove_all(fs::temp_directory_path() / ("weekly-e2e-" + std::to_string(::getpid())), ignored);
+  }
+
+  WeeklyContestE2eTest() {
+    device_ = (fs::temp_directory_path() / ("weekly-device-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+    fs::remove_all(device_);
+  }
+  ~WeeklyContestE2eTest() override {
+    std::error_code ignored;
+    fs::remove_all(device_, ignored);
+    if (content_ != nullptr) content_->Server().Failures().Clear();
+  }
+  void SetUp() override {
+    ASSERT_NE(content_, nullptr) << "the served content did not start";
+    options_ = content_->OptionsFor(device_);
+    StoreEarlierPrivacyAnswers(options_, 20);
+    content_->Server().Recorder().Clear();
+  }
+
+  gameserver::GameServerDouble& Server() { return content_->Server(); }
+  gameserver::WeeklyPhaseState Phase() { return Server().Weekly().Phase(Server().NowMs()); }
+  void NextPhase() { gameserver::WeeklyContestControl(Server().Weekly()).NextPhase(Server().NowMs()); }
+  /// Moves the double to a contest that takes entries and has `others` entries of other players.
+  std::int32_t FreshContestInPreparation(int others) {
+    if (Phase().phase == gameserver::WeeklyPhase::Active) NextPhase();
+    NextPhase();
+    NextPhase();
+    const std::int32_t id = Phase().contestId;
+    const auto pictures = gameserver::WeeklyContestControl::ReadPictures(content_->HostDir() + "/contest");
+    EXPECT_FALSE(pictures.empty());
+    gameserver::WeeklyContestControl(Server().Weekly()).SeedContestants(id, pictures, others);
+    return id;
+  }
+
+  static ContestManager& Manager(GameLaunch& game) { return *game.Scene().weeklyContest.manager; }
+  static bool Started(GameLaunch& game) {
+    return game.AllWasLoaded() && Manager(game).ContestData().StatusLoaded() &&
+           Manager(game).ContestData().ContestantsLoaded();
+  }
+  static ContestPopUp& PopUp(GameLaunch& game) { return *game.Scene().weeklyContestPopUps.contest; }
+  void OpenContest(GameLaunch& game) {
+    std::string error;
+    ASSERT_TRUE(game.Tap(game.Scene().menuButtons.contest->gameObject(), error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  }
+  std::vector<gameserver::RecordedRequest> ContestRequests(const std::string& type) {
+    std::vector<gameserver::RecordedRequest> out;
+    for (const auto& r : Server().Recorder().Requests()) {
+      if (r.path != kContest) continue;
+      for (const auto& p : r.parts) {
+        if (p.name == "request_type" && p.value == type) out.push_back(r);
+      }
+    }
+    return out;
+  }
+  std::unique_ptr<GameDataManager> StoredData() {
+    prefs_ = std::make_unique<engine::Preferences>(options_.paths.preferencesFile, clock_);
+    return std::make_unique<GameDataManager>(*prefs_, options_.paths.persistentData, backup_, clock_);
+  }
+
+  static ServedContent* content_;
+  std::string device_;
+  GameSceneOptions options_;
+  engine::SystemClock clock_;
+  RemoteItemsBackup backup_;
+  std::unique_ptr<engine::Preferences> prefs_;
+};
+
+ServedContent* WeeklyContestE2eTest::content_ = nullptr;
+
+TEST_F(WeeklyContestE2eTest, AnEntryGoesUpWithItsFiveSectionsAndTokenAndTheEntryPanelShowsTheSentDoll) {
+  const std::int32_t contestId = FreshContestInPreparation(3);
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  const auto pictures = gameserver::WeeklyContestControl::ReadPictures(content_->HostDir() + "/contest");
+  Data::DollPreviewWithDollData entry;
+  entry.Texture = engine::Texture::FromImage(
+      std::span(reinterpret_cast<const std::uint8_t*>(pictures[0].data()), pictures[0].size()));
+  ASSERT_NE(entry.Texture, nullptr);
+  entry.DollData = DollData(content_->Dolls().front());
+  auto sent = Manager(game).SendDoll(entry);
+  ASSERT_TRUE(game.RunUntil([&] { return sent.IsCompleted(); }));
+  EXPECT_EQ(sent.GetResult(), std::to_string(contestId));
+
+  const auto uploads = ContestRequests("2");
+  ASSERT_EQ(uploads.size(), 1u);
+  const auto& parts = uploads[0].parts;
+  ASSERT_EQ(parts.size(), 5u);
+  const char* names[] = {"request_type", "user_id", "image_data", "code", "user_level"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(parts[i].name, names[i]);
+  EXPECT_EQ(parts[2].fileName, "dollimage.png");
+  EXPECT_EQ(parts[3].value, *gameserver::ContestToken::Compute(
+                                gameserver::ServerSecrets::FromBuild().contestSalt, parts[2].value));
+  const auto entries = Saves::Preview::DollPreviewService::GetDataFromPreview(
+      std::span(reinterpret_cast<const std::uint8_t*>(parts[2].value.data()), parts[2].value.size()));
+  EXPECT_TRUE(entries.count("dolldata"));
+
+  const engine::Json prefs = ReadPreferences(options_);
+  ASSERT_TRUE(prefs.contains("ContestManagerState"));
+  const auto state = engine::ParseJson(prefs["ContestManagerState"].get<std::string>());
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["ContestId"], contestId);
+  EXPECT_NE((*state)["SendDollUrl"].get<std::string>().find("/contest_images/"), std::string::npos);
+  EXPECT_EQ(prefs["PENDING_REWARD_CONTEST_ID"], contestId);
+
+  OpenContest(game);
+  ChooseDollPanel& panel = *PopUp(game).chooseDollPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] { return panel.dollImage.Get()->enabled(); }))
+      << "url '" << panel.CurrentImageUrl() << "' registered '" << panel.RequaredImageName() << "' held "
+      << game.Scene().weeklyContest.images->HeldCount() << " downloads "
+      << game.Scene().weeklyContest.images->DownloadCount();
+  EXPECT_TRUE(panel.afterChooseDoll.Get()->activeSelf());
+  EXPECT_FALSE(panel.beforeChooseDoll.Get()->activeSelf());
+}
+
+TEST_F(WeeklyContestE2eTest,
+       AFullVoteRoundInTheActivePhaseCountsSevenVotesAndShowsTheContinuePanelAndTheLeaderboard) {
+  const std::int32_t contestId = FreshContestInPreparation(8);
+  NextPhase();
+  ASSERT_EQ(Phase().phase, gameserver::WeeklyPhase::Active);
+  auto before = Server().Weekly().Contestants(contestId);
+  const int scoresBefore =
+      std::accumulate(before.begin(), before.end(), 0, [](int s, const auto& e) { return s + e.score; });
+
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  VotePanel& vote = *PopUp(game).votePanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] { return vote.gameObject().activeInHierarchy(); }));
+  for (int round = 1; round <= VotePanel::votesToContinueThreshold; ++round) {
+    ASSERT_TRUE(game.RunUntil([&] {
+      return vote.leftImage.Get()->IsContestantLoaded() && vote.rightImage.Get()->IsContestantLoaded() &&
+             !vote.AlreadyVoted();
+    })) << round;
+    std::string error;
+    ASSERT_TRUE(game.Tap(vote.leftImage.Get()->gameObject(), error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == round; })) << round;
+  }
+  EXPECT_TRUE(vote.continuePanel.Get()->gameObject().activeSelf());
+  EXPECT_EQ(ContestRequests("3").size(), 7u);
+  auto after = Server().Weekly().Contestants(contestId);
+  const int scoresAfter =
+      std::accumulate(after.begin(), after.end(), 0, [](int s, const auto& e) { return s + e.score; });
+  EXPECT_EQ(scoresAfter - scoresBefore, 7);
+
+  // The results button shows the standings.
+  std::string error;
+  engine::GameObject* results = nullptr;
+  for (engine::Transform* child : vote.continuePanel.Get()->transform().children()) {
+    if (child->gameObject().name() == "ResultsButton") results = &child->gameObject();
+  }
+  ASSERT_NE(results, nullptr);
+  // The round's star plays its award over the screen first; the button answers once it has gone.
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  for (int attempt = 0; attempt < 20 && !board.gameObject().activeInHierarchy(); ++attempt) {
+    ASSERT_TRUE(game.Tap(*results, error)) << error;
+    game.RunFrames(30);
+  }
+  ASSERT_TRUE(board.gameObject().activeInHierarchy());
+  ASSERT_TRUE(game.RunUntil([&] {
+    const auto& rows = board.contestantListView.Get()->Rows();
+    return rows.size() == 8 && rows.front().Get() != nullptr &&
+           rows.front().Get()->dollImage.Get()->enabled();
+  }));
+  // The rows read by place.
+  int last = 0;
+  for (const auto& row : board.contestantListView.Get()->Rows()) {
+    const int id = row.Get()->ParticipantId();
+    const auto& list = Manager(game).ContestData().contestants;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [id](const auto& c) { return c.participantId == id; });
+    ASSERT_NE(it, list.end());
+    EXPECT_GE(it->Position, last);
+    last = it->Position;
+  }
+}
+
+TEST_F(WeeklyContestE2eTest, TheContestOfAnEntryOnceOverGivesItsPetWithTheRewardPopUp) {
+  const std::int32_t entered = FreshContestInPreparation(4);
+  // The served reward config names a pet for the entered contest.
+  const std::string configFile = content_->HostDir() + "/config/contestConfig.json";
+  auto config = engine::ParseJson(*engine::Files::ReadAllText(configFile));
+  ASSERT_TRUE(config);
+  (*config)["contestRewards"].push_back({{"contestId", entered}, {"rewardId", 2}});
+  ASSERT_TRUE(engine::Files::WriteAllText(configFile, engine::DumpJson(*config)));
+  {
+    auto data = StoredData();
+    data->SavePendingRewardContestId(entered);
+  }
+  NextPhase();
+  NextPhase();
+  ASSERT_GT(Phase().contestId, entered);
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.Scene().popUps->IsShowingPopUp(PopUpName::GiveContestReward); }));
+  GiveContestRewardPopUp& reward = *game.Scene().weeklyContestPopUps.reward;
+  ASSERT_TRUE(game.RunUntil([&] { return reward.ShownPetId() > 0; }));
+  EXPECT_EQ(reward.ShownPetId(), 2);
+  game.RunFrames(2);
+  auto data = StoredData();
+  EXPECT_TRUE(data->IsUnlockItem(Category::pet, reward.ShownPetId(), "global"));
+  EXPECT_EQ(data->GetPendingRewardContestId(), -1);
+}
+
+TEST_F(WeeklyContestE2eTest, AContestServerThatIsDownOrTalksNonsenseLeavesTheGamePlaying) {
+  for (const int status : {500, 200}) {
+    Server().FailEndpoint(kContest, status, "<html>not json");
+    GameLaunch game(options_);
+    ASSERT_TRUE(game.RunUntil([&] { return game.AllWasLoaded(); })) << game.StartupError();
+    game.RunFrames(60);
+    EXPECT_FALSE(Manager(game).ContestData().StatusLoaded()) << status;
+    OpenContest(game);
+    ContestPopUp& popUp = PopUp(game);
+    EXPECT_TRUE(popUp.loadingCircleRotationUI.Get()->IsSpinning()) << status;
+    EXPECT_TRUE(popUp.chooseDollPanel.Get()->gameObject().activeInHierarchy()) << status;
+    popUp.OnCloseButtonClicked();
+    game.RunFrames(2);
+    EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::Contest)) << status;
+    Server().Failures().Clear();
+  }
+}
+
+// The contest pop-up as each phase shows it, and its leaderboard. The countdown's text changes with the
+// clock, so it is left out of the comparison.
+TEST_F(WeeklyContestE2eTest, GoldenPicturesOfThePopUpInEachPhaseAndOfTheLeaderboard) {
+  GoldenImages goldens =
+      GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens");
+  auto expectGolden = [&](GameLaunch& game, const std::string& name) {
+    game.RunFrames(90);
+    std::shared_ptr<engine::Texture> frame = game.Frame();
+    ASSERT_NE(frame, nullptr);
+    GoldenTolerance tolerance;
+    engine::SceneDump dump(game.Engine().scene());
+    dump.SetSizes({GameLaunch::kDesignWidth, GameLaunch::kDesignHeight}, {540, 960});
+    for (TimePanel* time : game.Engine().scene().FindObjectsOfType<TimePanel>(true)) {
+      if (const std::optional<engine::Rect> area = dump.Inspect(time->gameObject()).screenRect) {
+        const float scale = 540 / GameLaunch::kDesignWidth;
+        tolerance.ignored.push_back(
+            {area->x * scale, area->y * scale, area->width * scale, area->height * scale});
+      }
+    }
+    const GoldenResult result = goldens.Check(name, *frame, tolerance);
+    EXPECT_TRUE(result.ok) << result.message;
+  };
+
+  FreshContestInPreparation(6);
+  {
+    GameLaunch game(options_);
+    ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+    OpenContest(game);
+    ChooseDollPanel& entry = *PopUp(game).chooseDollPanel.Get();
+    ASSERT_TRUE(game.RunUntil([&] { return entry.gameObject().activeInHierarchy(); }));
+    expectGolden(game, "contest-preparation");
+  }
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  VotePanel& vote = *PopUp(game).votePanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return vote.gameObject().activeInHierarchy() && vote.leftImage.Get()->IsContestantLoaded() &&
+           vote.rightImage.Get()->IsContestantLoaded();
+  }));
+  expectGolden(game, "contest-vote");
+
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (!board.gameObject().activeInHierarchy()) return false;
+    for (const auto& row : board.contestantListView.Get()->Rows()) {
+      if (!row.Get()->dollImage.Get()->enabled()) return false;
+    }
+    for (const auto& pedestal : board.pedestals) {
+      if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+    }
+    return board.contestantListView.Get()->Rows().size() == 6;
+  })) <<
+      [&] {
+        std::string out = "active " + std::to_string(board.gameObject().activeInHierarchy()) + " rows";
+        for (const auto& row : board.contestantListView.Get()->Rows())
+          out += " " + std::to_string(row.Get()->dollImage.Get()->enabled());
+        out += " pedestals";
+        for (const auto& p : board.pedestals)
+          out += " " + std::to_string(p.Get()->dollImage.Get()->enabled());
+        return out;
+      }();
+  expectGolden(game, "contest-leaderboard");
+}
+
+}  // namespace
+}  // namespace game::e2e

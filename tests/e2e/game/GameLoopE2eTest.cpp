@@ -95,9 +95,8 @@ class Player {
       return Interactive() || (On(ScreenNames::SkinCare) && !game_.Scene().root->IsMainDollAlreadyLoaded());
     })) << "the game did not open";
     for (int i = 0; i < 20 && !On(ScreenNames::DressUp); ++i) {
-      // The care screen's top buttons are not on a canvas of their own yet, so no tap reaches them.
-      game_.RunUntil([&] { return Top().nextButton->gameObject().activeInHierarchy(); });
-      Top().OnNextButtonClick();
+      TapButton(*Top().nextButton.Get());
+      if (::testing::Test::HasFatalFailure()) return;
       game_.RunFrames(30);
     }
     ASSERT_TRUE(game_.RunUntil([&] { return Interactive(); })) << "the dress-up screen did not open";

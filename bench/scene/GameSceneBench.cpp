@@ -150,6 +150,7 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   std::chrono::steady_clock::duration logoWall{};
   size_t dolls = 0;
   size_t placeholders = 0;
+  size_t covered = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game::ResetGameProcessStateForTests();
@@ -178,6 +179,7 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
       break;
     }
     dolls = CarouselSize(*scene, &placeholders);
+    covered = engine->device() != nullptr ? engine->device()->CoveredDraws() : 0;
     TearDown(engine, scene);
     state.ResumeTiming();
   }
@@ -188,6 +190,8 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   state.counters["gameSeconds"] = frames * kFrame;
   state.counters["carousel"] = static_cast<double>(dolls);
   state.counters["placeholders"] = static_cast<double>(placeholders);
+  // Draws of the last launch that a full-screen picture above them (the logo's card) made unnecessary.
+  state.counters["coveredDraws"] = static_cast<double>(covered);
 }
 BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

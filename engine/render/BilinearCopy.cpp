@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/PixelRows.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,31 @@ void FillTaps(int begin, int end, int n, int m, int offset, bool flip, std::vect
     tap.second += offset;
     taps[static_cast<size_t>(i - begin)] = tap;
   }
+}
+
+// A target row between two source rows that each hold one value throughout (a stretched gradient or
+// plain card) is one colour from end to end: it is filled, or blended as one colour, without filtering.
+template <BlendMode kMode, bool kAlpha, bool kColour>
+bool DrawUniformRow(const SoftwareImage& image, const Tap& row, uint32_t* dst, int span, const pixel::Tint& tint) {
+  if (image.rowUniform.empty() || !image.rowUniform[static_cast<size_t>(row.first)] ||
+      !image.rowUniform[static_cast<size_t>(row.second)]) {
+    return false;
+  }
+  uint32_t src = pixel::Lerp(image.Row(row.first)[0], image.Row(row.second)[0], row.weight);
+  if ((src >> 24) == 0) return true;
+  if constexpr (kMode == BlendMode::Additive) {
+    for (int i = 0; i < span; ++i) pixel::Put<kMode, kAlpha, kColour>(dst + i, src, tint);
+  } else {
+    // The tint applied once, as Put would apply it to every pixel.
+    uint32_t a = src >> 24;
+    if constexpr (kAlpha) a = pixel::Div255(a * tint.a);
+    if constexpr (kColour) {
+      src = (pixel::Div255(((src >> 16) & 0xffu) * tint.r) << 16) | (pixel::Div255(((src >> 8) & 0xffu) * tint.g) << 8) |
+            pixel::Div255((src & 0xffu) * tint.b);
+    }
+    pixel::BlendColourRow(dst, src, a, span);
+  }
+  return true;
 }
 
 }  // namespace
@@ -93,9 +120,10 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
         const int visibleBegin = std::min(image.rowBegin[top], image.rowBegin[bottom]);
         const int visibleEnd = std::max(image.rowEnd[top], image.rowEnd[bottom]);
         if (visibleBegin >= visibleEnd) continue;
+        uint32_t* dst = canvas.Row(y) + x0;
+        if (DrawUniformRow<kMode, kAlpha, kColour>(image, row, dst, span, tint)) continue;
         const uint32_t* a = image.Row(row.first);
         const uint32_t* b = image.Row(row.second);
-        uint32_t* dst = canvas.Row(y) + x0;
         for (int i = 0; i < span; ++i) {
           const Tap& c = col[i];
           if (c.second < visibleBegin || c.first >= visibleEnd) continue;
@@ -118,15 +146,20 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
           image.rowBegin[static_cast<size_t>(row.second)] >= image.rowEnd[static_cast<size_t>(row.second)]) {
         continue;
       }
+      if (DrawUniformRow<kMode, kAlpha, kColour>(image, row, canvas.Row(y) + x0, span, tint)) continue;
       rowsFor(row);
       const uint32_t wy = row.weight;
       const uint32_t* a = upper.data();
       const uint32_t* b = lower.data();
       uint32_t* dst = canvas.Row(y) + x0;
-      for (int i = 0; i < span; ++i) {
-        // No alpha in either filtered texel: the result has none either and would draw nothing.
-        if (((a[i] | b[i]) >> 24) == 0) continue;
-        pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
+      if constexpr (kMode == BlendMode::Alpha && !kColour) {
+        pixel::LerpBlendOverRow(dst, a, b, wy, span, tint.a);
+      } else {
+        for (int i = 0; i < span; ++i) {
+          // No alpha in either filtered texel: the result has none either and would draw nothing.
+          if (((a[i] | b[i]) >> 24) == 0) continue;
+          pixel::Put<kMode, kAlpha, kColour>(dst + i, pixel::Lerp(a[i], b[i], wy), tint);
+        }
       }
     }
   });

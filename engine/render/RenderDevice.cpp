@@ -210,6 +210,7 @@ void RenderDevice::Clear(Color color) {
   if (canvas_) {
     if (auto canvas = canvas_->Begin(std::nullopt, true)) {
       // Whatever was kept would be painted over: only the clear is drawn.
+      coveredDraws_ += pending_.size();
       pending_.clear();
       PendingDraw clear;
       clear.kind = PendingDraw::Kind::Clear;
@@ -261,6 +262,12 @@ void RenderDevice::DrawQuad(const Quad& quad) {
         draw.quad.texture = nullptr;  // borrowed for the call only; the snapshot holds the pixels
         draw.image = std::move(snapshot);
         draw.clip = clip_;
+        // An opaque picture over the whole target (a backdrop, a full-screen card): nothing kept so far
+        // would show, so it is not drawn at all.
+        if (image && SoftwareRasterizer::CoversWholeCanvas(*canvas, quad, *image, clip_)) {
+          coveredDraws_ += pending_.size();
+          pending_.clear();
+        }
         if (scaledCopies_ && image && SoftwareRasterizer::IsScaledBilinearCopy(quad, *image, clip_, draw.job)) {
           if (auto scaled = scaledCopies_->Find(draw.image, draw.job)) {
             draw.kind = PendingDraw::Kind::ScaledCopy;

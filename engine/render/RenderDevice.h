@@ -107,6 +107,8 @@ class RenderDevice {
   /// Headless with its own drawing: whether pictures drawn scaled at a steady size are scaled once and
   /// kept (on by default; the picture is the same either way).
   void SetKeepScaledCopies(bool keep);
+  /// Kept draws left out because a later clear or opaque full-target picture painted over them.
+  size_t CoveredDraws() const { return coveredDraws_; }
   /// The kept scaled copies; null unless DrawsOwnPixels() and keeping is on.
   const ScaledCopyCache* ScaledCopies() const { return scaledCopies_.get(); }
 
@@ -146,6 +148,7 @@ class RenderDevice {
   std::unique_ptr<BandWorkers> bands_;
   std::unique_ptr<ScaledCopyCache> scaledCopies_;
   std::optional<Rect> clip_;
+  size_t coveredDraws_ = 0;
   bool software_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/render/BilinearCopy.h"
 #include "engine/render/PixelBlend.h"
+#include "engine/render/PixelRows.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -89,7 +90,11 @@ void RunCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage&
           BlendRunConstantAlpha(dst + begin, src + begin + shift, end - begin, tint.a);
           continue;
         }
-        for (int x = begin; x < end; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[x + shift], tint);
+        if constexpr (kMode == BlendMode::Alpha && !kColour) {
+          pixel::BlendOverRow(dst + begin, src + begin + shift, end - begin, tint.a);
+        } else {
+          for (int x = begin; x < end; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[x + shift], tint);
+        }
       } else {
         const int* col = columns.data() - x0;
         for (int x = x0; x < x1; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[col[x]], tint);
@@ -299,6 +304,18 @@ bool SoftwareRasterizer::DrawQuad(const PixelCanvas& canvas, const Quad& quad, c
 bool SoftwareRasterizer::IsScaledBilinearCopy(const Quad& quad, const SoftwareImage& image,
                                               const std::optional<Rect>& clip, CopyJob& job) {
   return Choose(quad, &image, clip, job) == Route::Copy && job.bilinear && job.Scaled();
+}
+
+bool SoftwareRasterizer::CoversWholeCanvas(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage& image,
+                                           const std::optional<Rect>& clip) {
+  if (!image.opaque || quad.blend == BlendMode::Additive) return false;
+  if (canvas.clipX0 > 0 || canvas.clipY0 > 0 || canvas.clipX1 < canvas.width || canvas.clipY1 < canvas.height) {
+    return false;
+  }
+  CopyJob job;
+  if (Choose(quad, &image, clip, job) != Route::Copy) return false;
+  if (ToTint(quad.colors[0]).a != 255) return false;
+  return job.dstX <= 0 && job.dstY <= 0 && job.dstX + job.dstW >= canvas.width && job.dstY + job.dstH >= canvas.height;
 }
 
 void SoftwareRasterizer::DrawScaledCopy(const PixelCanvas& canvas, const Quad& quad, const CopyJob& job,

@@ -51,6 +51,11 @@ class SoftwareRasterizer {
   /// copy in `job` then.
   static bool IsScaledBilinearCopy(const Quad& quad, const SoftwareImage& image, const std::optional<Rect>& clip,
                                    CopyJob& job);
+  /// Whether DrawQuad would paint every pixel of `canvas` with full alpha: an upright copy of a picture with
+  /// no transparent pixel, untinted in alpha and not additive, over the whole canvas under no clip. What was
+  /// drawn before it cannot show through.
+  static bool CoversWholeCanvas(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage& image,
+                                const std::optional<Rect>& clip);
   /// Draws `quad` from `scaled`, the whole picture its scaled copy `job` makes (ScaleBilinear), placed at
   /// the job's target box with the quad's tint and blend: the same pixels DrawQuad lays down.
   static void DrawScaledCopy(const PixelCanvas& canvas, const Quad& quad, const CopyJob& job,

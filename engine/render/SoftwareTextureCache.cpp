@@ -26,6 +26,7 @@ void SoftwareTextureCache::Snapshot(const Texture& texture, SoftwareImage& image
   image.rowBegin.assign(static_cast<size_t>(h), 0);
   image.rowEnd.assign(static_cast<size_t>(h), 0);
   image.rowSolid.assign(static_cast<size_t>(h), 0);
+  image.rowUniform.assign(static_cast<size_t>(h), 0);
   image.opaque = true;
   image.bilinear = texture.Filter() == FilterMode::Bilinear;
   const auto source = texture.Data();
@@ -52,6 +53,7 @@ void SoftwareTextureCache::Snapshot(const Texture& texture, SoftwareImage& image
     image.rowBegin[static_cast<size_t>(y)] = begin;
     image.rowEnd[static_cast<size_t>(y)] = end;
     image.rowSolid[static_cast<size_t>(y)] = std::all_of(dst + begin, dst + end, [](uint32_t p) { return (p >> 24) == 255; });
+    image.rowUniform[static_cast<size_t>(y)] = std::all_of(dst, dst + w, [first = dst[0]](uint32_t p) { return p == first; });
   }
   image.version = texture.Version();
 }

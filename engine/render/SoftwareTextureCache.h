@@ -22,6 +22,9 @@ struct SoftwareImage {
   std::vector<int32_t> rowEnd;
   /// Per row, 1 when every pixel between rowBegin and rowEnd has full alpha.
   std::vector<uint8_t> rowSolid;
+  /// Per row, 1 when every pixel of the row holds the same value (a vertical gradient, a plain card);
+  /// empty when not worked out.
+  std::vector<uint8_t> rowUniform;
   /// Every pixel has full alpha.
   bool opaque = false;
   /// Drawn scaled with bilinear filtering (otherwise nearest).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -116,6 +117,79 @@ TEST(BandedDrawing, AClearDropsWhatItPaintsOver) {
   auto frame = device->ReadPixels();
   ASSERT_TRUE(frame);
   for (Color32 pixel : frame->Data()) ASSERT_EQ(pixel, (Color32{0, 255, 0, 255}));
+}
+
+std::shared_ptr<Texture> Card(FilterMode filter, uint8_t holeAlpha) {
+  auto texture = Texture::Create(8, 12, {250, 200, 220, 255});
+  texture->SetFilter(filter);
+  texture->SetPixel32(3, 5, {10, 20, 30, holeAlpha});
+  return texture;
+}
+
+TEST(BandedDrawing, AnOpaquePictureOverTheWholeTargetDropsWhatItPaintsOver) {
+  for (FilterMode filter : {FilterMode::Bilinear, FilterMode::Point}) {
+    auto covered = RenderDevice::CreateHeadless(kWidth, kHeight);
+    auto alone = RenderDevice::CreateHeadless(kWidth, kHeight);
+    ASSERT_TRUE(covered && alone);
+    auto under = Ramp(8, 8, FilterMode::Point, false);
+    auto card = Card(filter, 255);
+    covered->Clear(Color::Black());
+    for (int i = 0; i < 10; ++i) covered->DrawQuad(Quad::Rectangle({0, 0, 200, 333}, under.get()));
+    // Larger than the target on every side, like a backdrop made for any screen shape.
+    covered->DrawQuad(Quad::Rectangle({-30, -20, 260, 380}, card.get(), {0.9f, 1, 0.8f, 1}));
+    covered->DrawQuad(Quad::Rectangle({20, 20, 50, 50}, under.get()));
+    alone->Clear(Color::Black());
+    alone->DrawQuad(Quad::Rectangle({-30, -20, 260, 380}, card.get(), {0.9f, 1, 0.8f, 1}));
+    alone->DrawQuad(Quad::Rectangle({20, 20, 50, 50}, under.get()));
+    auto a = covered->ReadPixels();
+    auto b = alone->ReadPixels();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(std::ranges::equal(a->Data(), b->Data()));
+    EXPECT_EQ(covered->CoveredDraws(), 11u) << "the clear and the ten pictures under the card";
+  }
+}
+
+// What lets an earlier draw show through: each of these keeps what came before.
+TEST(BandedDrawing, APictureThatLetsAnythingThroughKeepsWhatCameBefore) {
+  struct Case {
+    const char* name;
+    uint8_t holeAlpha;
+    Rect box;
+    Color tint;
+    BlendMode blend;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"one transparent texel", 0, {-30, -20, 260, 380}, Color::White(), BlendMode::Alpha, false},
+      {"one half-transparent texel", 128, {-30, -20, 260, 380}, Color::White(), BlendMode::Alpha, false},
+      {"faded", 255, {-30, -20, 260, 380}, {1, 1, 1, 0.99f}, BlendMode::Alpha, false},
+      {"additive", 255, {-30, -20, 260, 380}, Color::White(), BlendMode::Additive, false},
+      {"a pixel short at the right", 255, {0, 0, 199, 333}, Color::White(), BlendMode::Alpha, false},
+      {"a pixel short at the bottom", 255, {0, 0, 200, 332}, Color::White(), BlendMode::Alpha, false},
+      {"under a clip", 255, {0, 0, 200, 333}, Color::White(), BlendMode::Alpha, true},
+  };
+  for (const Case& c : cases) {
+    // The same draw over two different grounds: where anything comes through, the pictures differ.
+    auto drawOver = [&](Color ground, size_t* covered) {
+      auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+      EXPECT_TRUE(device);
+      auto card = Card(FilterMode::Point, c.holeAlpha);
+      device->FillRect({0, 0, 200, 333}, ground);
+      if (c.clip) device->SetClipRect({0, 0, 200, 300});
+      Quad quad = Quad::Rectangle(c.box, card.get(), c.tint);
+      quad.blend = c.blend;
+      device->DrawQuad(quad);
+      device->ClearClip();
+      *covered = device->CoveredDraws();
+      auto frame = device->ReadPixels();
+      return std::vector<Color32>(frame->Data().begin(), frame->Data().end());
+    };
+    size_t coveredBlue = 0, coveredRed = 0;
+    const auto overBlue = drawOver({0, 0, 1, 1}, &coveredBlue);
+    const auto overRed = drawOver({1, 0, 0, 1}, &coveredRed);
+    EXPECT_EQ(coveredBlue + coveredRed, 0u) << c.name;
+    EXPECT_FALSE(overBlue == overRed) << c.name;
+  }
 }
 
 // The frames of a screen at rest: the same sprites at the same sizes, moved a little each frame.

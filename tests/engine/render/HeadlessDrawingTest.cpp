@@ -59,7 +59,22 @@ Quad Turned(Texture* texture, Vec2 centre, Vec2 size, float degrees) {
   return quad;
 }
 
+// 6 x 10, each row one colour (a vertical gradient, like a backdrop card), with a transparent top row and
+// a half-transparent band, so a stretched row is filled, blended or skipped as one colour.
+std::shared_ptr<Texture> RowGradient() {
+  auto texture = Texture::Create(6, 10);
+  texture->SetFilter(FilterMode::Bilinear);
+  for (int y = 0; y < 10; ++y) {
+    const uint8_t a = y == 9 ? 0 : (y < 3 ? 140 : 255);
+    for (int x = 0; x < 6; ++x) {
+      texture->SetPixel32(x, y, {static_cast<uint8_t>(250 - y * 9), static_cast<uint8_t>(60 + y * 17), 200, a});
+    }
+  }
+  return texture;
+}
+
 struct Textures {
+  std::shared_ptr<Texture> rows = RowGradient();
   std::shared_ptr<Texture> point = Patterned(FilterMode::Point);
   std::shared_ptr<Texture> bilinear = Patterned(FilterMode::Bilinear);
   std::shared_ptr<Texture> premultiplied = Premultiplied();
@@ -172,6 +187,16 @@ const ParityCase kCases[] = {
     {"NearestScaled",
      [](RenderDevice& d, Textures& t) { d.DrawQuad(Quad::Rectangle({3, 4, 40, 30}, t.point.get(), Color(1, 1, 1, 0.8f))); }},
     {"BilinearScaled", [](RenderDevice& d, Textures& t) { d.DrawQuad(Quad::Rectangle({3, 4, 40, 30}, t.bilinear.get())); }},
+    {"RowGradientStretched",
+     [](RenderDevice& d, Textures& t) {
+       // Enlarged past the target on every side, then enlarged, shrunk, faded, tinted and added inside it.
+       d.DrawQuad(Quad::Rectangle({-20, -15, 110, 90}, t.rows.get()));
+       d.DrawQuad(Quad::Rectangle({4, 4, 30, 40}, t.rows.get(), Color(1, 1, 1, 0.6f)));
+       d.DrawQuad(Quad::Rectangle({40, 4, 5, 7}, t.rows.get(), Color(0.5f, 1, 0.7f)));
+       Quad glow = Quad::Rectangle({40, 20, 25, 30}, t.rows.get(), Color(1, 1, 1, 0.5f));
+       glow.blend = BlendMode::Additive;
+       d.DrawQuad(glow);
+     }},
     {"BilinearScaledDown",
      [](RenderDevice& d, Textures& t) {
        // Smaller by uneven factors, like a carousel's side dolls: 16 x 12 into 11 x 9 and 13 x 5.

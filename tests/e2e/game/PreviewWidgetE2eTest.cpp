@@ -42,9 +42,10 @@ constexpr int kWidth = 540, kHeight = 960;
 class PreviewWidgetE2eTest : public ::testing::Test {
  protected:
   PreviewWidgetE2eTest()
-      : device_((fs::temp_directory_path() / ("preview-e2e-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string()),
+      : device_(
+            (fs::temp_directory_path() / ("preview-e2e-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string()),
         goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
     fs::remove_all(device_);
     options_.paths = engine::AppPaths::FromDataRoot(device_);
@@ -90,7 +91,8 @@ class PreviewWidgetE2eTest : public ::testing::Test {
     preview.DollData = doll;
     return preview;
   }
-  static bool Load(GameLaunch& game, DollPreviewImageAndSpine& widget, const Data::DollPreviewWithDollData& record) {
+  static bool Load(GameLaunch& game, DollPreviewImageAndSpine& widget,
+                   const Data::DollPreviewWithDollData& record) {
     widget.EnableLoadingEffectAndFreePrevResources();
     engine::Task<void> shown = widget.InitAndDisableLoaddingEffect(record);
     return game.RunUntil([&] { return shown.IsCompleted(); }) && !shown.IsFaulted();
@@ -130,8 +132,7 @@ TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFree
   EXPECT_FALSE(widget.imageDollPreview.Get()->enabled()) << "the picture stays hidden behind the live doll";
   DollUIPlaceholder& doll = *widget.dollUIPlaceholder.Get()->gameObject().GetComponent<DollUIPlaceholder>();
   PetUIPlaceholder& pet = *widget.petUIPlaceholder.Get()->gameObject().GetComponent<PetUIPlaceholder>();
-  auto& category =
-      *widget.categoryUIPlaceholder.Get()->gameObject().GetComponent<CategoryUIPlaceholder>();
+  auto& category = *widget.categoryUIPlaceholder.Get()->gameObject().GetComponent<CategoryUIPlaceholder>();
   ASSERT_TRUE(doll.IsInitialized());
   EXPECT_TRUE(doll.skeletonGraphic.Get()->enabled());
   EXPECT_TRUE(doll.skeletonGraphic.Get()->IsValid());
@@ -195,7 +196,8 @@ TEST_F(PreviewWidgetE2eTest, APetOrAnimationTheCataloguesCannotGiveFallsBackToTh
     EXPECT_EQ(widget.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::ImageOnly);
     EXPECT_TRUE(log_.Contains(c.line)) << Logged();
     EXPECT_TRUE(widget.imageDollPreview.Get()->enabled());
-    EXPECT_FALSE(widget.dollUIPlaceholder.Get()->gameObject().GetComponent<DollUIPlaceholder>()->IsInitialized())
+    EXPECT_FALSE(
+        widget.dollUIPlaceholder.Get()->gameObject().GetComponent<DollUIPlaceholder>()->IsInitialized())
         << "a fallback releases the layers that were built";
   }
 }

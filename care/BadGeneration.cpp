@@ -6,6 +6,7 @@
 #include "care/BadOnFace.h"
 #include "care/FaceMask.h"
 #include "care/SkinCareSettings.h"
+#include "care/TeethParts.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -197,6 +198,125 @@ engine::Task<void> MaskCreator::Run(MaskCreatorData data, std::shared_ptr<engine
   registry->OnCreateInPointBadOnFace(SpawnMarker::MaskPoint);
 }
 
+void EyebrowHairsCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> EyebrowHairsCreator::Run(EyebrowHairsCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const SidePointList points = registry->PointsWithSide(SpawnMarker::EyebrowHairsPoint);
+  for (const auto& p : points) {
+    ISomethingBadOnFacePointWithSide* point = p.Get();
+    if (point == nullptr) continue;
+    const engine::Ref<engine::GameObject>& hairs = point->Side() == SidesEnum::LeftSide ? data.LeftHairs : data.RightHairs;
+    if (CopyUnder(hairs, point->PointTransform()) == nullptr) DebugLog::LogError("EyebrowHairsCreator: no hair template");
+  }
+  registry->OnCreateInPointWithSideBadOnFace(SpawnMarker::EyebrowHairsPoint);
+}
+
+void BadCircleCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> BadCircleCreator::Run(BadCircleCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const PointList points = registry->Points(SpawnMarker::BadCirclePoint);
+  ISomethingBadOnFacePoint* point = points.empty() ? nullptr : points.front().Get();
+  if (point == nullptr) {
+    DebugLog::LogError("BadCircleCreator: no dark-circle point on the doll");
+    co_return;
+  }
+  engine::GameObject* made = CopyUnder(data.badCircle, point->PointTransform());
+  if (made == nullptr) {
+    DebugLog::LogError("BadCircleCreator: no dark-circle template");
+    co_return;
+  }
+  if (data.BadCircleSprite) {
+    if (auto* circles = dynamic_cast<IBadCircle*>(made->GetComponent<BadOnFace>())) circles->CustomBadCircle(data.BadCircleSprite);
+  }
+  registry->OnCreateInPointBadOnFace(SpawnMarker::BadCirclePoint);
+}
+
+void BadToothCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> BadToothCreator::Run(BadToothCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  co_await engine::NextFrame();
+  const PointList points = registry->Points(SpawnMarker::JawPoint);
+  ISomethingBadOnFacePoint* point = points.empty() ? nullptr : points.front().Get();
+  if (point == nullptr) {
+    DebugLog::LogError("BadToothCreator: no jaw point on the doll");
+    co_return;
+  }
+  if (CopyUnder(data.Jaw, point->PointTransform()) == nullptr) {
+    DebugLog::LogError("BadToothCreator: no jaw template");
+    co_return;
+  }
+  co_await engine::NextFrame();
+  registry->OnCreateInPointBadOnFace(SpawnMarker::JawPoint);
+}
+
+std::vector<std::pair<engine::Vec2, engine::Vec2>> ToothOverlaps(const std::vector<BadTooth*>& teeth) {
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> pool;
+  for (size_t k = 1; k < teeth.size(); ++k) {
+    const BadTooth& a = *teeth[k - 1];
+    const BadTooth& b = *teeth[k];
+    if (!b.Intersects(a.BoundsMin, a.BoundsMax)) continue;
+    pool.push_back({{std::max(a.BoundsMin.x, b.BoundsMin.x), std::max(a.BoundsMin.y, b.BoundsMin.y)},
+                    {std::min(a.BoundsMax.x, b.BoundsMax.x), std::min(a.BoundsMax.y, b.BoundsMax.y)}});
+  }
+  return pool;
+}
+
+void FoodInToothCreator::CreateSomethingBadOnFace() { Run(_data, &list_).Forget(); }
+
+engine::Task<void> FoodInToothCreator::Run(FoodInToothCreatorData data, ISomethingBadOnFaceList* list) {
+  // One frame after the jaw, whose teeth have joined the list by then.
+  for (int i = 0; i < 3; ++i) co_await engine::NextFrame();
+  std::vector<BadTooth*> teeth;
+  for (BadType kind : {BadType::YellowTooth, BadType::Caries}) {
+    BadListPtr live = list->GetBadByType(kind);
+    if (!live) {
+      DebugLog::LogError(std::string("FoodInToothCreator: no ") + BadTypeName(kind) + " in the game");
+      break;
+    }
+    for (const BadRef& ref : *live) {
+      if (auto* tooth = dynamic_cast<BadTooth*>(ref.Get())) teeth.push_back(tooth);
+    }
+  }
+  std::stable_sort(teeth.begin(), teeth.end(),
+                   [](const BadTooth* a, const BadTooth* b) { return a->ToothNumber < b->ToothNumber; });
+  if (teeth.size() < 2) co_return;
+  engine::Transform* parent = teeth.front()->transform().parent();
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> pool = ToothOverlaps(teeth);
+  // The upper end is not reached; a range with nothing above its lower end gives that lower end.
+  const int count = data.maxCount > data.minCount ? engine::Random::Range(data.minCount, data.maxCount) : data.minCount;
+  for (int n = 0; n < count && !pool.empty() && parent != nullptr; ++n) {
+    const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())));
+    const auto [mn, mx] = pool[pick];
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    engine::GameObject* food = CopyUnder(data.food, *parent);
+    if (food == nullptr) {
+      DebugLog::LogError("FoodInToothCreator: no food template");
+      co_return;
+    }
+    food->transform().SetPosition({(mn.x + mx.x) / 2, (mn.y + mx.y) / 2, 0});
+  }
+}
+
+void BadSmellCreator::CreateSomethingBadOnFace() { Run(_data, &registry_).Forget(); }
+
+engine::Task<void> BadSmellCreator::Run(BadSmellCreatorData data, IBadAreasAndPointsList* registry) {
+  co_await engine::NextFrame();
+  const PointList points = registry->Points(SpawnMarker::BadSmellPoint);
+  for (const auto& p : points) {
+    ISomethingBadOnFacePoint* point = p.Get();
+    if (point == nullptr) continue;
+    if (CopyUnder(data.badSmell, point->PointTransform()) == nullptr) {
+      DebugLog::LogError("BadSmellCreator: no bad-smell template");
+      co_return;
+    }
+  }
+  co_await engine::NextFrame();
+  registry->OnCreateInPointBadOnFace(SpawnMarker::BadSmellPoint);
+}
+
 // ---- controller
 
 BadOnFaceController::BadOnFaceController()
@@ -209,10 +329,27 @@ void BadOnFaceController::CreateBad(SkinCareSettings& settings, const std::vecto
   _creatorsList.clear();
   _creatorsList.push_back(std::make_unique<AcneCreator>(settings.acneCreatorData, *_badAreas));
   _creatorsList.push_back(std::make_unique<DirtCreator>(settings.dirtCreatorData, *_badAreas));
+  EyebrowHairsCreatorData hairs = settings.eyebrowHairsCreatorData;
+  if (_dollOverrides.eyebrowHairs.LeftHairs) hairs.LeftHairs = _dollOverrides.eyebrowHairs.LeftHairs;
+  if (_dollOverrides.eyebrowHairs.RightHairs) hairs.RightHairs = _dollOverrides.eyebrowHairs.RightHairs;
+  _creatorsList.push_back(std::make_unique<EyebrowHairsCreator>(hairs, *_badAreas));
+  BadCircleCreatorData circles = settings.badCircleCreatorData;
+  if (_dollOverrides.darkCirclesSprite) circles.BadCircleSprite = _dollOverrides.darkCirclesSprite;
+  _creatorsList.push_back(std::make_unique<BadCircleCreator>(circles, *_badAreas));
   _creatorsList.push_back(
       std::make_unique<MaskCreator>(settings.maskCreatorData, settings.maskSprite, settings.pixelsPerUnit, *_badAreas));
+  _creatorsList.push_back(std::make_unique<BadToothCreator>(settings.badToothCreatorData, *_badAreas));
+  _creatorsList.push_back(std::make_unique<FoodInToothCreator>(settings.foodInToothCreatorData, *_somethingBadOnFaceList));
+  _creatorsList.push_back(std::make_unique<BadSmellCreator>(settings.badSmellCreatorData, *_badAreas));
+  // The jaw carries the caries and the yellow teeth alike, and the food sits between them: the jaw is made
+  // whenever any of the three is treated.
+  auto wanted = [&targets](BadType type) {
+    if (targets.empty() || targets.count(type) > 0) return true;
+    return type == BadType::Caries &&
+           (targets.count(BadType::YellowTooth) > 0 || targets.count(BadType::FoodInTooth) > 0);
+  };
   for (const auto& creator : _creatorsList) {
-    if (targets.empty() || targets.count(creator->BadOnFaceType()) > 0) creator->CreateSomethingBadOnFace();
+    if (wanted(creator->BadOnFaceType())) creator->CreateSomethingBadOnFace();
   }
 }
 

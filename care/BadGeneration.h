@@ -17,6 +17,7 @@
 namespace game {
 
 class SkinCareSettings;
+class BadTooth;
 
 /// A spawn area (its own box collider) or point of the care doll, registering when first enabled.
 class SomethingBadOnFaceArea final : public engine::ComponentT<SomethingBadOnFaceArea, EntityBehaviour>,
@@ -93,6 +94,38 @@ struct DirtCreatorData {
 struct MaskCreatorData {
   engine::Ref<engine::GameObject> mask;
 };
+struct BadToothCreatorData {
+  /// The jaw template with its diseased teeth.
+  engine::Ref<engine::GameObject> Jaw;
+};
+struct FoodInToothCreatorData {
+  engine::Ref<engine::GameObject> food;
+  int32_t minCount = 1;
+  /// Not reached: the count is drawn below it.
+  int32_t maxCount = 3;
+};
+struct BadSmellCreatorData {
+  engine::Ref<engine::GameObject> badSmell;
+};
+struct EyebrowHairsCreatorData {
+  /// The stray hairs of the left and the right eyebrow (EyebrowHairs templates).
+  engine::Ref<engine::GameObject> LeftHairs;
+  engine::Ref<engine::GameObject> RightHairs;
+  void Reflect(engine::FieldVisitor& v) {
+    v.AssetField("LeftHairs", LeftHairs);
+    v.AssetField("RightHairs", RightHairs);
+  }
+};
+struct BadCircleCreatorData {
+  /// A picture that replaces the template's (none: the template's own).
+  std::shared_ptr<engine::Sprite> BadCircleSprite;
+  engine::Ref<engine::GameObject> badCircle;
+};
+/// What a doll brings of her own for her game's creators; empty fields keep the scene's.
+struct DollBadOnFaceOverrides {
+  EyebrowHairsCreatorData eyebrowHairs;
+  std::shared_ptr<engine::Sprite> darkCirclesSprite;
+};
 
 class MaskCreator final : public ISomethingBadOnFaceCreator {
  public:
@@ -135,11 +168,86 @@ class DirtCreator final : public ISomethingBadOnFaceCreator {
   IBadAreasAndPointsList& registry_;
 };
 
+/// The jaw under the first jaw point; its teeth join the live list when it is made.
+class BadToothCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadToothCreator(BadToothCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::Caries; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadToothCreatorData data, IBadAreasAndPointsList* registry);
+  BadToothCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// Food where neighbouring diseased teeth overlap, at most one piece per overlap.
+class FoodInToothCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  FoodInToothCreator(FoodInToothCreatorData data, ISomethingBadOnFaceList& list) : _data(data), list_(list) {}
+  BadType BadOnFaceType() const override { return BadType::FoodInTooth; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(FoodInToothCreatorData data, ISomethingBadOnFaceList* list);
+  FoodInToothCreatorData _data;
+  ISomethingBadOnFaceList& list_;
+};
+
+/// One bad-smell cloud per bad-smell point.
+class BadSmellCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadSmellCreator(BadSmellCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::BadSmell; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadSmellCreatorData data, IBadAreasAndPointsList* registry);
+  BadSmellCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// One group of stray hairs under each eyebrow point: the left group on a left point, else the right.
+class EyebrowHairsCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  EyebrowHairsCreator(EyebrowHairsCreatorData data, IBadAreasAndPointsList& registry)
+      : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::EyebrowHair; }
+  void CreateSomethingBadOnFace() override;
+  const EyebrowHairsCreatorData& Data() const { return _data; }
+
+ private:
+  static engine::Task<void> Run(EyebrowHairsCreatorData data, IBadAreasAndPointsList* registry);
+  EyebrowHairsCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// The dark circles under the first dark-circle point; they find their eye points themselves.
+class BadCircleCreator final : public ISomethingBadOnFaceCreator {
+ public:
+  BadCircleCreator(BadCircleCreatorData data, IBadAreasAndPointsList& registry) : _data(data), registry_(registry) {}
+  BadType BadOnFaceType() const override { return BadType::BadCircle; }
+  void CreateSomethingBadOnFace() override;
+
+ private:
+  static engine::Task<void> Run(BadCircleCreatorData data, IBadAreasAndPointsList* registry);
+  BadCircleCreatorData _data;
+  IBadAreasAndPointsList& registry_;
+};
+
+/// The overlap rectangles (min, max) of neighbouring teeth in the order given.
+std::vector<std::pair<engine::Vec2, engine::Vec2>> ToothOverlaps(const std::vector<BadTooth*>& teeth);
+
 class BadOnFaceController final : public IBadOnFaceController, public IGlobalControllerSubscriber {
  public:
   BadOnFaceController();
   void CreateBad(SkinCareSettings& skinCareSettings, const std::vector<BadType>& badTypes) override;
-  void ClearData() override { _badAreas->Clear(); }
+  void ClearData() override {
+    _badAreas->Clear();
+    _dollOverrides = {};
+  }
+  /// The current doll's own templates for her game only (the scene's settings are left as they are).
+  void SetDollOverrides(DollBadOnFaceOverrides overrides) { _dollOverrides = std::move(overrides); }
   void SubscribeComponent() override;
   void UnsubscribeComponent() override;
 
@@ -152,6 +260,7 @@ class BadOnFaceController final : public IBadOnFaceController, public IGlobalCon
   std::unique_ptr<SomethingBadOnFaceList> _somethingBadOnFaceList;
   std::unique_ptr<CurrentSomethingBadOnFace> _currentSomethingBad;
   std::unique_ptr<BadAreasAndPointsList> _badAreas;
+  DollBadOnFaceOverrides _dollOverrides;
 };
 
 }  // namespace game

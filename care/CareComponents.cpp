@@ -8,7 +8,11 @@
 #include "care/DollSkinningCare.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
+#include "care/EyeCircleTools.h"
+#include "care/EyebrowTools.h"
 #include "care/NailParts.h"
+#include "care/TeethParts.h"
+#include "care/TeethTools.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/assets/ComponentRegistry.h"
 
@@ -55,6 +59,30 @@ void RegisterCareComponents(engine::ComponentRegistry& registry) {
   registry.Register<NailsCuttersOnTable>("NailsCuttersOnTable");
   registry.Register<PolishActive>("PolishActive");
   registry.Register<PolishOnTable>("PolishOnTable");
+  registry.Register<BadCircle>("BadCircle");
+  registry.Register<HealingPatches>("HealingPatches");
+  registry.Register<HealingCucumber>("HealingCucumber");
+  registry.Register<PatchesActive>("PatchesActive");
+  registry.Register<CucumberActive>("CucumberActive");
+  registry.Register<PatchesOnTable>("PatchesOnTable");
+  registry.Register<CucumberOnTable>("CucumberOnTable");
+  registry.Register<EyebrowHair>("EyebrowHair");
+  registry.Register<EyebrowHairs>("EyebrowHairs");
+  registry.Register<TweezerActive>("TweezerActive");
+  registry.Register<TweezerOnTable>("TweezerOnTable");
+  registry.Register<Caries>("Caries");
+  registry.Register<YellowTooth>("YellowTooth");
+  registry.Register<Jaw>("Jaw");
+  registry.Register<FoodInTooth>("FoodInTooth");
+  registry.Register<Bubble>("Bubble");
+  registry.Register<ToothbrushActive>("ToothbrushActive");
+  registry.Register<ToothbrushOnTable>("ToothbrushOnTable");
+  registry.Register<ToothpickActive>("ToothpickActive");
+  registry.Register<ToothpickOnTable>("ToothpickOnTable");
+  registry.Register<TeethWhitenerActive>("TeethWhitenerActive");
+  registry.Register<TeethWhitenerOnTable>("TeethWhitenerOnTable");
+  registry.Register<TeethFreshenerActive>("TeethFreshenerActive");
+  registry.Register<TeethFreshenerOnTable>("TeethFreshenerOnTable");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 
 namespace engine {
 class BoxCollider2D;
+class Sprite;
 class Transform;
 }  // namespace engine
 
@@ -211,6 +212,23 @@ class IBadAreasAndPointsList : public virtual IGlobalSubscriber {
   virtual void Clear() = 0;
 };
 GAME_BUS_INTERFACE(IBadAreasAndPointsList);
+
+/// The dark circles under the doll's eyes, as the eye patches and cucumber slices reach them.
+class IBadCircle : public virtual IGlobalSubscriber {
+ public:
+  virtual bool IsActiveNow() const = 0;
+  virtual ISomethingBadOnFacePointWithSide* LeftPoint() const = 0;
+  virtual ISomethingBadOnFacePointWithSide* RightPoint() const = 0;
+  /// The eye sides that hold no patch or slice yet.
+  virtual const std::vector<SidesEnum>& FreeSides() const = 0;
+  virtual void RemoveFromPointList(ISomethingBadOnFacePointWithSide* point) = 0;
+  virtual void RemoveFromPointList(SidesEnum side) = 0;
+  /// Fades the circles out over the seconds given and frees both sides again after them.
+  virtual void SlowDestroy(float seconds) = 0;
+  /// This doll's own dark-circle picture.
+  virtual void CustomBadCircle(std::shared_ptr<engine::Sprite> sprite) = 0;
+};
+GAME_BUS_INTERFACE(IBadCircle);
 
 class ISomethingBadOnFaceCreator {
  public:

@@ -12,6 +12,14 @@ void CareDesignerData::Reflect(engine::FieldVisitor& v) {
   v.AssetField("dirtUp", dirtUp);
   v.AssetField("dirtDown", dirtDown);
   v.AssetField("mask", mask);
+  v.AssetField("jaw", jaw);
+  v.AssetField("food", food);
+  v.Field("minCountOfFood", minCountOfFood);
+  v.Field("maxCountOfFood", maxCountOfFood);
+  v.AssetField("badSmell", badSmell);
+  v.AssetField("leftHairs", leftHairs);
+  v.AssetField("rightHairs", rightHairs);
+  v.AssetField("badCircle", badCircle);
   v.AssetField("handPrefab", handPrefab);
   v.AssetField("handBG", handBG);
   v.AssetField("dollBG", dollBG);
@@ -31,6 +39,11 @@ void CareDesignerData::ApplyTo(SkinCareSettings& s) const {
   s.acneCreatorData = {acne, minCountOfAcne, maxCountOfAcne};
   s.dirtCreatorData = {dirtUp, dirtDown};
   s.maskCreatorData = {mask};
+  s.badToothCreatorData = {jaw};
+  s.foodInToothCreatorData = {food, minCountOfFood, maxCountOfFood};
+  s.badSmellCreatorData = {badSmell};
+  s.eyebrowHairsCreatorData = {leftHairs, rightHairs};
+  s.badCircleCreatorData = {nullptr, badCircle};
   s.handPrefab = handPrefab;
   s.handBG = handBG;
   s.dollBG = dollBG;

@@ -26,6 +26,14 @@ class CareDesignerData final : public engine::ComponentT<CareDesignerData, Entit
   engine::Ref<engine::GameObject> dirtUp;
   engine::Ref<engine::GameObject> dirtDown;
   engine::Ref<engine::GameObject> mask;
+  engine::Ref<engine::GameObject> jaw;
+  engine::Ref<engine::GameObject> food;
+  int32_t minCountOfFood = 1;
+  int32_t maxCountOfFood = 3;
+  engine::Ref<engine::GameObject> badSmell;
+  engine::Ref<engine::GameObject> leftHairs;
+  engine::Ref<engine::GameObject> rightHairs;
+  engine::Ref<engine::GameObject> badCircle;
   engine::Ref<engine::GameObject> handPrefab;
   std::shared_ptr<engine::Sprite> handBG;
   std::shared_ptr<engine::Sprite> dollBG;

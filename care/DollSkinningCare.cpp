@@ -1,6 +1,12 @@
 #include "care/DollSkinningCare.h"
 
+#include <exception>
+
+#include "content/loaders/DefaultAssetLoader.h"
+#include "content/loaders/DownloadManager.h"
 #include "engine/async/FrameWait.h"
+#include "engine/core/Scene.h"
+#include "foundation/DebugLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/IAudioManger.h"
@@ -21,7 +27,9 @@ DollSkinningCare::DollSkinningCare(const DollSkinningCare& other)
       timeToShow(other.timeToShow),
       skinCareKit(other.skinCareKit),
       pixelsPerUnit(other.pixelsPerUnit),
-      parentForShineParticle(other.parentForShineParticle) {}
+      parentForShineParticle(other.parentForShineParticle),
+      darkCirclesSprite(other.darkCirclesSprite),
+      eyebrowHairsCreatorData(other.eyebrowHairsCreatorData) {}
 
 void DollSkinningCare::Reflect(engine::FieldVisitor& v) {
   v.Reference("eyesOpen", eyesOpen);
@@ -34,6 +42,8 @@ void DollSkinningCare::Reflect(engine::FieldVisitor& v) {
   v.Field("timeToShow", timeToShow);
   v.Field("pixelsPerUnit", pixelsPerUnit);
   v.Reference("parentForShineParticle", parentForShineParticle);
+  v.AssetField("darkCirclesSprite", darkCirclesSprite);
+  v.Nested("eyebrowHairsCreatorData", [this](engine::FieldVisitor& h) { eyebrowHairsCreatorData.Reflect(h); });
   bool hasKit = skinCareKit != nullptr;
   v.Field("hasSkinCareKit", hasKit);
   if (hasKit && !skinCareKit) skinCareKit = std::make_shared<SkinCareKit>();
@@ -50,6 +60,25 @@ void DollSkinningCare::Awake() {
   OnActiveSlotsChanged(false);
   Show(glasses, false);
   if (engine::SpriteRenderer* b = blush.Get()) b->color.a = 0;
+  if (const DefaultAssetLoader* loader = DownloadManager::DefaultAssetLoader()) LoadShine(this, loader).Forget();
+}
+
+engine::Task<void> DollSkinningCare::LoadShine(engine::Ref<DollSkinningCare> self, const DefaultAssetLoader* loader) {
+  engine::ParticleSystem* shine = nullptr;
+  try {
+    shine = co_await loader->GetDollShineParticle();
+  } catch (const std::exception& e) {
+    DebugLog::LogError(std::string("DollSkinningCare: no shine particle (") + e.what() + ")");
+    co_return;
+  }
+  DollSkinningCare* doll = self.Get();
+  if (doll == nullptr || shine == nullptr) co_return;
+  engine::Transform* parent =
+      doll->parentForShineParticle ? &doll->parentForShineParticle->transform() : &doll->transform();
+  engine::GameObject& made = doll->gameObject().scene().Instantiate(shine->gameObject(), parent);
+  made.SetActive(true);
+  made.transform().SetLocalPosition({0, 0, 0});
+  doll->shine_ = made.GetComponent<engine::ParticleSystem>();
 }
 
 bool DollSkinningCare::EyesOpen() const {

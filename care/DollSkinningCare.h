@@ -7,6 +7,7 @@
 #include <set>
 
 #include "care/CareContracts.h"
+#include "care/BadGeneration.h"
 #include "care/CareKits.h"
 #include "engine/async/Task.h"
 #include "engine/particles/ParticleSystem.h"
@@ -14,6 +15,8 @@
 #include "foundation/EntityBehaviour.h"
 
 namespace game {
+
+class DefaultAssetLoader;
 
 class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, EntityBehaviour>,
                                public IDollSkinningCare {
@@ -29,6 +32,9 @@ class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, Entit
   std::shared_ptr<SkinCareKit> skinCareKit;
   float pixelsPerUnit = 70.0f;
   engine::Ref<engine::GameObject> parentForShineParticle;
+  /// This doll's own dark-circle picture and stray-hair templates (empty: the scene's).
+  std::shared_ptr<engine::Sprite> darkCirclesSprite;
+  EyebrowHairsCreatorData eyebrowHairsCreatorData;
 
   void OnToolsClosingEyes(bool isActiveNow) override;
   void OnActiveSlotsChanged(bool isHaveSlotRequiringOpenMouth) override;
@@ -40,6 +46,8 @@ class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, Entit
   engine::Task<void> Shine();
 
   bool EyesOpen() const;
+  /// The shine particle made under parentForShineParticle once its template has loaded (null before).
+  engine::ParticleSystem* ShineParticle() const { return shine_.Get(); }
   bool MouthOpen() const { return isOpenForTreatment_; }
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -50,6 +58,7 @@ class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, Entit
 
  private:
   void SetEyesState();
+  static engine::Task<void> LoadShine(engine::Ref<DollSkinningCare> self, const DefaultAssetLoader* loader);
   static void Show(const engine::Ref<engine::GameObject>& object, bool shown);
   bool isToolsClosingEyesUse_ = false;
   std::set<IEyesOpeningBlocker*> eyesOpeningBlockers_;

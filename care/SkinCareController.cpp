@@ -160,8 +160,15 @@ std::vector<BadType> SkinCareController::GetBadEntityByToolsSlot(
 }
 
 void SkinCareController::OverrideBadOnFace() {
-  // The doll's own hair templates and dark-circle picture reach her creators through her own game only
-  // (they are read from the doll when the creators are made), so the scene's defaults stay as they are.
+  // The doll's own hair templates and dark-circle picture reach her creators for her own game only: the
+  // scene's settings keep their defaults for the next doll.
+  if (!_badOnFaceController) return;
+  DollBadOnFaceOverrides overrides;
+  if (const DollSkinningCare* doll = _dollSkinningCare.Get()) {
+    overrides.eyebrowHairs = doll->eyebrowHairsCreatorData;
+    overrides.darkCirclesSprite = doll->darkCirclesSprite;
+  }
+  _badOnFaceController->SetDollOverrides(std::move(overrides));
 }
 
 void SkinCareController::ClosePopUp() {
@@ -254,7 +261,13 @@ engine::Task<void> SkinCareController::RunInitialize(engine::Ref<SkinCareControl
         settings->parentForTools ? &settings->parentForTools->transform() : nullptr;
     c->_toolsController->CreateObjects(std::move(slots), atlas, tableParent);
     c->OverrideBadOnFace();
-    c->_badOnFaceController->CreateBad(*settings, targets);
+    if (targets.empty()) {
+      // An empty target list would run every creator: a kit without tools would leave the player
+      // blemishes that nothing on the table can treat.
+      DebugLog::LogError("SkinCareController: the kit holds no tools; no bad things are made");
+    } else {
+      c->_badOnFaceController->CreateBad(*settings, targets);
+    }
     c->_isInitialize = true;
     c->ClosePopUp();
   } catch (...) {

@@ -31,6 +31,11 @@ class SkinCareSettings final : public engine::ComponentT<SkinCareSettings, Entit
   AcneCreatorData acneCreatorData;
   DirtCreatorData dirtCreatorData;
   MaskCreatorData maskCreatorData;
+  BadToothCreatorData badToothCreatorData;
+  FoodInToothCreatorData foodInToothCreatorData;
+  BadSmellCreatorData badSmellCreatorData;
+  EyebrowHairsCreatorData eyebrowHairsCreatorData;
+  BadCircleCreatorData badCircleCreatorData;
   /// Written at each start of a skin care game, read by the face-mask creator.
   std::shared_ptr<engine::Sprite> maskSprite;
   float pixelsPerUnit = 70.0f;

@@ -1,10 +1,12 @@
 #include "care/ToolsBase.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "care/BadOnFace.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 
@@ -23,6 +25,24 @@ bool Meetable(const BadRef& ref) {
 
 std::shared_ptr<engine::Sprite> KitSprite(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name) {
   return atlas != nullptr ? atlas->GetSprite(SpriteName(name)) : nullptr;
+}
+
+void SpriteListField(engine::FieldVisitor& v, std::string_view name, std::vector<std::shared_ptr<engine::Sprite>>& list) {
+  const std::optional<size_t> count = v.BeginList(name, list.size());
+  if (!count) return;
+  list.resize(*count);
+  for (size_t i = 0; i < list.size(); ++i) v.AssetField(engine::FieldVisitor::ElementName(i), list[i]);
+  v.EndList();
+}
+
+void AppendKitFrames(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name,
+                     std::vector<std::shared_ptr<engine::Sprite>>& frames) {
+  if (atlas == nullptr) return;
+  for (int i = 1;; ++i) {
+    std::shared_ptr<engine::Sprite> frame = atlas->GetSprite(std::string(SpriteName(name)) + "_" + std::to_string(i));
+    if (!frame) return;
+    frames.push_back(std::move(frame));
+  }
 }
 
 bool SetKitSpriteIfPresent(engine::SpriteRenderer* renderer, const engine::SpriteAtlas* atlas,
@@ -348,14 +368,31 @@ void FounderBadEntity::OnDrag(engine::Vec2 posCursor) {
 
 void FounderBadEntity::OnDrag(const engine::Bounds& bounds) {
   if (!_badOnFaceList || !AgainstType) throw std::logic_error("FounderBadEntity: no bad things to look for");
+  // A copy: the fights started below may strike and remove things from the live list.
   const BadList candidates = *_badOnFaceList;
+  // A beam meets many things on one move: the holder and the tool are looked up once for all of them.
+  std::vector<ICurrentSomethingBadOnFace*> holders;
+  std::vector<ICurrentSelectedTool*> tools;
+  bool looked = false;
   for (const BadRef& ref : candidates) {
     if (!Meetable(ref) || !ref->InArea(bounds)) continue;
-    EventBus::RaiseEvent<ICurrentSomethingBadOnFace>(
-        [&ref](ICurrentSomethingBadOnFace* c) { c->SetCurrentBadOnFace(ref); });
-    if (IBadOnFace* bad = ref.Get()) {
-      EventBus::RaiseEvent<ICurrentSelectedTool>(
-          [bad](ICurrentSelectedTool* t) { t->OnMeetSomethingBad(bad); });
+    if (!looked) {
+      looked = true;
+      holders = EventBus::GetSubscribers<ICurrentSomethingBadOnFace>().ToList();
+      tools = EventBus::GetSubscribers<ICurrentSelectedTool>().ToList();
+    }
+    for (ICurrentSomethingBadOnFace* holder : holders) {
+      if (holder != nullptr) holder->SetCurrentBadOnFace(ref);
+    }
+    IBadOnFace* bad = ref.Get();
+    if (bad == nullptr) continue;
+    for (ICurrentSelectedTool* tool : tools) {
+      if (tool == nullptr) continue;
+      try {
+        tool->OnMeetSomethingBad(bad);
+      } catch (const std::exception& e) {
+        engine::PlatformLog::Error(std::string("FounderBadEntity: ") + e.what());
+      }
     }
   }
 }

@@ -4,6 +4,8 @@
 // back to its slot. The concrete tools derive from these bases.
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "care/CareContracts.h"
 #include "engine/async/Task.h"
@@ -27,6 +29,11 @@ struct ToolsMoverData {
 
 /// The atlas sprite of that name, or null.
 std::shared_ptr<engine::Sprite> KitSprite(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name);
+/// A stored list of sprites (frames, parts).
+void SpriteListField(engine::FieldVisitor& v, std::string_view name, std::vector<std::shared_ptr<engine::Sprite>>& list);
+/// The atlas frames "{name}_1", "{name}_2"... up to the first missing one, appended to the list.
+void AppendKitFrames(const engine::SpriteAtlas* atlas, ChangeableSalonKitSprite name,
+                     std::vector<std::shared_ptr<engine::Sprite>>& frames);
 /// Sets the renderer's sprite when the atlas has it; true when set.
 bool SetKitSpriteIfPresent(engine::SpriteRenderer* renderer, const engine::SpriteAtlas* atlas,
                            ChangeableSalonKitSprite name);

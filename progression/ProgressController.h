@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/root/IProgressAwards.h"
+#include "app/root/IProgressContestAwards.h"
 #include "app/root/StartupServices.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
@@ -25,6 +26,7 @@ class GameDataManager;
 class ProgressController final : public engine::ComponentT<ProgressController, EntityBehaviour>,
                                  public IProgressController,
                                  public IProgressAwards,
+                                 public IProgressContestAwards,
                                  public IProgressControllerStartup {
  public:
   using ProgressChangedHandler = std::function<void(IProgressController&)>;
@@ -52,12 +54,13 @@ class ProgressController final : public engine::ComponentT<ProgressController, E
   engine::Task<void> Award(int awardedPoints) override;
   engine::Task<void> AwardOne() override { return Award(1); }
 
+  // IProgressContestAwards
   /// One point per predicate that holds; every predicate runs.
-  engine::Task<void> TryAwardBatch(std::vector<std::function<bool()>> checks);
+  engine::Task<void> TryAwardBatch(std::vector<std::function<bool()>> checks) override;
   /// The predicate of a doll entered into the weekly contest.
-  bool CheckDressUp() const { return true; }
+  bool CheckDressUp() override { return true; }
   /// True once per weekly contest id (only the last rewarded id is remembered).
-  bool CheckSendToContest(const std::string& contestId);
+  bool CheckSendToContest(const std::string& contestId) override;
   /// The first start of a new local calendar day; the very first start only records the time.
   bool CheckEnterGame();
   /// Awards an instant contest's result once per contest id.

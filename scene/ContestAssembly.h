@@ -11,6 +11,7 @@ class Scene;
 
 namespace game {
 
+class ChooseDollPopUp;
 class ContestImageController;
 class ContestInfo;
 class ContestManager;
@@ -40,13 +41,14 @@ struct WeeklyContestPopUps {
   ContestPopUp* contest = nullptr;
   ContestInfo* info = nullptr;
   GiveContestRewardPopUp* reward = nullptr;
+  ChooseDollPopUp* choose = nullptr;
 };
 
 /// Places the manager and the picture cache; the manager subscribes at once, so the start-up downloads
 /// see that the contest runs and fetch its config and the pets.
 WeeklyContestParts BuildWeeklyContest(engine::Scene& scene, const WeeklyContestServices& services);
 
-/// Lays out the contest, rules and reward pop-ups under the holder and registers them with the manager.
+/// Lays out the contest, rules, reward and entry pop-ups under the holder and registers them with the manager.
 WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager& manager, PopUpHolder& holder,
                                              contests::IContestManager* contestManager);
 

@@ -1,7 +1,9 @@
 // The weekly contest's pop-ups laid out in code: the contest pop-up with its tab bar, the vote panel
-// with its continue panel, the entry panel and the leaderboard, the rules pop-up and the reward pop-up.
+// with its continue panel, the entry panel and the leaderboard, the rules pop-up, the reward pop-up and
+// the entry pop-up the photo screen's send button opens.
 // They are scene pop-ups (made once, kept while closed), placed under the main menu's pop-up holder.
 
+#include "contests/weekly/ChooseDollPopUp.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
 #include "contests/weekly/TimePanel.h"
@@ -63,6 +65,22 @@ engine::GameObject& Spinner(PopUpKit& kit, engine::GameObject& parent, const Pop
   return dot.gameObject();
 }
 
+// The rank a contestant's star points reach, in the rank's own colours.
+ProgressStatusText& RankText(PopUpKit& kit, engine::GameObject& parent, const PopUpPlace& place) {
+  engine::GameObject& go = kit.Ui("Rank", parent);
+  PopUpKit::Place(go, place);
+  engine::Text& text = go.AddComponent<engine::Text>();
+  text.fontSize = 28;
+  text.color = Palette::kInk;
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  text.raycastTarget = false;
+  auto& rank = go.AddComponent<ProgressStatusText>();
+  rank.Text = &text;
+  rank.textType = TextType::Header;
+  go.SetActive(false);
+  return rank;
+}
+
 // A table of rows in one column under a mask; the first row is the template.
 ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUpPlace& place,
                           ContestansListMode mode, float rowHeight) {
@@ -94,7 +112,8 @@ ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUp
   view.likesText =
       &kit.Label(row, "Likes", {{1, 0.5f}, {-90, 0}, {160, rowHeight}}, "", "", 44, Palette::kPink);
   view.progressPointsText =
-      &kit.Label(row, "Stars", {{0.5f, 0.5f}, {200, 0}, {140, rowHeight}}, "", "", 36, Palette::kViolet);
+      &kit.Label(row, "Stars", {{0.5f, 0.5f}, {200, 22}, {200, rowHeight / 2}}, "", "", 36, Palette::kViolet);
+  view.progressStatusText = &RankText(kit, row, {{0.5f, 0.5f}, {200, -24}, {220, rowHeight / 2}});
   view.loadingCircle = &Spinner(kit, row, {{0.5f, 0.5f}, {0, 0}, {50, 50}});
   row.SetActive(false);
 
@@ -120,6 +139,7 @@ VoteVariant& Variant(PopUpKit& kit, engine::GameObject& parent, const std::strin
   frame.type = engine::ImageType::Sliced;
   frame.color = Palette::kSoft;
   auto& variant = go.AddComponent<VoteVariant>();
+  variant.panelToAnimate = &go;
   engine::Button& tap = go.AddComponent<engine::Button>();
   tap.onClick.AddListener([&variant] { variant.OnPointerClick(); });
   variant.dollImage = &Picture(kit, go, "Doll", {{0.5f, 0.5f}, {0, 0}, {400, 700}});
@@ -303,6 +323,28 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   rewardRoot.SetActive(false);
   manager.AddPopUp(reward);
   made.reward = &reward;
+
+  // --- the entry: the doll just dressed and the send button ---
+  engine::GameObject& sendRoot = PopUpRoot(kit, holder, "ChooseDollPopUp");
+  engine::GameObject& sendPanel = kit.Panel(sendRoot, {940, 1320});
+  kit.TitleBand(sendPanel, "key.sendToContest", "Send her to the contest?");
+  auto& send = sendRoot.AddComponent<ChooseDollPopUp>();
+  send.contestManager = contestManager;
+  send.dollImage = &Picture(kit, sendPanel, "Doll", {{0.5f, 0.5f}, {0, 60}, {700, 700}});
+  engine::GameObject& notice = kit.Ui("FailNotice", sendPanel);
+  PopUpKit::Place(notice, {{0.5f, 0}, {0, 300}, {860, 150}});
+  notice.AddComponent<engine::Image>().color = Palette::kSoft;
+  kit.Label(notice, "Message", {{0.5f, 0.5f}, {0, 0}, {820, 140}}, "key.no_connection",
+            "No connection. Check your internet and try again.", 42, Palette::kInk);
+  notice.SetActive(false);
+  send.failNotice = &notice;
+  send.sendButton = &kit.PillButton(sendPanel, "SendButton", {{0.5f, 0}, {0, 130}, {460, 140}}, "key.send",
+                                    "Send", Palette::kPink);
+  send.closeButton = &kit.IconButton(sendPanel.transform().parent()->gameObject(), "CloseButton",
+                                     {{1, 1}, {-30, -30}, {120, 120}}, sprites.cross, Palette::kViolet);
+  sendRoot.SetActive(false);
+  manager.AddPopUp(send);
+  made.choose = &send;
   return made;
 }
 

@@ -60,6 +60,7 @@
 #include "scene/MainMenuAssembly.h"
 #include "scene/PopUpTemplates.h"
 #include "contests/weekly/ContestManager.h"
+#include "menu/photo/ScreenShotRenderController.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -162,6 +163,7 @@ void ResetGameProcessStateForTests() {
   AssetLoaderHelper::ResetForTests();
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
+  ScreenShotRenderController::ResetForTests();
   DailyChallengeManager::ResetForTests();
 }
 

@@ -471,10 +471,20 @@ engine::Task<std::optional<ContestReward>> ContestManager::SetReward(engine::Ref
   m = self.Get();
   if (m == nullptr) co_return std::nullopt;
   GameDataManager& data = *m->services.gameData;
-  for (const ContestReward& row : m->contestConfigs_->contestRewards) {
-    if (row.contestId != prevContestId) continue;
-    if (!data.IsUnlockItem(Category::pet, row.rewardId, GameDataManager::GLOBAL_ITEMS_NAME)) co_return row;
-    break;
+  const auto& rows = m->contestConfigs_->contestRewards;
+  const auto row = std::find_if(rows.begin(), rows.end(), [prevContestId](const ContestReward& r) {
+    return r.contestId == prevContestId;
+  });
+  // Whatever the config lacks, the player still gets a pet; the log says why it is a random one.
+  if (row == rows.end()) {
+    engine::PlatformLog::Warning("Contest: the contest config names no pet for contest " +
+                                 std::to_string(prevContestId) + "; a random locked pet is given instead");
+  } else if (data.IsUnlockItem(Category::pet, row->rewardId, GameDataManager::GLOBAL_ITEMS_NAME)) {
+    engine::PlatformLog::Info("Contest: the pet " + std::to_string(row->rewardId) + " of contest " +
+                              std::to_string(prevContestId) +
+                              " is unlocked already; a random locked pet is given");
+  } else {
+    co_return *row;
   }
   IPetsManager* pets = PetsCatalogue();
   if (pets == nullptr) {

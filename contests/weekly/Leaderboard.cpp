@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "app/root/IProgressAwards.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/GameObject.h"
 #include "foundation/EventBus.h"
 #include "foundation/ILocalizationManager.h"
 #include "foundation/ListContentUpdater.h"
+#include "progression/ProgressController.h"
 
 namespace game {
 namespace {
@@ -28,6 +30,15 @@ std::shared_ptr<engine::Texture> FailedPicture() {
   return red;
 }
 
+/// The rank a contestant's star points fall in, from the scene's progress controller; null without one.
+const ProgressStatus* RankOf(int stars) {
+  for (IProgressAwards* awards : EventBus::GetSubscribers<IProgressAwards>().ToList()) {
+    if (auto* progress = dynamic_cast<ProgressController*>(awards))
+      return progress->GetProgressStatusByProgress(stars);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ContestantDollPreview::Init(const ContestContestantData* contestantInfo) {
@@ -46,6 +57,16 @@ void ContestantDollPreview::Init(const ContestContestantData* contestantInfo) {
   }
   dollDetailViewerData_->Likes = std::to_string(contestantInfo->score);
   dollDetailViewerData_->ProgressPoints = contestantInfo->dollstars;
+  const ProgressStatus* rank = RankOf(contestantInfo->dollstars);
+  if (rank != nullptr) {
+    dollDetailViewerData_->ProgressStatus = *rank;
+  } else {
+    dollDetailViewerData_->ProgressStatus.reset();
+  }
+  if (ProgressStatusText* status = progressStatusText.Get()) {
+    status->gameObject().SetActive(rank != nullptr);
+    status->SetStatus(rank);
+  }
   if (TMPProWithFont* points = progressPointsText.Get()) {
     points->SetText(std::to_string(contestantInfo->dollstars));
     points->gameObject().SetActive(contestantInfo->dollstars != 0);

@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "foundation/TMPProText.h"
+#include "progression/ProgressBars.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ struct DollDetailViewerData {
   int ParticipantId = 0;
   std::string Likes;
   int ProgressPoints = 0;
+  /// The rank those points fall in; none without a rank table.
+  std::optional<::game::ProgressStatus> ProgressStatus;
   std::optional<Data::DollPreviewWithDollData> DollPreviewData;
 };
 
@@ -36,10 +39,13 @@ class ContestantDollPreview : public ContestDollHandler {
       : ContestDollHandler(other),
         dollImage(other.dollImage),
         progressPointsText(other.progressPointsText),
+        progressStatusText(other.progressStatusText),
         loadingCircle(other.loadingCircle) {}
 
   engine::Ref<engine::Image> dollImage;
   engine::Ref<TMPProWithFont> progressPointsText;
+  /// The contestant's rank by her star points; optional.
+  engine::Ref<ProgressStatusText> progressStatusText;
   engine::Ref<engine::GameObject> loadingCircle;
 
   /// Shows the record (null: empty); a new participant loads its picture, the same one keeps it.
@@ -52,6 +58,7 @@ class ContestantDollPreview : public ContestDollHandler {
   void Reflect(engine::FieldVisitor& v) override {
     v.Reference("dollImage", dollImage);
     v.Reference("progressPointsText", progressPointsText);
+    v.Reference("progressStatusText", progressStatusText);
     v.Reference("loadingCircle", loadingCircle);
   }
 

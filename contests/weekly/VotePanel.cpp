@@ -1,5 +1,8 @@
 #include "contests/weekly/VotePanel.h"
 
+#include <algorithm>
+
+#include "app/root/IInterstitialAds.h"
 #include "app/root/IProgressAwards.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "engine/async/FrameWait.h"
@@ -10,12 +13,6 @@
 #include "foundation/IAudioManger.h"
 
 namespace game {
-namespace {
-
-constexpr double kHeartSeconds = 0.6;
-
-}  // namespace
-
 void VoteVariant::Init(const ContestContestantData& contestant,
                        std::function<void(const ContestContestantData&)> onClick) {
   if (engine::Image* h = heart.Get()) h->gameObject().SetActive(false);
@@ -31,24 +28,50 @@ engine::Task<void> VoteVariant::SetImage(engine::Ref<VoteVariant> self, std::str
                                          std::shared_ptr<engine::CancellationTokenSource> token) {
   VoteVariant* v = self.Get();
   if (v == nullptr) co_return;
-  // The old picture stays on show until the new one is in; both registrations are given back if the
-  // swap is cancelled meanwhile.
+  // The old picture is given back at the fold, once the new one's registration is on its way; a swap
+  // cancelled before the fold gives it back at its end, so neither registration leaks.
   const std::string previous = v->RequaredImageName();
   IHaveContestDollImage* holder = v;
   v->SetRequaredImageName({});
-  if (engine::GameObject* circle = v->loadingCircle.Get()) circle->SetActive(true);
   auto registration = v->Register(url);
-  std::optional<Data::DollPreviewWithDollData> picture = co_await registration;
-  v = self.Get();
-  if (v == nullptr) {
-    if (IContestImageController* cache = FindContestImageController();
-        cache != nullptr && !previous.empty()) {
+  const double d = std::max(0.0f, v->appearingAnimationDuration);
+  bool previousReleased = false;
+  auto releasePrevious = [&] {
+    if (previousReleased || previous.empty()) return;
+    previousReleased = true;
+    if (VoteVariant* live = self.Get()) {
+      live->Unregister(previous);
+    } else if (IContestImageController* cache = FindContestImageController()) {
       cache->RemoveUseImage(previous, holder);
     }
+  };
+  auto cancelled = [&] { return self.Get() == nullptr || token->IsCancellationRequested(); };
+
+  co_await engine::Delay(d / 5);
+  if (!cancelled()) {
+    auto fold = self.Get()->FoldTo(0, static_cast<float>(d * 0.5), engine::Ease::InCubic);
+    co_await fold;
+  }
+  if (!cancelled()) {
+    v = self.Get();
+    releasePrevious();
+    if (engine::Image* image = v->dollImage.Get()) {
+      image->sprite.reset();
+      image->SetEnabled(false);
+    }
+    if (engine::GameObject* circle = v->loadingCircle.Get()) circle->SetActive(true);
+    auto open = v->FoldTo(1, static_cast<float>(d * 0.5), engine::Ease::OutCubic);
+    co_await open;
+  }
+  std::optional<Data::DollPreviewWithDollData> picture = co_await registration;
+  releasePrevious();
+  if (cancelled()) {
+    if (VoteVariant* live = self.Get()) live->ResetFold();
     co_return;
   }
-  v->Unregister(previous);
-  if (token->IsCancellationRequested()) co_return;
+  co_await engine::Delay(d * 0.5);
+  if (cancelled()) co_return;
+  v = self.Get();
   if (engine::Image* image = v->dollImage.Get()) {
     std::shared_ptr<engine::Texture> texture =
         picture ? picture->Texture : engine::Texture::Create(4, 4, {255, 0, 0, 255}, "failed");
@@ -58,6 +81,34 @@ engine::Task<void> VoteVariant::SetImage(engine::Ref<VoteVariant> self, std::str
   }
   if (engine::GameObject* circle = v->loadingCircle.Get()) circle->SetActive(false);
   v->isContestantLoaded_ = true;
+}
+
+engine::Task<void> VoteVariant::FoldTo(float scaleX, float seconds, engine::Ease ease) {
+  engine::GameObject* part = panelToAnimate.Get();
+  foldTween_.Kill();
+  auto setX = [](engine::GameObject& go, float x) {
+    const engine::Vec3 s = go.transform().localScale();
+    go.transform().SetLocalScale({x, s.y, s.z});
+  };
+  if (part == nullptr || seconds <= 0) {
+    if (part != nullptr) setX(*part, scaleX);
+    co_return;
+  }
+  engine::Ref<engine::GameObject> target = part;
+  foldTween_ =
+      engine::Tweens::To(
+          [target] { return target.Get() != nullptr ? target.Get()->transform().localScale().x : 1.0f; },
+          [target, setX](float x) {
+            if (engine::GameObject* go = target.Get()) setX(*go, x);
+          },
+          scaleX, seconds)
+          .SetEase(ease);
+  co_await foldTween_.AwaitCompletion();
+}
+
+void VoteVariant::ResetFold() {
+  foldTween_.Kill();
+  if (engine::GameObject* part = panelToAnimate.Get()) part->transform().SetLocalScale({1, 1, 1});
 }
 
 void VoteVariant::OnPointerClick() {
@@ -71,16 +122,37 @@ void VoteVariant::OnPointerClick() {
 
 engine::Task<void> VoteVariant::ShowHeart() {
   engine::Ref<VoteVariant> self = this;
-  if (engine::Image* h = heart.Get()) h->gameObject().SetActive(true);
-  co_await engine::Delay(kHeartSeconds);
+  engine::Image* h = heart.Get();
+  showHeartSequence_.Kill();
+  if (h == nullptr) co_return;
+  // Pops out past its size while it fades in, settles, holds, then shrinks away as it fades out.
+  engine::Ref<engine::Image> image = h;
+  auto scale = [image](float s) {
+    if (engine::Image* i = image.Get()) i->transform().SetLocalScale({s, s, s});
+  };
+  auto alpha = [image](float a) {
+    if (engine::Image* i = image.Get()) i->color.a = a;
+  };
+  scale(0);
+  alpha(0);
+  h->gameObject().SetActive(true);
+  showHeartSequence_ = engine::Tweens::Sequence();
+  showHeartSequence_.Append(engine::Tweens::FromTo(scale, 0.0f, 1.2f, 0.15f).SetEase(engine::Ease::OutBack))
+      .Join(engine::Tweens::FromTo(alpha, 0.0f, 1.0f, 0.15f))
+      .Append(engine::Tweens::FromTo(scale, 1.2f, 1.0f, 0.1f))
+      .AppendInterval(0.15f)
+      .Append(engine::Tweens::FromTo(scale, 1.0f, 0.0f, 0.2f).SetEase(engine::Ease::InBack))
+      .Join(engine::Tweens::FromTo(alpha, 1.0f, 0.0f, 0.2f));
+  co_await showHeartSequence_.AwaitCompletion();
   if (VoteVariant* v = self.Get()) {
-    if (engine::Image* h = v->heart.Get()) h->gameObject().SetActive(false);
+    if (engine::Image* i = v->heart.Get()) i->gameObject().SetActive(false);
   }
 }
 
 void VoteVariant::Release() {
   if (ctsAnimation_) ctsAnimation_->Cancel();
   ctsAnimation_.reset();
+  ResetFold();
   // A swap still waiting keeps its own registration in the name until it lands; giving back the name
   // here releases it, and the swap then finds itself cancelled.
   Unregister();
@@ -138,11 +210,12 @@ void VotePanel::Init(contests::IContestManager* manager, ContestPopUp* popUp) {
     cont->Init(
         manager, [this] { OnContinueClicked(); }, [this] { OnResultsClicked(); });
   }
+  barValue_ = static_cast<float>(currentVoteCount_);
   if (engine::Slider* bar = progressBar.Get()) {
     bar->SetMaxValue(votesToContinueThreshold);
-    bar->SetValueWithoutNotify(static_cast<float>(currentVoteCount_));
+    bar->SetValueWithoutNotify(barValue_);
   }
-  UpdateProgressBar();
+  SetProgressText();
 }
 
 void VotePanel::Show() {
@@ -215,15 +288,33 @@ engine::Task<void> VotePanel::UpdateProgress(engine::Ref<VotePanel> self) {
 }
 
 void VotePanel::UpdateProgressBar() {
-  if (engine::Slider* bar = progressBar.Get())
-    bar->SetValueWithoutNotify(static_cast<float>(currentVoteCount_));
+  progressTween_.Kill();
+  engine::Ref<VotePanel> self = this;
+  const float target = static_cast<float>(currentVoteCount_);
+  progressTween_ = engine::Tweens::To([self] { return self.Get() != nullptr ? self.Get()->barValue_ : 0.0f; },
+                                      [self](float value) {
+                                        VotePanel* panel = self.Get();
+                                        if (panel == nullptr) return;
+                                        panel->barValue_ = value;
+                                        if (engine::Slider* bar = panel->progressBar.Get())
+                                          bar->SetValueWithoutNotify(value);
+                                      },
+                                      target, 0.5f)
+                       .SetEase(engine::Ease::OutCubic)
+                       .OnComplete([self] {
+                         if (VotePanel* panel = self.Get()) panel->SetProgressText();
+                       });
+}
+
+void VotePanel::SetProgressText() {
   if (TMPProWithFont* text = progressBarText.Get()) {
     text->SetText(std::to_string(currentVoteCount_) + "/" + std::to_string(votesToContinueThreshold));
   }
 }
 
 void VotePanel::OnContinueClicked() {
-  engine::PlatformLog::Warning("contest: the forced advertisement after a vote round is not in the game yet");
+  // The one forced advertisement request of the game; the new round starts without waiting for it.
+  TryShowInterstitialAd(true).Forget();
   currentVoteCount_ = 0;
   if (ContinueVotePanel* cont = continuePanel.Get()) cont->Close();
   UpdateProgressBar();

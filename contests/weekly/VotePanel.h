@@ -9,6 +9,7 @@
 #include "contests/weekly/ContestPanels.h"
 #include "contests/weekly/Leaderboard.h"
 #include "engine/async/CancellationTokenSource.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -23,6 +24,10 @@ class VoteVariant final : public engine::ComponentT<VoteVariant, ContestDollHand
   engine::Ref<engine::Image> dollImage;
   engine::Ref<engine::Image> heart;
   engine::Ref<engine::GameObject> loadingCircle;
+  /// The part that folds shut and opens again while the picture is swapped; none: nothing moves.
+  engine::Ref<engine::GameObject> panelToAnimate;
+  /// The swap's length in seconds (0: it still runs every step, without visible movement).
+  float appearingAnimationDuration = 0.5f;
 
   void Init(const ContestContestantData& contestant,
             std::function<void(const ContestContestantData&)> onClick);
@@ -42,7 +47,12 @@ class VoteVariant final : public engine::ComponentT<VoteVariant, ContestDollHand
                                      std::shared_ptr<engine::CancellationTokenSource> token);
   std::optional<ContestContestantData> contestantInfo_;
   std::function<void(const ContestContestantData&)> onClick_;
+  /// Tweens panelToAnimate's x scale; completes when it is there (at once without the part).
+  engine::Task<void> FoldTo(float scaleX, float seconds, engine::Ease ease);
+  void ResetFold();
   std::shared_ptr<engine::CancellationTokenSource> ctsAnimation_;
+  engine::TweenHandle foldTween_;
+  engine::SequenceHandle showHeartSequence_;
   bool isContestantLoaded_ = false;
 };
 
@@ -91,12 +101,16 @@ class VotePanel final : public engine::ComponentT<VotePanel, Panel> {
   void OnContinueClicked();
   void OnResultsClicked();
   int CurrentVoteCount() const { return currentVoteCount_; }
+  /// Where the bar's tween has got to.
+  float BarValue() const { return barValue_; }
   bool AlreadyVoted() const { return alreadyVoted_; }
 
  private:
   static engine::Task<void> VoteChain(engine::Ref<VotePanel> self, ContestContestantData contestant);
   static engine::Task<void> UpdateProgress(engine::Ref<VotePanel> self);
+  /// Moves the bar to the count in 0.5 s; the text follows when it gets there.
   void UpdateProgressBar();
+  void SetProgressText();
 
   contests::IContestManager* contestManager_ = nullptr;
   ContestPopUp* contestPopUp_ = nullptr;
@@ -104,6 +118,8 @@ class VotePanel final : public engine::ComponentT<VotePanel, Panel> {
   std::optional<ContestContestantData> rightContestant_;
   int currentVoteCount_ = 0;
   bool alreadyVoted_ = false;
+  float barValue_ = 0;
+  engine::TweenHandle progressTween_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // A logic-only engine with the care controllers' parts on the bus, sprites of a known size, and
 // recorders of what the care game tells the rest of the game (the list events, stars, the event).
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
+#include "foundation/IAudioManger.h"
 
 namespace game::testing {
 
@@ -57,6 +59,34 @@ class Tracker final : public IZTracker {
   }
   std::vector<std::string> actions;
   bool hadParams = false;
+};
+
+/// Records the effects the care tools play and stop.
+class CareAudio final : public IAudioManger {
+ public:
+  bool isMusicOn() const override { return false; }
+  void SetIsMusicOn(bool) override {}
+  bool isSoundsOn() const override { return true; }
+  void SetIsSoundsOn(bool) override {}
+  void PlaySound(SoundName name) override { heard.push_back(name); }
+  void StopPlayOneShotSound(SoundName name) override { stopped.push_back(name); }
+  void PlayDollVoiceInMainMenu(float& l) override { l = 0; }
+  void PlayTouchVoiceInDressUp(float& l) override { l = 0; }
+  void PlayDollVoiceInSkinningCare(float& l) override { l = 0; }
+  void PlayDollHappyDressUpSounds(float& l) override { l = 0; }
+  void PlayContestItemTouch(float& l) override { l = 0; }
+  void PlayNewContestItemCongratulation(float& l) override { l = 0; }
+  void PlayDollLiked(float& l) override { l = 0; }
+  void PlayAnimationsSound(AudioClipPtr) override {}
+  void PlayCelebrationSound(AudioClipPtr) override {}
+  void PlaySoundsOnStartDate() override {}
+  void PlayBoyTouchSound() override {}
+  void OnPickShower() override {}
+  void OnDropShower() override {}
+  void StartMusic() override {}
+  void TemporaryMuteMusic(bool) override {}
+  int Count(SoundName name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
+  std::vector<SoundName> heard, stopped;
 };
 
 /// A page check that answers what the test says.

@@ -7,6 +7,8 @@
 #include "care/SkinCareController.h"
 #include "content/loaders/IDollAssetLoader.h"
 #include "engine/async/FrameWait.h"
+#include "engine/platform/Log.h"
+#include "foundation/DebugLog.h"
 #include "foundation/GameScreen.h"
 #include "foundation/PopUp.h"
 #include "menu/DollInMainMenu.h"
@@ -261,6 +263,20 @@ TEST_F(CareScreen, AKitlessStartLogsClosesThePopUpAndLeavesOnePage) {
   Seconds(1);
   EXPECT_EQ(tracker.actions.size(), 1u);
   EXPECT_EQ(awards.stars, 1);
+}
+
+TEST_F(CareScreen, AKitWithoutToolsMakesNoBadThingsAndLogs) {
+  engine::ScopedLogCapture log;
+  const bool wasLogging = DebugLog::Enable();
+  DebugLog::SetEnable(true);
+  settings->commonKits.Kits = {KitOf({{}})};
+  Start();
+  Frames(4);
+  ASSERT_TRUE(started.IsSucceeded());
+  EXPECT_EQ(controller->PageChanger()->PageCount(), 1);
+  EXPECT_FALSE(Acnes() && !Acnes()->empty()) << "nothing on the table could treat them";
+  EXPECT_TRUE(log.Contains("the kit holds no tools"));
+  DebugLog::SetEnable(wasLogging);
 }
 
 TEST_F(CareScreen, AFailedSetUpClosesThePopUpDestroysWhatWasMadeAndReachesTheCaller) {

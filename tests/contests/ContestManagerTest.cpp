@@ -425,6 +425,24 @@ TEST_F(ContestRewardTest, APendingRewardIsGivenOnceTheServerHasMovedOnAndTheCont
   EXPECT_EQ(popUps.called.size(), 1u) << "given twice";
 }
 
+TEST_F(ContestRewardTest, AConfigThatNamesNoPetForTheContestSaysSoAndGivesARandomLockedOne) {
+  gameData.SavePendingRewardContestId(41);
+  Pets pets;
+  pets.Subscribe();
+  ContestManager& m = Ready(42);
+  // What the loader hands over when the downloaded config does not parse: no rows at all.
+  m.SetContestConfig(ContestConfig());
+  engine::ScopedLogCapture log;
+  m.TryToGiveReward();
+  auto rewardId = m.GetCurrentContestRewardId();
+  ASSERT_TRUE(Finish(rewardId, 200));
+  EXPECT_EQ(rewardId.GetResult(), 6);
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning,
+                   "Contest: the contest config names no pet for contest 41; a random locked pet is given"));
+  pets.Unsubscribe();
+}
+
 TEST_F(ContestRewardTest, AnUnlockedConfigPetGivesARandomLockedOneAndNoPetLeftGivesNothing) {
   gameData.AddUnlockItem(Category::pet, 3, "global");
   gameData.SavePendingRewardContestId(41);

@@ -1,5 +1,6 @@
 #include "tools/contentgen/CareContent.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -9,9 +10,13 @@
 #include "care/CareTable.h"
 #include "care/CreamTools.h"
 #include "care/DollSkinningCare.h"
+#include "care/EyeCircleTools.h"
+#include "care/EyebrowTools.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
 #include "care/NailParts.h"
+#include "care/TeethParts.h"
+#include "care/TeethTools.h"
 #include "engine/physics2d/CapsuleCollider2D.h"
 #include "dressup/input/DragHandlerRequiredEntity.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -152,8 +157,8 @@ namespace {
 float TableX(game::Tool tool) {
   switch (tool) {
     case game::Tool::cream:
+    case game::Tool::tweezers:
     case game::Tool::brush:
-    case game::Tool::patches:
     case game::Tool::cucumber:
     case game::Tool::toothbrush:
     case game::Tool::teethwhitener:
@@ -367,6 +372,172 @@ FolderBundle PolishSlot() {
   return {"tools", std::move(b)};
 }
 
+std::shared_ptr<engine::Texture> Toothbrush() {
+  ArtCanvas a(Box(24, 110));
+  a.Box({12, 40}, {10, 80}, 4, Color(0.4f, 0.7f, 0.95f));
+  a.Box({12, 92}, {20, 26}, 5, Color(0.97f, 0.97f, 1));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Stick(Color c) {
+  ArtCanvas a(Box(20, 100));
+  a.Box({10, 50}, {12, 96}, 5, Color(0.55f, 0.38f, 0.2f));
+  a.Box({10, 50}, {8, 92}, 3, c);
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Lamp(Color c) {
+  ArtCanvas a(Box(90, 90));
+  a.Box({45, 28}, {20, 56}, 6, Color(0.5f, 0.5f, 0.6f));
+  a.Ellipse({45, 64}, {42, 24}, c);
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> SprayBottle(Color c) {
+  ArtCanvas a(Box(50, 90));
+  a.Box({25, 36}, {44, 70}, 10, c);
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> Tweezers(float open) {
+  ArtCanvas a(Box(40, 110));
+  a.Line({20, 106}, {20 - open, 6}, 6, Color(0.75f, 0.76f, 0.82f));
+  a.Line({20, 106}, {20 + open, 6}, 6, Color(0.62f, 0.63f, 0.7f));
+  return a.Picture();
+}
+
+FolderBundle TweezersSlot() {
+  BundleContent b("tweezersslot");
+  SlotParts p = MakeSlot<game::SlotOnTable, game::TweezerOnTable, game::TweezerActive>(b, game::Tool::tweezers, Tweezers(9));
+  auto& tweezers = *p.toolRoot->GetComponent<game::TweezerActive>();
+  tweezers.defaultSprite = p.picture->sprite;
+  for (int i = 0; i < 2; ++i) {
+    const std::string frame = "tweezers_frame" + std::to_string(i + 1);
+    b.AddSprite(frame, Tweezers(5.0f - 4.0f * static_cast<float>(i)));
+    tweezers.tweezerStateSprite.push_back(b.SpriteNamed(frame));
+  }
+  tweezers.timeInOnSpriteState = 0.1f;
+  // The picture sits beside the finger while dragged; its tips are the working point.
+  tweezers.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, -0.5f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+std::shared_ptr<engine::Texture> Patch(Color c) {
+  ArtCanvas a(Box(70, 40));
+  a.Ellipse({35, 20}, {33, 18}, c);
+  a.Ellipse({45, 26}, {12, 6}, Color(1, 1, 1, 0.35f));
+  return a.Picture();
+}
+
+std::shared_ptr<engine::Texture> CucumberSlice() {
+  ArtCanvas a(Box(56, 56));
+  a.Circle({28, 28}, 27, Color(0.25f, 0.55f, 0.25f));
+  a.Circle({28, 28}, 23, Color(0.75f, 0.92f, 0.6f));
+  for (int k = 0; k < 6; ++k) {
+    const float angle = 1.047f * static_cast<float>(k);
+    a.Circle({28 + 11 * std::cos(angle), 28 + 11 * std::sin(angle)}, 2.5f, Color(0.9f, 0.97f, 0.8f));
+  }
+  return a.Picture();
+}
+
+/// The patches and cucumber slots: the active tool holds the template of the piece it lays.
+template <class Icon, class ToolT, class Piece>
+FolderBundle EyeSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
+  BundleContent b(std::string(game::ToolName(tool)) + "slot");
+  SlotParts p = MakeSlot<game::SlotOnTable, Icon, ToolT>(b, tool, picture);
+  auto& active = *p.toolRoot->GetComponent<ToolT>();
+  GameObject& pieceObject = Child(*p.toolRoot, "piece", {0, 0, 0});
+  pieceObject.SetActive(false);
+  auto& piecePicture = pieceObject.AddComponent<engine::SpriteRenderer>();
+  piecePicture.sprite = p.picture->sprite;
+  piecePicture.sortingOrder = 8;
+  auto& piece = pieceObject.AddComponent<Piece>();
+  piece.spriteRenderer = &piecePicture;
+  piece.distanceFall = -2;
+  active.healingBadCircle = &piece;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle ToothbrushSlot() {
+  BundleContent b("toothbrushslot");
+  SlotParts p = MakeSlot<game::SlotRequiringOpenMouth, game::ToothbrushOnTable, game::ToothbrushActive>(
+      b, game::Tool::toothbrush, Toothbrush());
+  auto& brush = *p.toolRoot->GetComponent<game::ToothbrushActive>();
+  brush.pointForOffset = &Child(p.picture->gameObject(), "tip", {0, 0.45f, 0});
+  brush.countBubles = 4;
+  brush.bubblesOffset = 0.2f;
+  GameObject& paste = Child(p.picture->gameObject(), "paste", {0, 0.5f, 0});
+  b.AddSprite("toothbrush_paste", Draw(5, 3, [](ArtCanvas& a) { a.Ellipse({2.5f, 1.5f}, {2.4f, 1.4f}, Color(0.9f, 1, 0.95f)); }));
+  auto& pastePicture = paste.AddComponent<engine::SpriteRenderer>();
+  pastePicture.sprite = b.SpriteNamed("toothbrush_paste");
+  pastePicture.sortingOrder = 21;
+  brush.paste = &pastePicture;
+  GameObject& bubbleObject = Child(*p.toolRoot, "bubble", {0, 0, 0});
+  bubbleObject.SetActive(false);
+  b.AddSprite("toothbrush_bubble", Draw(3, 3, [](ArtCanvas& a) { a.Circle({1.5f, 1.5f}, 1.4f, Color(1, 1, 1, 0.85f)); }));
+  auto& bubblePicture = bubbleObject.AddComponent<engine::SpriteRenderer>();
+  bubblePicture.sprite = b.SpriteNamed("toothbrush_bubble");
+  bubblePicture.sortingOrder = 22;
+  auto& bubble = bubbleObject.AddComponent<game::Bubble>();
+  bubble.spriteRenderer = &bubblePicture;
+  bubble.lifeTime = 1.5f;
+  bubble.distance = 0.6f;
+  brush.bubble = &bubble;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle ToothpickSlot() {
+  BundleContent b("toothpickslot");
+  SlotParts p = MakeSlot<game::SlotRequiringOpenMouth, game::ToothpickOnTable, game::ToothpickActive>(
+      b, game::Tool::toothpick, Stick(Color(0.85f, 0.7f, 0.45f)));
+  p.toolRoot->GetComponent<game::ToothpickActive>()->pointForOffset = &Child(p.picture->gameObject(), "tip", {0, 0.48f, 0});
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle TeethWhitenerSlot() {
+  BundleContent b("teethwhitenerslot");
+  SlotParts p = MakeSlot<game::SlotRequiringOpenMouth, game::TeethWhitenerOnTable, game::TeethWhitenerActive>(
+      b, game::Tool::teethwhitener, Lamp(Color(0.6f, 0.55f, 0.95f)));
+  auto& lamp = *p.toolRoot->GetComponent<game::TeethWhitenerActive>();
+  GameObject& lit = Child(p.picture->gameObject(), "lit", {0, 0.19f, 0});
+  b.AddSprite("teethwhitener_lit", Draw(22, 12, [](ArtCanvas& a) { a.Ellipse({11, 6}, {10.5f, 5.5f}, Color(0.85f, 0.95f, 1, 0.8f)); }));
+  auto& litPicture = lit.AddComponent<engine::SpriteRenderer>();
+  litPicture.sprite = b.SpriteNamed("teethwhitener_lit");
+  litPicture.sortingOrder = 21;
+  lamp.teethwhitener_on = &litPicture;
+  GameObject& rays = Child(*p.toolRoot, "rays", {0, -0.55f, 0});
+  auto& raysPicture = rays.AddComponent<engine::SpriteRenderer>();
+  raysPicture.sortingOrder = 19;
+  lamp.raysRenderer = &raysPicture;
+  lamp.pointForOffset = &rays;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
+FolderBundle TeethFreshenerSlot() {
+  BundleContent b("teethfreshenerslot");
+  SlotParts p = MakeSlot<game::SlotRequiringOpenMouth, game::TeethFreshenerOnTable, game::TeethFreshenerActive>(
+      b, game::Tool::teethfreshener, SprayBottle(Color(0.45f, 0.8f, 0.7f)));
+  auto& spray = *p.toolRoot->GetComponent<game::TeethFreshenerActive>();
+  GameObject& cap = Child(p.picture->gameObject(), "cap", {0, 0.32f, 0});
+  b.AddSprite("teethfreshener_cap", Draw(5, 4, [](ArtCanvas& a) { a.Box({2.5f, 2}, {5, 4}, 1, Color(0.3f, 0.3f, 0.35f)); }));
+  auto& capPicture = cap.AddComponent<engine::SpriteRenderer>();
+  capPicture.sprite = b.SpriteNamed("teethfreshener_cap");
+  capPicture.sortingOrder = 21;
+  spray.freshenerCap = &capPicture;
+  GameObject& cloud = Child(*p.toolRoot, "cloud", {-0.45f, 0.55f, 0});
+  auto& cloudPicture = cloud.AddComponent<engine::SpriteRenderer>();
+  cloudPicture.sortingOrder = 19;
+  spray.spraysRenderer = &cloudPicture;
+  spray.pointForOffset = &cloud;
+  FinishTemplate(b, *p.root, engine::Json::array());
+  return {"tools", std::move(b)};
+}
+
 template <class Icon, class ToolT>
 FolderBundle TouchSlot(game::Tool tool, std::shared_ptr<engine::Texture> picture) {
   BundleContent b(std::string(game::ToolName(tool)) + "slot");
@@ -393,6 +564,34 @@ std::shared_ptr<engine::SpriteAtlas> KitAtlas(BundleContent& b, const std::strin
   atlas.Add("oil_drop", Drop(Color(1, 0.9f, 0.4f)));
   atlas.Add("oil_lid", Draw(22, 28, [](ArtCanvas& a) { a.Box({11, 14}, {20, 26}, 5, Color(0.3f, 0.25f, 0.3f)); }));
   atlas.Add("nailsfile", File());
+  atlas.Add("patch", Patch(Hsv(hue, 0.3f, 1)));
+  atlas.Add("patch_active", Patch(Hsv(hue, 0.3f, 1)));
+  atlas.Add("cucumber", CucumberSlice());
+  atlas.Add("cucumber_active", CucumberSlice());
+  atlas.AddTo(b, name);
+  return b.AtlasNamed(name);
+}
+
+/// The teeth kit's atlas: the tools' pictures and the frames of the lamp's rays and the spray's cloud.
+std::shared_ptr<engine::SpriteAtlas> TeethAtlas(BundleContent& b, const std::string& name) {
+  AtlasBuilder atlas;
+  atlas.Add("toothpaste", Draw(12, 30, [](ArtCanvas& a) {
+    a.Box({6, 13}, {11, 24}, 3, Color(0.95f, 0.97f, 1));
+    a.Box({6, 27}, {6, 5}, 1, Color(0.3f, 0.6f, 0.95f));
+  }));
+  atlas.Add("toothbrush", Toothbrush());
+  atlas.Add("toothpick", Stick(Color(0.9f, 0.75f, 0.5f)));
+  atlas.Add("teethwhitener", Lamp(Color(0.55f, 0.75f, 1)));
+  atlas.Add("teethfreshener", SprayBottle(Color(0.4f, 0.85f, 0.75f)));
+  for (int i = 1; i <= 3; ++i) {
+    const float spread = 10.0f + 4.0f * static_cast<float>(i);
+    atlas.Add("ray_" + std::to_string(i), Draw(22, 22, [spread](ArtCanvas& a) {
+      a.Triangle({11, 22}, {11 - spread / 2, 0}, {11 + spread / 2, 0}, Color(0.8f, 0.9f, 1, 0.55f));
+    }));
+    atlas.Add("spray_" + std::to_string(i), Draw(18, 14, [i](ArtCanvas& a) {
+      for (int k = 0; k < 2 + i; ++k) a.Circle({4.0f + 3.5f * static_cast<float>(k), 7.0f + static_cast<float>((k % 2) * 2)}, 3, Color(0.7f, 1, 0.85f, 0.6f));
+    }));
+  }
   atlas.AddTo(b, name);
   return b.AtlasNamed(name);
 }
@@ -531,13 +730,126 @@ FolderBundle CareSettingsBundle() {
   }
   FinishTemplate(b, hand, engine::Json::array());
 
+  // The open jaw of the teeth game: two rows of six teeth (upper 1 to 6, lower 7 to 12, left to right),
+  // some of them brown or yellow, under the doll's jaw point. Its units are world units.
+  auto toothPicture = [](Color c) {
+    return Draw(5, 8, [c](ArtCanvas& a) { a.Box({2.5f, 4}, {4.6f, 7.6f}, 1.6f, c); });
+  };
+  const Color white(0.98f, 0.98f, 0.95f), brown(0.6f, 0.42f, 0.25f), yellow(0.95f, 0.85f, 0.35f);
+  AtlasBuilder teethPictures;
+  GameObject& jaw = b.NewTemplate("jaw");
+  jaw.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+  b.AddSprite("jaw_picture", Draw(36, 22, [](ArtCanvas& a) { a.Ellipse({18, 11}, {17.5f, 10.5f}, Color(0.55f, 0.12f, 0.18f)); }));
+  auto& jawPicture = jaw.AddComponent<engine::SpriteRenderer>();
+  jawPicture.sprite = b.SpriteNamed("jaw_picture");
+  jawPicture.sortingOrder = 4;
+  auto& jawComponent = jaw.AddComponent<game::Jaw>();
+  b.AddSprite("tooth_white", toothPicture(white));
+  b.AddSprite("tooth_brown", toothPicture(brown));
+  b.AddSprite("tooth_yellow", toothPicture(yellow));
+  const std::map<int, game::ToothDiseaseType> diseased = {{2, game::ToothDiseaseType::Brown},
+                                                         {3, game::ToothDiseaseType::Brown},
+                                                         {4, game::ToothDiseaseType::Yellow},
+                                                         {8, game::ToothDiseaseType::Yellow},
+                                                         {9, game::ToothDiseaseType::Brown},
+                                                         {10, game::ToothDiseaseType::Brown}};
+  for (int row = 0; row < 2; ++row) {
+    GameObject& rowObject = Child(jaw, row == 0 ? "upper" : "lower", {0, row == 0 ? 0.2f : -0.2f, 0});
+    for (int i = 0; i < 6; ++i) {
+      const int number = row * 6 + i + 1;
+      GameObject& tooth = Child(rowObject, "tooth (" + std::to_string(number) + ")", {-0.475f + 0.19f * static_cast<float>(i), 0, 0});
+      auto& healthy = tooth.AddComponent<engine::SpriteRenderer>();
+      healthy.sprite = b.SpriteNamed("tooth_white");
+      healthy.sortingOrder = 5;
+      const auto found = diseased.find(number);
+      if (found == diseased.end()) continue;
+      const bool isYellow = found->second == game::ToothDiseaseType::Yellow;
+      GameObject& sick = Child(tooth, "disease", {0, 0, 0});
+      auto& sickPicture = sick.AddComponent<engine::SpriteRenderer>();
+      sickPicture.sprite = b.SpriteNamed(isYellow ? "tooth_yellow" : "tooth_brown");
+      sickPicture.sortingOrder = 6;
+      auto& box = sick.AddComponent<engine::BoxCollider2D>();
+      box.SetSize({0.2f, 0.32f});
+      game::BadTooth& bad = isYellow ? static_cast<game::BadTooth&>(sick.AddComponent<game::YellowTooth>())
+                                     : static_cast<game::BadTooth&>(sick.AddComponent<game::Caries>());
+      bad.spriteRenderer = &sickPicture;
+      bad.toothDiseaseType = found->second;
+      bad.boxCollider = &box;
+      bad.boxAreaSize = {0.02f, 0.02f};
+      jawComponent.badTeeth.push_back(&bad);
+      // The jaw's atlas gives each diseased tooth its own picture (a darker spot on the brown ones).
+      const std::string atlasName = std::string("tooth_") + (isYellow ? "yellow_" : "brown_") + std::to_string(number);
+      teethPictures.Add(atlasName, Draw(5, 8, [isYellow, brown, yellow](ArtCanvas& a) {
+        a.Box({2.5f, 4}, {4.6f, 7.6f}, 1.6f, isYellow ? yellow : brown);
+        if (!isYellow) a.Circle({2.5f, 3}, 1.2f, Color(0.35f, 0.22f, 0.12f));
+      }));
+    }
+  }
+  teethPictures.AddTo(b, "jawTeeth");
+  jawComponent.spriteAtlas = b.AtlasNamed("jawTeeth");
+  FinishTemplate(b, jaw, engine::Json::array());
+
+  GameObject& food = b.NewTemplate("food");
+  auto& foodPicture = food.AddComponent<engine::SpriteRenderer>();
+  foodPicture.sortingOrder = 7;
+  auto& foodComponent = food.AddComponent<game::FoodInTooth>();
+  foodComponent.spriteRenderer = &foodPicture;
+  foodComponent.fallHeight = 3;
+  foodComponent.jumpPower = 1;
+  for (int k = 0; k < 2; ++k) {
+    const std::string name = "food" + std::to_string(k);
+    b.AddSprite(name, Draw(3, 3, [k](ArtCanvas& a) {
+      a.Circle({1.5f, 1.5f}, 1.4f, k == 0 ? Color(0.4f, 0.7f, 0.3f) : Color(0.85f, 0.55f, 0.3f));
+    }));
+    foodComponent.foodSprites.push_back(b.SpriteNamed(name));
+  }
+  foodPicture.sprite = foodComponent.foodSprites.front();
+  FinishTemplate(b, food, engine::Json::array());
+
+  GameObject* badSmell = spot("badSmell", Draw(20, 14, [](ArtCanvas& a) {
+    for (int k = 0; k < 4; ++k) a.Circle({4.0f + 4 * static_cast<float>(k), 7.0f + static_cast<float>(k % 2) * 2}, 3.5f, Color(0.6f, 0.75f, 0.3f, 0.55f));
+  }), 0, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::BadSmell>(); });
+
+  // Stray eyebrow hairs: three short strokes above each eyebrow, two pinches each.
+  b.AddSprite("hair", Draw(2, 7, [](ArtCanvas& a) { a.Line({1, 0.5f}, {1, 6.5f}, 1, Color(0.2f, 0.14f, 0.1f)); }));
+  auto hairs = [&b](const std::string& name, game::SidesEnum side, float lean) -> GameObject& {
+    GameObject& group = b.NewTemplate(name);
+    group.transform().SetLocalScale({1 / kFine, 1 / kFine, 1});
+    group.AddComponent<game::EyebrowHairs>().side = side;
+    for (int k = 0; k < 3; ++k) {
+      GameObject& hairObject = Child(group, "hair" + std::to_string(k), {-0.5f + 0.5f * static_cast<float>(k), 0.35f, 0});
+      hairObject.transform().SetLocalEulerAngles({0, 0, lean * static_cast<float>(k - 1)});
+      auto& r = hairObject.AddComponent<engine::SpriteRenderer>();
+      r.sprite = b.SpriteNamed("hair");
+      r.sortingOrder = 5;
+      auto& hair = hairObject.AddComponent<game::EyebrowHair>();
+      hair.spriteRenderer = &r;
+      hair.hitsToDestroy = 2;
+      hair.boxAreaSize = {0.06f, 0.04f};
+      hair.fallDistance = 3;
+    }
+    FinishTemplate(b, group, engine::Json::array());
+    return group;
+  };
+  GameObject& leftHairs = hairs("leftHairs", game::SidesEnum::LeftSide, 12);
+  GameObject& rightHairs = hairs("rightHairs", game::SidesEnum::RightSide, -12);
+
+  // The dark circles under both eyes; the patches and slices go on the doll's two eye points.
+  GameObject* badCircle = spot("darkCircles", Draw(60, 12, [](ArtCanvas& a) {
+    for (float x : {11.0f, 49.0f}) a.Ellipse({x, 6}, {10, 4.5f}, Color(0.45f, 0.35f, 0.5f, 0.45f));
+  }), 0.35f, [](GameObject& o) -> game::BadOnFace& { return o.AddComponent<game::BadCircle>(); });
+
   auto atlasA = KitAtlas(b, "kitSkinMint", 0.4f);
   auto atlasB = KitAtlas(b, "kitSkinRose", 0.95f);
   GameObject& root = b.NewTemplate(game::CareDesignerData::kAsset);
   auto& data = root.AddComponent<game::CareDesignerData>();
   data.commonKits = {Kit(atlasA, {{game::Tool::cream, game::Tool::cotton}, {game::Tool::brush, game::Tool::shower}},
                          b.SpriteNamed("mask_green")),
-                     Kit(atlasB, {{game::Tool::cotton}, {game::Tool::cream}})};
+                     Kit(atlasB, {{game::Tool::cotton, game::Tool::tweezers}, {game::Tool::patches, game::Tool::cream}}),
+                     Kit(KitAtlas(b, "kitSkinLime", 0.25f), {{game::Tool::cucumber, game::Tool::cotton}})};
+  data.badCircle = badCircle;
+  data.leftHairs = &leftHairs;
+  data.rightHairs = &rightHairs;
   data.mask = &maskRoot;
   data.handPrefab = &hand;
   auto atlasNails = KitAtlas(b, "kitNailsBerry", 0.9f);
@@ -554,6 +866,16 @@ FolderBundle CareSettingsBundle() {
     nails.nails.push_back(b.SpriteNamed(polish));
   }
   data.nailsCareKits = {nails};
+  game::TeethCareKit teeth;
+  teeth.atlas = TeethAtlas(b, "kitTeeth");
+  teeth.toolsGroups = {{{game::Tool::toothbrush, game::Tool::toothpick}},
+                       {{game::Tool::teethwhitener, game::Tool::teethfreshener}}};
+  data.teethCareKits = {teeth};
+  data.jaw = &jaw;
+  data.food = &food;
+  data.minCountOfFood = 2;
+  data.maxCountOfFood = 4;
+  data.badSmell = badSmell;
   data.acne = acne;
   data.dirtUp = dirtUp;
   data.dirtDown = dirtDown;
@@ -570,7 +892,10 @@ FolderBundle CareSettingsBundle() {
 const std::vector<game::Tool>& CareSlotTools() {
   static const std::vector<game::Tool> kTools = {game::Tool::cream, game::Tool::cotton, game::Tool::brush,
                                                  game::Tool::shower, game::Tool::handcream, game::Tool::nailsoil,
-                                                 game::Tool::nailsfile, game::Tool::nailscutters, game::Tool::polish};
+                                                 game::Tool::nailsfile, game::Tool::nailscutters, game::Tool::polish,
+                                                 game::Tool::toothbrush, game::Tool::toothpick,
+                                                 game::Tool::teethwhitener, game::Tool::teethfreshener,
+                                                 game::Tool::tweezers, game::Tool::patches, game::Tool::cucumber};
   return kTools;
 }
 
@@ -588,6 +913,15 @@ std::vector<FolderBundle> MakeCareBundles() {
   out.push_back(ClippersSlot());
   out.push_back(PolishSlot());
   out.push_back(ShowerSlot());
+  out.push_back(TweezersSlot());
+  out.push_back(EyeSlot<game::PatchesOnTable, game::PatchesActive, game::HealingPatches>(
+      game::Tool::patches, Patch(Color(0.85f, 0.9f, 1))));
+  out.push_back(EyeSlot<game::CucumberOnTable, game::CucumberActive, game::HealingCucumber>(game::Tool::cucumber,
+                                                                                          CucumberSlice()));
+  out.push_back(ToothbrushSlot());
+  out.push_back(ToothpickSlot());
+  out.push_back(TeethWhitenerSlot());
+  out.push_back(TeethFreshenerSlot());
   out.push_back(CareSettingsBundle());
   return out;
 }

@@ -10,6 +10,7 @@
 
 #include "app/root/GManager.h"
 #include "care/CreamTools.h"
+#include "care/EyeCircleTools.h"
 #include "care/FaceMask.h"
 #include "care/MaskTools.h"
 #include "care/NailParts.h"
@@ -158,6 +159,15 @@ class CareE2eTest : public ::testing::Test {
       const engine::Vec2 target = (*Live(type))[0]->Position();
       if (dynamic_cast<CreamActive*>(icon->ToolActive.Get()) != nullptr) {
         Drag(*icon, {target}, 6);
+      } else if (type == BadType::BadCircle) {
+        // A patch or slice dropped on each eye; the circles then fade out over the healing time.
+        auto* circles = dynamic_cast<BadCircle*>((*Live(type))[0].Get());
+        ASSERT_NE(circles->LeftPoint(), nullptr);
+        for (ISomethingBadOnFacePointWithSide* eye : {circles->LeftPoint(), circles->RightPoint()}) {
+          const engine::Vec3 p = eye->PointTransform().position();
+          Drag(*icon, {{p.x, p.y}}, 6);
+        }
+        game_->RunFrames(150);
       } else if (type == BadType::Nail) {
         auto* nail = dynamic_cast<Nail*>((*Live(type))[0].Get());
         const std::optional<engine::Bounds> b = nail->spriteRenderer->GetBounds();
@@ -231,8 +241,9 @@ class CareE2eTest : public ::testing::Test {
   void PlayAllPages(const std::string& halfWayGolden) {
     const int pages = Care().PageChanger()->PageCount();
     for (int page = 0; page < pages; ++page) {
-      for (BadType type : {BadType::Acne, BadType::Dirt, BadType::Rash, BadType::NailPus, BadType::Scratch,
-                           BadType::BrokenNail, BadType::Nail}) {
+      for (BadType type : {BadType::Acne, BadType::Dirt, BadType::EyebrowHair, BadType::BadCircle, BadType::Rash, BadType::NailPus, BadType::Scratch,
+                           BadType::BrokenNail, BadType::Nail, BadType::FoodInTooth, BadType::Caries,
+                           BadType::YellowTooth, BadType::BadSmell}) {
         if (Icon(type) != nullptr) Clear(type);
       }
       PaintAndWashTheMask();
@@ -280,12 +291,82 @@ TEST_F(CareE2eTest, ASkinGameIsPlayedToItsEndWithOneEventAndOneStar) {
   EXPECT_EQ(game_->Scene().screens->CurrentScreen()->screenName, ScreenNames::DressUp);
 }
 
+TEST_F(CareE2eTest, ASkinGameWithTheTweezersPlucksTheStrayHairsAndEndsWithOneStar) {
+  Launch();
+  // The kit with the cotton pad and the tweezers on its first page.
+  std::erase_if(Care().skinCareSettings->commonKits.Kits, [](const auto& kit) {
+    const auto& first = kit->ToolsGroups().front().Tools;
+    return std::find(first.begin(), first.end(), Tool::tweezers) == first.end();
+  });
+  ASSERT_FALSE(Care().skinCareSettings->commonKits.Kits.empty());
+  OpenCareGame(CareType::Skin);
+  ASSERT_TRUE(Live(BadType::EyebrowHair) && Live(BadType::EyebrowHair)->size() == 6u);
+  // The doll's shine particle is made under her shine point.
+  ASSERT_NE(Care().Doll()->ShineParticle(), nullptr);
+  EXPECT_EQ(Care().Doll()->ShineParticle()->transform().parent(), &Care().Doll()->parentForShineParticle->transform());
+  PlayAllPages("");
+  EXPECT_EQ(LiveCount(), 0u);
+  game_->RunFrames(120);
+  EXPECT_EQ(CompletedActions("somethingbadonface"), 1);
+  EXPECT_EQ(Stars() - starsAtStart_, 1);
+}
+
+TEST_F(CareE2eTest, CucumberSlicesKeepTheEyesClosedUntilThePairHasHealedTheDarkCircles) {
+  Launch();
+  std::erase_if(Care().skinCareSettings->commonKits.Kits, [](const auto& kit) {
+    const auto& first = kit->ToolsGroups().front().Tools;
+    return std::find(first.begin(), first.end(), Tool::cucumber) == first.end();
+  });
+  ASSERT_FALSE(Care().skinCareSettings->commonKits.Kits.empty());
+  OpenCareGame(CareType::Skin);
+  ASSERT_TRUE(Live(BadType::BadCircle) && Live(BadType::BadCircle)->size() == 1u);
+  auto* circles = dynamic_cast<BadCircle*>((*Live(BadType::BadCircle))[0].Get());
+  FaceCareToolOnTable* cucumber = Icon(BadType::BadCircle);
+  ASSERT_NE(cucumber, nullptr);
+  const engine::Vec3 left = circles->LeftPoint()->PointTransform().position();
+  const engine::Vec3 right = circles->RightPoint()->PointTransform().position();
+  // A slice dropped nearer the left eye goes there; the icon stays on the table.
+  Drag(*cucumber, {{left.x + 0.1f, left.y}}, 6);
+  EXPECT_EQ(circles->FreeSides(), (std::vector<SidesEnum>{SidesEnum::RightSide}));
+  EXPECT_TRUE(cucumber->toolOnTableRenderer->enabled());
+  game_->RunFrames(30);
+  EXPECT_FALSE(Care().Doll()->EyesOpen()) << "a lying slice keeps the eyes closed between drags";
+  Drag(*cucumber, {{right.x, right.y}}, 6);
+  EXPECT_TRUE(circles->FreeSides().empty());
+  game_->RunFrames(60);
+  EXPECT_FALSE(Care().Doll()->EyesOpen());
+  game_->RunFrames(90);
+  EXPECT_TRUE(Care().Doll()->EyesOpen()) << "the eyes open when the pair has healed";
+  EXPECT_TRUE(Live(BadType::BadCircle)->empty());
+  Clear(BadType::Dirt);
+  EXPECT_EQ(LiveCount(), 0u);
+  game_->RunFrames(120);
+  EXPECT_EQ(CompletedActions("somethingbadonface"), 1);
+  EXPECT_EQ(Stars() - starsAtStart_, 1);
+}
+
 TEST_F(CareE2eTest, ANailGameIsPlayedToItsEndWithOneEventAndOneStar) {
   Launch();
   OpenCareGame(CareType::Nails);
   EXPECT_GT(LiveCount(), 0u);
   ExpectGolden("care-nails-start");
   PlayAllPages("care-nails-half");
+  EXPECT_EQ(LiveCount(), 0u);
+  game_->RunFrames(120);
+  EXPECT_EQ(CompletedActions("somethingbadonface"), 1);
+  EXPECT_EQ(Stars() - starsAtStart_, 1);
+}
+
+TEST_F(CareE2eTest, ATeethGameIsPlayedToItsEndWithOneEventAndOneStar) {
+  Launch();
+  OpenCareGame(CareType::Teeth);
+  // The jaw with its caries and yellow teeth, food between them and the bad smell.
+  for (BadType type : {BadType::Caries, BadType::YellowTooth, BadType::FoodInTooth, BadType::BadSmell}) {
+    ASSERT_TRUE(Live(type) && !Live(type)->empty()) << BadTypeName(type);
+  }
+  EXPECT_TRUE(Care().Doll()->MouthOpen());
+  ExpectGolden("care-teeth-start");
+  PlayAllPages("care-teeth-half");
   EXPECT_EQ(LiveCount(), 0u);
   game_->RunFrames(120);
   EXPECT_EQ(CompletedActions("somethingbadonface"), 1);

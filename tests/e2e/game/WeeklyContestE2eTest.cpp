@@ -1,20 +1,26 @@
-// The weekly contest played through, headless, against the game-server double: an entry uploaded with
-// its token, a full vote round in the active phase, the leaderboard, the reward pet of a contest the
-// player entered once the contest has moved on, and a contest server that is down or talks nonsense.
+// The weekly contest played through, headless, against the game-server double: an entry sent from the
+// photo screen (and one whose upload fails first), an entry uploaded with its token, a full vote round in the
+// active phase, the leaderboard, the reward pet of a contest the player entered once the contest has moved
+// on, and a contest server that is down or talks nonsense.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <numeric>
+#include <set>
 
 #include "app/prefs/GameDataManager.h"
+#include "app/root/GManager.h"
 #include "app/root/RemoteItemsBackup.h"
 #include "app/saves/DollPreviewService.h"
+#include "app/saves/SaveManager.h"
+#include "contests/weekly/ChooseDollPopUp.h"
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestManager.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
 #include "contests/weekly/TimePanel.h"
+#include "dressup/flow/UpButtonsController.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
@@ -24,7 +30,14 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
 #include "foundation/PopUpManager.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/DollsStateController.h"
 #include "menu/MainMenuButtons.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "menu/photo/ContestButtonControllers.h"
+#include "menu/screen/ScreenShotScreenController.h"
+#include "progression/ProgressController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
 #include "tools/gameserver/ContestToken.h"
@@ -109,6 +122,60 @@ class WeeklyContestE2eTest : public ::testing::Test {
     }
     return out;
   }
+  static bool On(GameLaunch& game, ScreenNames screen) {
+    GameScreen* current = game.Scene().screens->CurrentScreen();
+    return current != nullptr && current->screenName == screen;
+  }
+  /// Taps the carousel's front doll and pages on with the next button, through the care and dress-up
+  /// screens, to the photo screen, where the send button shows while the contest takes entries.
+  /// Taps the carousel's front doll once the menu is at rest; her game opens on the care or dress-up screen.
+  static void OpenFrontDoll(GameLaunch& game) {
+    ASSERT_TRUE(game.RunUntilSteady(
+        [&] {
+          DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
+          return game.AllWasLoaded() && dolls != nullptr &&
+                 dolls->createdDollsController().MainDoll() != nullptr &&
+                 !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow();
+        },
+        30))
+        << game.StartupError();
+    std::string error;
+    ASSERT_TRUE(game.Play("tap 540 1150\n", error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] {
+      return (On(game, ScreenNames::SkinCare) || On(game, ScreenNames::DressUp)) &&
+             !game.Scene().root->IsMainDollAlreadyLoaded();
+    })) << "the game did not open";
+  }
+  static void DressTheFrontDollUpToThePhoto(GameLaunch& game) {
+    OpenFrontDoll(game);
+    if (::testing::Test::HasFatalFailure()) return;
+    UpButtonsController& top = *game.Scene().dressUp.upButtons;
+    for (int i = 0; i < 60 && !On(game, ScreenNames::ScreenShot); ++i) {
+      if (game.RunUntil([&] { return top.nextButton->gameObject().activeInHierarchy(); },
+                        std::chrono::seconds(5)))
+        top.OnNextButtonClick();
+      game.RunFrames(10);
+    }
+    ASSERT_TRUE(On(game, ScreenNames::ScreenShot));
+  }
+  static engine::GameObject& SendButton(GameLaunch& game) {
+    return *game.Scene().photo.controller->sendDollButtonController.Get()->sendDollButton.Get();
+  }
+  static ChooseDollPopUp& Entry(GameLaunch& game) { return *game.Scene().weeklyContestPopUps.choose; }
+  /// Opens the entry pop-up from the photo screen's send button.
+  static void OpenEntry(GameLaunch& game) {
+    ASSERT_TRUE(game.RunUntil([&] { return SendButton(game).activeInHierarchy(); }));
+    std::string error;
+    ASSERT_TRUE(game.Tap(SendButton(game), error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return game.Scene().popUps->IsShowingPopUp(PopUpName::ChooseDoll); }));
+    ASSERT_TRUE(game.RunUntil([&] { return Entry(game).gameObject().activeInHierarchy(); }));
+  }
+  static void TapSend(GameLaunch& game) {
+    std::string error;
+    ASSERT_TRUE(game.RunUntil([&] { return Entry(game).sendButton.Get()->interactable(); }));
+    ASSERT_TRUE(game.Tap(Entry(game).sendButton.Get()->gameObject(), error)) << error;
+  }
+  static int Stars(GameLaunch& game) { return game.Scene().progression.controller->CurrentProgress(); }
   std::unique_ptr<GameDataManager> StoredData() {
     prefs_ = std::make_unique<engine::Preferences>(options_.paths.preferencesFile, clock_);
     return std::make_unique<GameDataManager>(*prefs_, options_.paths.persistentData, backup_, clock_);
@@ -169,6 +236,96 @@ TEST_F(WeeklyContestE2eTest, AnEntryGoesUpWithItsFiveSectionsAndTokenAndTheEntry
   EXPECT_FALSE(panel.beforeChooseDoll.Get()->activeSelf());
 }
 
+TEST_F(WeeklyContestE2eTest, TheSendButtonOfThePhotoScreenEntersTheDressedDollAndTheContestPopUpShowsHer) {
+  const std::int32_t contestId = FreshContestInPreparation(3);
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  DressTheFrontDollUpToThePhoto(game);
+  DollData* dressed = game.Scene().root->GetCurrentDollData();
+  ASSERT_NE(dressed, nullptr);
+  const std::string name = dressed->DollName();
+  OpenEntry(game);
+  ChooseDollPopUp& entry = Entry(game);
+  ASSERT_NE(entry.DollPreview().Texture, nullptr);
+  EXPECT_EQ(entry.DollPreview().Texture->Width(), 1024);
+  EXPECT_TRUE(entry.dollImage.Get()->enabled());
+  const int starsBefore = Stars(game);
+  TapSend(game);
+  ASSERT_TRUE(game.RunUntil([&] {
+    return On(game, ScreenNames::MainMenu) && game.Scene().popUps->IsShowingPopUp(PopUpName::Contest);
+  }));
+  EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::ChooseDoll));
+  ASSERT_TRUE(game.RunUntil([&] { return entry.SendTask().IsCompleted(); }));
+
+  // The upload: its five sections in order, the token over the bytes sent, the doll's record inside.
+  const auto uploads = ContestRequests("2");
+  ASSERT_EQ(uploads.size(), 1u);
+  const auto& parts = uploads[0].parts;
+  ASSERT_EQ(parts.size(), 5u);
+  const char* names[] = {"request_type", "user_id", "image_data", "code", "user_level"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(parts[i].name, names[i]);
+  EXPECT_EQ(parts[3].value, *gameserver::ContestToken::Compute(
+                                gameserver::ServerSecrets::FromBuild().contestSalt, parts[2].value));
+  EXPECT_EQ(parts[4].value, std::to_string(starsBefore));
+  const auto sentEntries = Saves::Preview::DollPreviewService::GetDataFromPreview(
+      std::span(reinterpret_cast<const std::uint8_t*>(parts[2].value.data()), parts[2].value.size()));
+  ASSERT_TRUE(sentEntries.count("dolldata"));
+  EXPECT_NE(sentEntries.at("dolldata").find(name), std::string::npos);
+  ASSERT_EQ(Server().Weekly().Contestants(contestId).size(), 4u);
+
+  // Two star points for a first entry; the doll is kept with her preview; the entry panel shows her.
+  EXPECT_EQ(Stars(game), starsBefore + 2);
+  ASSERT_EQ(Saves::SaveManager::Instance()->GetAllDolls().size(), 1u);
+  EXPECT_EQ(Saves::SaveManager::Instance()->GetAllDolls().begin()->second.DollName(), name);
+  ChooseDollPanel& panel = *PopUp(game).chooseDollPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] { return panel.dollImage.Get()->enabled(); }));
+  EXPECT_TRUE(panel.afterChooseDoll.Get()->activeSelf());
+  EXPECT_EQ(panel.CurrentImageUrl(), Manager(game).GetSendedDollUrl());
+  const engine::Json prefs = ReadPreferences(options_);
+  EXPECT_EQ(prefs["PENDING_REWARD_CONTEST_ID"], contestId);
+  EXPECT_EQ(prefs["REWARDED_CONTEST_ID"].get<std::string>(), std::to_string(contestId));
+}
+
+TEST_F(WeeklyContestE2eTest, AFailedUploadKeepsThePopUpWithTheNoticeAndTheDollSavedAndItsRetryEntersHer) {
+  FreshContestInPreparation(3);
+  Server().Failures().Add({.path = kContest, .action = "2", .status = 500, .body = "down", .times = 1});
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  DressTheFrontDollUpToThePhoto(game);
+  OpenEntry(game);
+  ChooseDollPopUp& entry = Entry(game);
+  const int starsBefore = Stars(game);
+  TapSend(game);
+  ASSERT_TRUE(game.RunUntil([&] { return entry.SendTask().IsCompleted(); }));
+  EXPECT_TRUE(entry.FailedToSend());
+  EXPECT_TRUE(entry.failNotice.Get()->activeInHierarchy());
+  EXPECT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::ChooseDoll));
+  EXPECT_TRUE(On(game, ScreenNames::ScreenShot));
+  EXPECT_TRUE(entry.sendButton.Get()->interactable());
+  EXPECT_EQ(Manager(game).GetSendedDollUrl(), "");
+  EXPECT_EQ(Stars(game), starsBefore + 1) << "the dressed doll's point only";
+  EXPECT_EQ(Saves::SaveManager::Instance()->GetAllDolls().size(), 1u);
+
+  // The retry sends the same picture, pays the entry's point and keeps one saved doll.
+  TapSend(game);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  ASSERT_TRUE(game.RunUntil([&] { return entry.SendTask().IsCompleted(); }));
+  EXPECT_FALSE(entry.FailedToSend());
+  const auto uploads = ContestRequests("2");
+  ASSERT_EQ(uploads.size(), 2u);
+  auto pixels = [](const std::string& png) {
+    auto texture =
+        engine::Texture::FromImage(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    return texture ? texture->GetPixels32() : std::vector<engine::Color32>{};
+  };
+  const auto first = pixels(uploads[0].parts[2].value);
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(first == pixels(uploads[1].parts[2].value)) << "the retry sends the same picture";
+  EXPECT_NE(Manager(game).GetSendedDollUrl(), "");
+  EXPECT_EQ(Stars(game), starsBefore + 2);
+  EXPECT_EQ(Saves::SaveManager::Instance()->GetAllDolls().size(), 1u);
+}
+
 TEST_F(WeeklyContestE2eTest,
        AFullVoteRoundInTheActivePhaseCountsSevenVotesAndShowsTheContinuePanelAndTheLeaderboard) {
   const std::int32_t contestId = FreshContestInPreparation(8);
@@ -188,9 +345,16 @@ TEST_F(WeeklyContestE2eTest,
       return vote.leftImage.Get()->IsContestantLoaded() && vote.rightImage.Get()->IsContestantLoaded() &&
              !vote.AlreadyVoted();
     })) << round;
-    std::string error;
-    ASSERT_TRUE(game.Tap(vote.leftImage.Get()->gameObject(), error)) << error;
-    ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == round; })) << round;
+    // A tap that lands while something passes over the screen (an overlay on its way out) is tapped
+    // again, as a player would; the votes sent are counted below, so a tap never votes twice.
+    auto voting = [&] { return vote.AlreadyVoted() || vote.CurrentVoteCount() == round; };
+    for (int attempt = 0; attempt < 5 && !voting(); ++attempt) {
+      std::string error;
+      ASSERT_TRUE(game.Tap(vote.leftImage.Get()->gameObject(), error)) << error;
+      game.RunUntil(voting, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == round; }))
+        << round << " voting " << vote.AlreadyVoted() << " votes sent " << ContestRequests("3").size();
   }
   EXPECT_TRUE(vote.continuePanel.Get()->gameObject().activeSelf());
   EXPECT_EQ(ContestRequests("3").size(), 7u);
@@ -218,8 +382,10 @@ TEST_F(WeeklyContestE2eTest,
     return rows.size() == 8 && rows.front().Get() != nullptr &&
            rows.front().Get()->dollImage.Get()->enabled();
   }));
-  // The rows read by place.
+  // The rows read by place, each with the rank her star points reach.
   int last = 0;
+  std::set<std::string> ranks;
+  ProgressController& progress = *game.Scene().progression.controller;
   for (const auto& row : board.contestantListView.Get()->Rows()) {
     const int id = row.Get()->ParticipantId();
     const auto& list = Manager(game).ContestData().contestants;
@@ -228,7 +394,16 @@ TEST_F(WeeklyContestE2eTest,
     ASSERT_NE(it, list.end());
     EXPECT_GE(it->Position, last);
     last = it->Position;
+    ProgressStatusText* rank = row.Get()->progressStatusText.Get();
+    ASSERT_NE(rank, nullptr);
+    const ProgressStatus* expected = progress.GetProgressStatusByProgress(it->dollstars);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_TRUE(rank->gameObject().activeSelf());
+    EXPECT_EQ(rank->status.TextKey, expected->TextKey) << it->dollstars;
+    EXPECT_FALSE(rank->Text->text.empty());
+    ranks.insert(rank->Text->text);
   }
+  EXPECT_GE(ranks.size(), 2u) << "the seeded star points reach more than one rank";
 }
 
 TEST_F(WeeklyContestE2eTest, TheContestOfAnEntryOnceOverGivesItsPetWithTheRewardPopUp) {
@@ -276,6 +451,45 @@ TEST_F(WeeklyContestE2eTest, AContestServerThatIsDownOrTalksNonsenseLeavesTheGam
     EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::Contest)) << status;
     Server().Failures().Clear();
   }
+}
+
+TEST_F(WeeklyContestE2eTest,
+       AServerThatGoesDownWhileTheContestIsVotedOnLeavesTheVoteCountingAndTheMenuPlaying) {
+  FreshContestInPreparation(6);
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  Server().FailEndpoint(kContest, 500, "down");
+  OpenContest(game);
+  VotePanel& vote = *PopUp(game).votePanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return vote.gameObject().activeInHierarchy() && vote.leftImage.Get()->IsContestantLoaded() &&
+           vote.rightImage.Get()->IsContestantLoaded();
+  }));
+  // The vote's call fails; the round counts it all the same.
+  vote.OnClickContestant(*vote.leftImage.Get()->Contestant());
+  ASSERT_TRUE(game.RunUntil([&] { return vote.CurrentVoteCount() == 1; }));
+  EXPECT_FALSE(ContestRequests("3").empty());
+  // The leaderboard keeps the standings it has; the pop-up closes back to the menu.
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] { return board.gameObject().activeInHierarchy(); }));
+  EXPECT_EQ(board.contestantListView.Get()->Rows().size(), 6u);
+  std::string error;
+  engine::GameObject* close = nullptr;
+  std::function<void(engine::Transform&)> find = [&](engine::Transform& t) {
+    for (engine::Transform* child : t.children()) {
+      if (child->gameObject().name() == "CloseButton" && close == nullptr) close = &child->gameObject();
+      find(*child);
+    }
+  };
+  find(PopUp(game).transform());
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(game.Tap(*close, error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  EXPECT_TRUE(On(game, ScreenNames::MainMenu));
+  // The game goes on: a doll of the carousel still opens her game.
+  OpenFrontDoll(game);
 }
 
 // The contest pop-up as each phase shows it, and its leaderboard. The countdown's text changes with the

@@ -1,0 +1,295 @@
+// The weekly contest's views, in the game's scene on the generated sample content:
+//
+// - opening the leaderboard with 50 contestants whose pictures are already in the contest picture folder:
+//   the tab switched and its first frame drawn (wall time), and on to every row and pedestal showing its
+//   doll (counter "frames_to_all_pictures"), beside one frame of the open pop-up with nothing switched and
+//   the switch alone without a frame;
+// - 50 views registering one picture with the shared cache (counter "downloads"), beside 50 separate
+//   loads of the same picture in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/prefs/GameDataManager.h"
+#include "app/root/GManager.h"
+#include "app/root/RemoteItemsBackup.h"
+#include "app/saves/DollPreviewService.h"
+#include "contests/weekly/ContestImageController.h"
+#include "contests/weekly/ContestManager.h"
+#include "contests/weekly/ContestPopUp.h"
+#include "engine/async/FrameWait.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/PixelPainter.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/LocalPathStorage.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/PopUpManager.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kContestants = 50;
+
+/// A contest picture as the server keeps them: a doll-sized PNG with her record in its text chunk.
+std::vector<std::uint8_t> ContestPicture(int i) {
+  auto texture = engine::Texture::Create(512, 512, {0, 0, 0, 0});
+  engine::PixelPainter paint(*texture);
+  paint.Circle({256, 300}, 120, {0.9f, 0.6f, 0.5f, 1});
+  paint.RoundedRect({156, 40, 200, 240}, 30, {0.2f + 0.01f * i, 0.3f, 0.8f, 1});
+  texture->Apply();
+  return game::Saves::Preview::DollPreviewService::AddDataToPreview(texture->EncodeToPNG(), "dolldata",
+                                                                    R"({"dollName":"Zara"})");
+}
+
+/// The game's scene started offline on a fresh device, with a contest of 50 entries whose pictures are
+/// in the contest picture folder.
+class ContestScene {
+ public:
+  ContestScene() : root_(fs::temp_directory_path() / ("contest-bench-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
+    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
+    game::ResetGameProcessStateForTests();
+    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
+    options_.apiUrl = "http://127.0.0.1:9";
+    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
+    options_.picturesFolder = (root_ / "Pictures").string();
+    {
+      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
+      game::RemoteItemsBackup backup;
+      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
+      data.SaveUserAge(15);
+      data.OnAcceptPrivacyPolicyClick();
+    }
+    scene_ = game::BuildGameScene(engine_, options_);
+    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+      error_ = "the game did not start";
+      return;
+    }
+    game::ContestServerData& data = scene_->weeklyContest.manager->ContestData();
+    data.ContestId = 12;
+    data.ContestStatus = game::ContestStatus::Active;
+    data.contestantsContestId = 12;
+    data.TimeUntilNextStatus = 3600;
+    data.contestants.clear();
+    for (int i = 0; i < kContestants; ++i) {
+      game::ContestContestantData c;
+      c.participantId = 100 + i;
+      c.score = 500 - i * 7;
+      c.dollstars = i * 3;
+      c.pictureUrl = "http://127.0.0.1:9/contest_images/" + std::to_string(i) + ".png";
+      const std::string cached = game::LocalPathStorage::GetContestImageCacheLocationFromUrl(c.pictureUrl);
+      fs::create_directories(fs::path(cached).parent_path());
+      if (!engine::Files::WriteAllBytes(cached, ContestPicture(i))) error_ = "could not write " + cached;
+      data.contestants.push_back(c);
+    }
+    game::ContestManager::RankByScore(data.contestants);
+  }
+  ~ContestScene() {
+    scene_.reset();
+    game::ResetGameProcessStateForTests();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const std::string& Error() const { return error_; }
+  engine::Engine& Engine() { return engine_; }
+  game::GameScene& Scene() { return *scene_; }
+
+ private:
+  fs::path root_;
+  engine::SystemClock clock_;
+  game::GameSceneOptions options_;
+  engine::Engine engine_;
+  std::unique_ptr<game::GameScene> scene_;
+  std::string error_;
+};
+
+bool AllPicturesShown(game::Leaderboard& board) {
+  const auto& rows = board.contestantListView.Get()->Rows();
+  if (rows.size() != static_cast<std::size_t>(kContestants)) return false;
+  for (const auto& row : rows) {
+    if (!row.Get()->dollImage.Get()->enabled()) return false;
+  }
+  for (const auto& pedestal : board.pedestals) {
+    if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+  }
+  return true;
+}
+
+void BM_OpenLeaderboardWith50CachedContestants(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::PopUpManager& popUps = *contest.Scene().popUps;
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  popUps.OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  int frames = 0;
+  for (auto _ : state) {
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    contest.Engine().Tick(1.0 / 60);
+    state.PauseTiming();
+    frames = 1;
+    while (!AllPicturesShown(board) && frames < 600) {
+      contest.Engine().Tick(1.0 / 60);
+      ++frames;
+    }
+    // Back to the vote tab, and the panel lets its pictures go, as closing the pop-up does.
+    board.Release();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(board.contestantListView.Get()->Rows().size());
+  state.counters["frames_to_all_pictures"] = frames;
+}
+BENCHMARK(BM_OpenLeaderboardWith50CachedContestants)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The same opening with the pictures still held by the cache: the tab shown again while the pop-up stays
+// open (only closing the pop-up lets the pictures go).
+void BM_ReopenLeaderboardTabWithPicturesHeld(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+  for (int i = 0; i < 600 && !AllPicturesShown(board); ++i) contest.Engine().Tick(1.0 / 60);
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    contest.Engine().Tick(1.0 / 60);
+    state.PauseTiming();
+    frames = 1;
+    while (!AllPicturesShown(board) && frames < 600) {
+      contest.Engine().Tick(1.0 / 60);
+      ++frames;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["frames_to_all_pictures"] = frames;
+  state.counters["held_pictures"] = static_cast<double>(contest.Scene().weeklyContest.images->HeldCount());
+}
+BENCHMARK(BM_ReopenLeaderboardTabWithPicturesHeld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The reference: one frame of the open contest pop-up on its vote tab, nothing switched.
+void BM_ContestPopUpFrameBeside(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  for (int i = 0; i < 60; ++i) contest.Engine().Tick(1.0 / 60);
+  for (auto _ : state) contest.Engine().Tick(1.0 / 60);
+}
+BENCHMARK(BM_ContestPopUpFrameBeside)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The switch alone, without drawing: the table's 50 rows set up and the pedestals filled.
+void BM_LeaderboardSetUpWithoutAFrame(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  for (auto _ : state) {
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    state.PauseTiming();
+    board.Release();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LeaderboardSetUpWithoutAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class View final : public engine::ComponentT<View, game::ContestDollHandler> {};
+
+/// A download of the contest picture: the PNG decoded as the content loader does, counted.
+struct CountingLoader {
+  std::vector<std::uint8_t> png = ContestPicture(1);
+  int downloads = 0;
+  game::ContestImageController::Loader Make() {
+    return [this](std::string) -> engine::Task<game::Data::DollPreviewWithTextData> {
+      ++downloads;
+      co_await engine::NextFrame();
+      game::Data::DollPreviewWithTextData record;
+      record.Texture = engine::Texture::FromImage(png);
+      record.Data = game::Saves::Preview::DollPreviewService::GetDataFromPreview(png);
+      record.IsTextureNeedDestroy = true;
+      co_return record;
+    };
+  }
+};
+
+engine::Engine& LogicEngine() {
+  static engine::Engine engine{[] {
+    engine::EngineOptions o;
+    o.render = false;
+    return o;
+  }()};
+  return engine;
+}
+
+void BM_FiftyViewsOfOnePictureShareOneDownload(benchmark::State& state) {
+  engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
+  engine::Engine& engine = LogicEngine();
+  CountingLoader loader;
+  engine::GameObject& cacheObject = engine.scene().CreateGameObject("ContestImages");
+  cacheObject.SetActive(false);
+  auto& cache = cacheObject.AddComponent<game::ContestImageController>();
+  cache.loader = loader.Make();
+  cacheObject.SetActive(true);
+  std::vector<View*> views;
+  for (int i = 0; i < kContestants; ++i)
+    views.push_back(&engine.scene().CreateGameObject("View").AddComponent<View>());
+  int perRound = 0;
+  for (auto _ : state) {
+    const int before = loader.downloads;
+    std::vector<engine::Task<std::optional<game::Data::DollPreviewWithDollData>>> waits;
+    for (View* v : views) waits.push_back(v->Register("http://pics.test/one.png"));
+    engine.RunUntil([&] { return waits.back().IsCompleted(); }, 60);
+    perRound = loader.downloads - before;
+    for (View* v : views) v->Unregister();
+  }
+  state.counters["downloads"] = perRound;
+  engine.scene().Clear();
+}
+BENCHMARK(BM_FiftyViewsOfOnePictureShareOneDownload)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+void BM_FiftySeparateDownloadsOfOnePicture(benchmark::State& state) {
+  const std::vector<std::uint8_t> png = ContestPicture(1);
+  for (auto _ : state) {
+    for (int i = 0; i < kContestants; ++i) {
+      auto texture = engine::Texture::FromImage(png);
+      auto data = game::Saves::Preview::DollPreviewService::GetDataFromPreview(png);
+      benchmark::DoNotOptimize(data);
+      texture->Destroy();
+    }
+  }
+  state.counters["downloads"] = kContestants;
+}
+BENCHMARK(BM_FiftySeparateDownloadsOfOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+}  // namespace

@@ -260,10 +260,15 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
       &kit.Label(boardObject, "StartOrEnd", {{0.5f, 0}, {-150, 50}, {500, 70}}, "", "", 40, Palette::kInk);
   engine::GameObject& timeObject = kit.Ui("TimePanel", boardObject);
   PopUpKit::Place(timeObject, {{0.5f, 0}, {250, 50}, {400, 70}});
-  auto& time = timeObject.AddComponent<TimePanel>();
+  auto& time = timeObject.AddComponent<TimePanelWithRotatingClock>();
   time.contestManager = contestManager;
   time.timeText =
-      &kit.Label(timeObject, "Time", {{0.5f, 0.5f}, {0, 0}, {400, 70}}, "", "", 40, Palette::kViolet);
+      &kit.Label(timeObject, "Time", {{0.5f, 0.5f}, {20, 0}, {360, 70}}, "", "", 40, Palette::kViolet);
+  engine::Image& clock = kit.Rounded(timeObject, "Clock", {{0, 0.5f}, {40, 0}, {56, 56}}, Palette::kViolet);
+  clock.sprite = sprites.retry;
+  clock.type = engine::ImageType::Simple;
+  clock.raycastTarget = false;
+  time.spriteRenderer = &clock.gameObject();
 
   // The loading circle over the panels while the server's status and contestants are on their way.
   engine::GameObject& loadingPanel = Area(kit, panel, "LoadingPanel");

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ScaledCopyCache.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
@@ -229,7 +231,13 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
       engine->device()->SetDrawingBands(static_cast<unsigned>(state.range(2)));
     }
     if (engine->device() != nullptr) engine->device()->SetKeepScaledCopies(state.range(3) != 0);
+    const engine::ScaledCopyCache* copies = engine->device() != nullptr ? engine->device()->ScaledCopies() : nullptr;
+    const uint64_t made = copies ? copies->Made() : 0, served = copies ? copies->Served() : 0;
     for (auto _ : state) engine->Tick(kFrame);
+    // Per frame: the scaled copies made, and the draws a kept copy served.
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["copiesMade"] = copies ? static_cast<double>(copies->Made() - made) / frames : 0;
+    state.counters["copiesServed"] = copies ? static_cast<double>(copies->Served() - served) / frames : 0;
   }
   size_t placeholders = 0;
   state.counters["carousel"] = static_cast<double>(CarouselSize(*scene, &placeholders));

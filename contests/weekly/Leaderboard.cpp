@@ -32,9 +32,12 @@ std::shared_ptr<engine::Texture> FailedPicture() {
 
 /// The rank a contestant's star points fall in, from the scene's progress controller; null without one.
 const ProgressStatus* RankOf(int stars) {
-  for (IProgressAwards* awards : EventBus::GetSubscribers<IProgressAwards>().ToList()) {
-    if (auto* progress = dynamic_cast<ProgressController*>(awards))
-      return progress->GetProgressStatusByProgress(stars);
+  // Asked quietly: a scene without progression shows no ranks.
+  if (const SubscribersList* list = EventBus::ListOf<IProgressAwards>()) {
+    for (IGlobalSubscriber* s : list->List) {
+      if (auto* progress = dynamic_cast<ProgressController*>(s))
+        return progress->GetProgressStatusByProgress(stars);
+    }
   }
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "contests/weekly/TimePanel.h"
 
+#include <cmath>
+
 #include "engine/async/FrameWait.h"
 #include "engine/platform/TimeSpan.h"
 #include "foundation/EventBus.h"
@@ -64,6 +66,41 @@ engine::Task<void> TimePanel::Loop(engine::Ref<TimePanel> self,
 void TimePanel::SetReverseSettlementValue(float timeInSeconds) {
   if (TMPProWithFont* text = timeText.Get())
     text->SetText(Format(timeInSeconds, daySign_, hourSign_, minuteSign_));
+}
+
+void TimePanelWithRotatingClock::OnEnable() {
+  TimePanel::OnEnable();
+  StartRotate();
+}
+
+void TimePanelWithRotatingClock::OnDisable() {
+  TimePanel::OnDisable();
+  StopRotate();
+}
+
+void TimePanelWithRotatingClock::StartRotate() {
+  StopRotate();
+  rotateTask_ = std::make_shared<engine::CancellationTokenSource>();
+  Rotate(this, rotateTask_).Forget();
+}
+
+void TimePanelWithRotatingClock::StopRotate() {
+  if (rotateTask_) rotateTask_->Cancel();
+  rotateTask_.reset();
+}
+
+engine::Task<void> TimePanelWithRotatingClock::Rotate(
+    engine::Ref<TimePanelWithRotatingClock> self, std::shared_ptr<engine::CancellationTokenSource> token) {
+  // Waits, a frame at a time, for the clock's picture; then turns it every frame until cancelled.
+  while (self.Get() != nullptr && !token->IsCancellationRequested()) {
+    if (engine::GameObject* clock = self.Get()->spriteRenderer.Get()) {
+      // Only the turn about z is kept: any tilt the picture had is dropped.
+      float angle = std::fmod(clock->transform().localEulerAngles().z + self.Get()->rotationSpeed, 360.0f);
+      if (angle < 0) angle += 360.0f;
+      clock->transform().SetLocalEulerAngles({0, 0, angle});
+    }
+    co_await engine::NextFrame();
+  }
 }
 
 }  // namespace game

@@ -40,4 +40,26 @@ class TimePanel : public engine::ComponentT<TimePanel, EntityBehaviour> {
   std::string minuteSign_;
 };
 
+/// The countdown with a clock beside it that spins while the panel shows.
+class TimePanelWithRotatingClock final : public engine::ComponentT<TimePanelWithRotatingClock, TimePanel> {
+ public:
+  /// The clock's picture; the rotation waits until it is set.
+  engine::Ref<engine::GameObject> spriteRenderer;
+  /// Degrees added every frame.
+  float rotationSpeed = -3.0f;
+
+  void StartRotate();
+  void StopRotate();
+  bool Rotating() const { return rotateTask_ != nullptr; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static engine::Task<void> Rotate(engine::Ref<TimePanelWithRotatingClock> self,
+                                   std::shared_ptr<engine::CancellationTokenSource> token);
+  std::shared_ptr<engine::CancellationTokenSource> rotateTask_;
+};
+
 }  // namespace game

@@ -87,6 +87,20 @@ inline int BlendOverVector(uint32_t* dst, const uint32_t* src, int count, uint32
   return i;
 }
 
+// One colour with alpha `alpha` over a run (alpha 1..254; the caller fills or skips the others).
+template <typename S>
+inline int ColourOverVector(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
+  uint32_t lanes[S::kPixels];
+  for (uint32_t& lane : lanes) lane = (colour & 0x00ffffffu) | (alpha << 24);
+  const typename S::V s = S::Load(lanes), lo = S::Lo(s), hi = S::Hi(s), f = S::Set16(255);
+  int i = 0;
+  for (; i + S::kPixels <= count; i += S::kPixels) {
+    const typename S::V d = S::Load(dst + i);
+    S::Store(dst + i, S::Pack(Over<S>(lo, S::Lo(d), f, false), Over<S>(hi, S::Hi(d), f, false)));
+  }
+  return i;
+}
+
 template <typename S>
 inline int LerpBlendOverVector(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight,
                                int count, uint32_t fade) {

@@ -16,6 +16,7 @@ namespace engine::pixel {
 void BlendOverAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t fade);
 void LerpBlendOverAvx2(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight, int count,
                        uint32_t fade);
+int ColourOverAvx2(uint32_t* dst, uint32_t colour, uint32_t alpha, int count);
 #endif
 
 namespace {
@@ -127,25 +128,33 @@ void LerpBlendOverRow(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint3
   LerpBlendOverRowWith(ActiveRowIsa(), dst, a, b, weight, count, fade);
 }
 
-void BlendColourRow(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
+void BlendColourRowWith(RowIsa isa, uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
   if (alpha == 0) return;
   if (alpha == 255) {
     std::fill_n(dst, count, colour | 0xff000000u);
     return;
   }
-  // The source's share is the same for every pixel: worked out once, the loop is two multiplies a pixel,
-  // which the compiler turns into vector code.
-  const uint32_t ia = 255 - alpha;
-  const uint32_t rb = (colour & 0x00ff00ffu) * alpha + 0x00800080u;
-  const uint32_t ag = (((colour >> 8) & 0xffu) | 0x00ff0000u) * alpha + 0x00800080u;
-  for (int i = 0; i < count; ++i) {
-    const uint32_t d = dst[i];
-    uint32_t x = rb + (d & 0x00ff00ffu) * ia;
-    x = ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    uint32_t y = ag + ((d >> 8) & 0x00ff00ffu) * ia;
-    y = ((y + ((y >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    dst[i] = x | (y << 8);
+  int done = 0;
+#ifdef DOLLSALON_ROWS_X86
+  switch (Usable(isa)) {
+    case RowIsa::Avx2:
+      done = ColourOverAvx2(dst, colour, alpha, count);
+      break;
+    case RowIsa::Sse2:
+      done = ColourOverVector<Sse2>(dst, colour, alpha, count);
+      break;
+    default:
+      break;
   }
+#else
+  (void)isa;
+#endif
+  const uint32_t source = (colour & 0x00ffffffu) | (alpha << 24);
+  for (int i = done; i < count; ++i) dst[i] = BlendOver(source, dst[i], alpha);
+}
+
+void BlendColourRow(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
+  BlendColourRowWith(ActiveRowIsa(), dst, colour, alpha, count);
 }
 
 }  // namespace engine::pixel

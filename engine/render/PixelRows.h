@@ -26,6 +26,7 @@ bool RowIsaAvailable(RowIsa isa);
 RowIsa ActiveRowIsa();
 /// Each variant on its own (unavailable ones fall back to the scalar loop).
 void BlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* src, int count, uint32_t fade);
+void BlendColourRowWith(RowIsa isa, uint32_t* dst, uint32_t colour, uint32_t alpha, int count);
 void LerpBlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight,
                           int count, uint32_t fade);
 

@@ -39,4 +39,8 @@ void LerpBlendOverAvx2(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint
   LerpBlendOverScalar(dst + done, a + done, b + done, weight, count - done, fade);
 }
 
+int ColourOverAvx2(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
+  return ColourOverVector<Avx2>(dst, colour, alpha, count);
+}
+
 }  // namespace engine::pixel

@@ -77,7 +77,9 @@ std::shared_ptr<const SoftwareImage> ScaledCopyCache::Find(const std::shared_ptr
     if (entry.frames < kSteadyFrames || bytes_ + copyBytes > capBytes_) return nullptr;
     entry.scaled = Make(*image, job);
     bytes_ += copyBytes;
+    ++made_;
   }
+  ++served_;
   return entry.scaled;
 }
 

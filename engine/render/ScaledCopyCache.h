@@ -32,6 +32,9 @@ class ScaledCopyCache {
   void EndFrame();
 
   size_t Count() const { return entries_.size(); }
+  /// Copies made and draws served from a kept copy, since the cache was made.
+  uint64_t Made() const { return made_; }
+  uint64_t Served() const { return served_; }
   size_t Bytes() const { return bytes_; }
 
  private:
@@ -57,6 +60,8 @@ class ScaledCopyCache {
   size_t capBytes_;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
+  uint64_t made_ = 0;
+  uint64_t served_ = 0;
   std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 

@@ -197,9 +197,21 @@ void RunAffine(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage*
       const int32_t du = static_cast<int32_t>(std::lround(uS * sx * kOne));
       const int32_t dv = static_cast<int32_t>(std::lround(vT * tx * kOne));
       const int maxU = texW - 1, maxV = texH - 1;
-      for (int x = begin; x < end; ++x, fu += du, fv += dv) {
-        const int u = std::clamp(fu >> 16, 0, maxU), v = std::clamp(fv >> 16, 0, maxV);
-        Put<kMode, kAlpha, kColour>(dst + x, image->pixels[static_cast<size_t>(v) * texW + u], colour);
+      if constexpr (kMode == BlendMode::Alpha && !kColour) {
+        // The row's texels gathered first, then blended as a row.
+        thread_local std::vector<uint32_t> texels;
+        texels.resize(static_cast<size_t>(end - begin));
+        uint32_t* out = texels.data();
+        for (int x = begin; x < end; ++x, fu += du, fv += dv) {
+          const int u = std::clamp(fu >> 16, 0, maxU), v = std::clamp(fv >> 16, 0, maxV);
+          *out++ = image->pixels[static_cast<size_t>(v) * texW + u];
+        }
+        pixel::BlendOverRow(dst + begin, texels.data(), end - begin, colour.a);
+      } else {
+        for (int x = begin; x < end; ++x, fu += du, fv += dv) {
+          const int u = std::clamp(fu >> 16, 0, maxU), v = std::clamp(fv >> 16, 0, maxV);
+          Put<kMode, kAlpha, kColour>(dst + x, image->pixels[static_cast<size_t>(v) * texW + u], colour);
+        }
       }
     }
   });

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestPanels.h"
 #include "contests/weekly/Leaderboard.h"
@@ -120,6 +122,27 @@ TEST_F(ContestViewsTest, SwitchingPanelsShowsTheTargetOnceUnlessForcedAndTheMark
   tabs.SetGroup(ContestPanelGroup::FashionWeekend, false);
   tabs.SetGroup(ContestPanelGroup::Leaderboard, true);
   EXPECT_EQ(boardClicks, 1);
+}
+
+TEST_F(ContestViewsTest, TheClockTurnsAboutZByItsSpeedEveryFrameOnceItHasAPictureAndStopsWhenDisabled) {
+  engine::GameObject& panelObject = Ui("Time");
+  panelObject.SetActive(false);
+  auto& time = panelObject.AddComponent<TimePanelWithRotatingClock>();
+  time.rotationSpeed = 10;
+  panelObject.SetActive(true);
+  EXPECT_TRUE(time.Rotating());
+  Frames(5);  // no picture yet: the turn waits
+  engine::GameObject& clock = Ui("Clock", &panelObject);
+  clock.transform().SetLocalEulerAngles({20, 0, 355});
+  time.spriteRenderer = &clock;
+  Frames(3);
+  const float z = clock.transform().localEulerAngles().z;
+  EXPECT_NEAR(std::fmod(z, 360.0f), 25.0f, 0.01f) << "355 and three turns of 10, past 360";
+  EXPECT_NEAR(clock.transform().localEulerAngles().x, 0.0f, 0.01f) << "the tilt is dropped";
+  panelObject.SetActive(false);
+  EXPECT_FALSE(time.Rotating());
+  Frames(3);
+  EXPECT_NEAR(clock.transform().localEulerAngles().z, z, 0.01f);
 }
 
 }  // namespace

@@ -89,13 +89,18 @@ TEST(PixelRows, EveryVariantBlendsLikeThePixelRoutine) {
 
 TEST(PixelRows, AColourRowBlendsLikeThePixelRoutine) {
   std::mt19937 random(11);
-  for (uint32_t alpha : {0u, 1u, 77u, 200u, 254u, 255u}) {
-    const uint32_t colour = 0x00c08040u;
-    const auto ground = RandomPixels(random, 37);
-    auto expected = ground, got = ground;
-    for (uint32_t& p : expected) Put<BlendMode::Alpha, false, false>(&p, colour | (alpha << 24), Tint{});
-    BlendColourRow(got.data(), colour, alpha, 37);
-    EXPECT_EQ(got, expected) << "alpha " << alpha;
+  for (RowIsa isa : {RowIsa::Scalar, RowIsa::Sse2, RowIsa::Avx2}) {
+    if (!RowIsaAvailable(isa)) continue;
+    for (int count : {0, 1, 7, 8, 9, 37}) {
+      for (uint32_t alpha : {0u, 1u, 77u, 200u, 254u, 255u}) {
+        const uint32_t colour = 0x00c08040u;
+        const auto ground = RandomPixels(random, count);
+        auto expected = ground, got = ground;
+        for (uint32_t& p : expected) Put<BlendMode::Alpha, false, false>(&p, colour | (alpha << 24), Tint{});
+        BlendColourRowWith(isa, got.data(), colour, alpha, count);
+        EXPECT_EQ(got, expected) << Name(isa) << ", " << count << " pixels, alpha " << alpha;
+      }
+    }
   }
 }
 

@@ -45,6 +45,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"
 #include "menu/screen/ScreenShotScreenController.h"
+#include "menu/photo/ScreenShotRenderController.h"
+#include "contests/instant/InstaContestSwitchManagers.h"
 #include "scene/GalleryAssembly.h"
 #include "care/CareComponents.h"
 #include "scene/CareScreenAssembly.h"
@@ -58,9 +60,9 @@
 #include "contests/dating/DailyChallengeManager.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
 #include "contests/weekly/ContestManager.h"
-#include "menu/photo/ScreenShotRenderController.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -164,6 +166,7 @@ void ResetGameProcessStateForTests() {
   Resources::Clear();
   ScaleAndPosOnStartSetter::ResetForTests();
   ScreenShotRenderController::ResetForTests();
+  InstaContestSwitchManagers::ResetForTests();
   DailyChallengeManager::ResetForTests();
 }
 
@@ -300,7 +303,6 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
                                          .eventsStatus = g.menuViewModes, .tracker = g.services_->DollClicks()});
   g.menuButtons = BuildMenuButtons(*menu.settings, canvasObject);
   if (LoadingCircle* circle = menu.settings->loadingCircle.Get()) g.loadingView = &BuildLoadingView(*circle);
-  g.NoteEmpty("the podium screen");
 
   engine::GameObject& screensObject = scene.CreateGameObject("ScreenController");
   screensObject.SetActive(false);
@@ -359,10 +361,18 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
 
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
   g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
+  g.podium = BuildPodiumScreen(scene, *g.screens, *g.popUps, *g.gameController, g.clock_);
   CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);
   g.gameController->screenShotScreenController = static_cast<IScreenShotScreen*>(g.photo.controller);
+  g.copyLook =
+      BuildCopyLook(scene,
+                    {.gameData = &g.gameData_,
+                     .clock = &g.clock_,
+                     .contest = g.weeklyContest.manager,
+                     .sampleContentDir = options.sampleContentDir},
+                    *g.dressUp.controller, *g.photo.controller, *g.popUps, *g.mainMenuPopUps, *menu.settings);
   if (g.mainConfigUrl.empty()) {
     // Without a config there is nothing to download; the root goes on without waiting for it.
     g.NoteEmpty("the start-up downloads and the doll content (no config address and no sample content)");
@@ -401,6 +411,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.rewardsController = g.progression.rewards;
   fields.dailyTasksManager = g.dailyTasks.manager;
   fields.contestManager = g.weeklyContest.manager;
+  fields.stickersDollSetsManager = g.copyLook.stickers;
+  fields.dressLikeWinnerManager = g.copyLook.dressLikeWinner;
   g.root->gameDataManager = &g.gameData_;
   g.services_->WireRoot(*g.root);
   rootObject.SetActive(true);

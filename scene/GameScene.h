@@ -27,14 +27,16 @@
 #include "foundation/PreferenceReader.h"
 #include "foundation/SafeUrlOpener.h"
 #include "scene/ContestAssembly.h"
+#include "scene/CopyLookAssembly.h"
 #include "scene/DatingAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/InstantContestAssembly.h"
+#include "scene/MenuButtons.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
+#include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
-#include "scene/MenuButtons.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 
@@ -141,7 +143,9 @@ class GameScene {
   DailyTasksParts dailyTasks;
   WeeklyContestParts weeklyContest;
   WeeklyContestPopUps weeklyContestPopUps;
+  CopyLookParts copyLook;
   InstantContestParts instantContest;
+  PodiumScreenParts podium;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;
   DatingParts dating;

@@ -1,7 +1,8 @@
 #include "contests/instant/InstaContestMenuButtons.h"
 
 #include "app/root/InstaContestTypes.h"
-#include "contests/instant/InstaContestSwitchManagers.h"
+#include "contests/instant/IInstaContestManager.h"
+#include "contests/instant/InstaContestSceneCalls.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -11,8 +12,7 @@ void MainMenuButtonEnterInstaContest::OnClick() {
 }
 
 void MainMenuButtonExitInstaContest::OnClick() {
-  InstaContestSwitchManagers* managers = InstaContestSwitchManagers::Instance();
-  IInstaContestManager* current = managers != nullptr ? managers->CurrentManager() : nullptr;
+  IInstaContestManager* current = insta_contest::CurrentManager();
   if (current == nullptr) {
     engine::PlatformLog::Warning(
         "MainMenuButtonExitInstaContest: no instant contest is current; nothing to leave");

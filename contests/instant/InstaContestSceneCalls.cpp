@@ -87,3 +87,42 @@ void RaiseStatus(InstaContestMode mode, InstaContestStatus status) {
 }
 
 }  // namespace game::insta_contest
+
+#include "app/root/GManager.h"
+#include "contests/instant/InstaContestSwitchManagers.h"
+#include "engine/core/Scene.h"
+#include "menu/CarouselBusInterfaces.h"
+#include "menu/IDollInMainMenu.h"
+#include "progression/ProgressBars.h"
+#include "progression/ProgressController.h"
+
+namespace game::insta_contest {
+
+std::string CarouselDollName(const std::string& dollName) {
+  std::string name;
+  EventBus::RaiseEvent<ICreatedDollsController>([&](ICreatedDollsController* carousel) {
+    if (IDollInMainMenu* doll = carousel->GetDollByName(dollName)) name = doll->GetLocalizationName();
+  });
+  return name;
+}
+
+void ShowRank(ProgressStatusText* text, int progressPoints) {
+  // Looked up, never made: a scene without the root has no ranks to show.
+  engine::Scene* scene = engine::Scene::Current();
+  GManager* root =
+      scene != nullptr && !GManager::Destroyed() ? scene->FindFirstObjectOfType<GManager>() : nullptr;
+  ProgressController* progress = root != nullptr ? root->fields.progressController : nullptr;
+  if (text == nullptr || progress == nullptr) return;
+  text->SetStatus(progress->GetProgressStatusByProgress(progressPoints));
+}
+
+IInstaContestManager* CurrentManager() {
+  const SubscribersList* list = EventBus::ListOf<IInstaContestSwitchManagers>();
+  if (list == nullptr) return nullptr;
+  for (IGlobalSubscriber* s : list->List) {
+    if (auto* managers = dynamic_cast<InstaContestSwitchManagers*>(s)) return managers->CurrentManager();
+  }
+  return nullptr;
+}
+
+}  // namespace game::insta_contest

@@ -31,3 +31,19 @@ int CurrentProgress();
 void RaiseStatus(InstaContestMode mode, InstaContestStatus status);
 
 }  // namespace game::insta_contest
+
+namespace game {
+class ProgressStatusText;
+class IInstaContestManager;
+}  // namespace game
+
+namespace game::insta_contest {
+
+/// The localised name of the carousel doll of that name; empty when the carousel has none.
+std::string CarouselDollName(const std::string& dollName);
+/// Shows the rank of that many star points; nothing without a progress controller.
+void ShowRank(ProgressStatusText* text, int progressPoints);
+/// The current manager of the scene's switch; null without one.
+IInstaContestManager* CurrentManager();
+
+}  // namespace game::insta_contest

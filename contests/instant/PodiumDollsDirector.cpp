@@ -71,7 +71,10 @@ engine::TweenHandle ScaleTo(const GameObjectRef& root, engine::Vec3 to, float du
 
 DollDressUp* DressUpOf(const GameObjectRef& doll) {
   engine::GameObject* o = doll.Get();
-  return o != nullptr ? o->GetComponentInChildren<DollDressUp>() : nullptr;
+  if (o == nullptr) return nullptr;
+  // The doll is placed while the podium's doll place is hidden: inactive children count too.
+  if (DollDressUp* own = o->GetComponent<DollDressUp>()) return own;
+  return o->GetComponentInChildren<DollDressUp>(true);
 }
 
 }  // namespace
@@ -192,6 +195,8 @@ engine::Task<void> PodiumDollsDirector::PlayAllDolls(std::weak_ptr<PodiumDollsDi
             leave = true;
           } else {
             if (DollDressUp* dressUp = DressUpOf(doll)) {
+              // The doll wakes with her place shown; her turn shows it in this same frame anyway.
+              SetActive(self->_podiumSettings.DollParent, true);
               dressUp->Init(d.DollName(), d.DollState());
             } else {
               DebugLog::LogWarning("PlayAllDolls: [" + d.DollName() +

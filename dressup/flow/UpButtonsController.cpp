@@ -8,6 +8,7 @@
 #include "app/root/IProgressAwards.h"
 #include "app/saves/SaveManager.h"
 #include "content/services/DatingChallenge.h"
+#include "dressup/copylook/DressUpByExampleController.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
@@ -284,6 +285,8 @@ engine::Task<void> UpButtonsController::Complete(engine::Ref<UpButtonsController
         engine::PlatformLog::Warning(
             "UpButtonsController: the gallery is not in the game yet; the main menu stays");
       }
+    } else if (ICopyLookDataManager* source = mode == GameMode::CopyLook ? self->CopyLookSource() : nullptr) {
+      co_await CompleteCopyLook(*source, [] { return OpenMainMenu(); });
     } else {
       if (mode == GameMode::Dating) QuitDate();
       co_await OpenMainMenu();

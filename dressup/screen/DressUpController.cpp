@@ -12,6 +12,7 @@
 #include "content/loaders/DownloadManager.h"
 #include "content/parsers/AtlasToSpritesListsParser.h"
 #include "dressup/copylook/DollStateComparer.h"
+#include "dressup/copylook/DressUpByExampleController.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
@@ -180,9 +181,17 @@ engine::Task<void> DressUpController::SetUp(engine::Ref<DressUpController> self,
     if (z.middleButtonsController)
       z.middleButtonsController->SetStartSettings(z.InitStartScreen(params.StartCategory));
     if (z.previewItemController) z.previewItemController->SetStartSettings(params.ActiveItems);
-    if (z.gameMode == GameMode::CopyLook) NotInGame("the copy-look example doll");
-    z.ClosePopUp();
-    z.isInitialize = true;
+    if (z.gameMode == GameMode::CopyLook) {
+      if (DressUpByExampleController* example = z.dressUpByExampleController.Get()) {
+        engine::Task<void> placed = example->Init(z.dollHolder.Get(), z.copyLook_);
+        co_await placed;
+      } else {
+        NotInGame("the copy-look example doll");
+      }
+    }
+    DressUpController& done = Alive(self);
+    done.ClosePopUp();
+    done.isInitialize = true;
   } catch (const engine::OperationCanceledException&) {
     throw;
   } catch (...) {
@@ -405,7 +414,12 @@ void DressUpController::OnItemChoosen(int id, Category category, bool isRecovery
   if (doll == nullptr) return;
   doll->SetItem(id, category);
   currentItemId = id;
-  if (gameMode == GameMode::CopyLook) return;
+  if (gameMode == GameMode::CopyLook) {
+    if (DressUpByExampleController* example = dressUpByExampleController.Get();
+        example != nullptr && !isRecoveryMode)
+      example->OnItemChoosen(id, category);
+    return;
+  }
   ++dressUpCounter;
   if (dressUpCounter % 3 == 0 && !isRecoveryMode) doll->PlayHappyUpAnimation();
 }
@@ -441,6 +455,10 @@ void DressUpController::OnActiveColorChanged(int part, const engine::Color& colo
     if (petsController) petsController->ChangeCurrentPetColors(part, color);
   } else if (DollDressUp* doll = dollDressUp.Get()) {
     doll->ChangeActiveItemColor(currentCategory, part, color);
+  }
+  if (gameMode == GameMode::CopyLook) {
+    if (DressUpByExampleController* example = dressUpByExampleController.Get())
+      example->OnActiveColorChanged(currentCategory, currentItemId, part, color);
   }
 }
 
@@ -502,6 +520,7 @@ void DressUpController::TearDown() {
   if (paletteController) paletteController->HidePalette(false);
   if (petsController) petsController->OnMainMenuClick();
   if (categoryAnimationController) categoryAnimationController->Dispose();
+  if (DressUpByExampleController* example = dressUpByExampleController.Get()) example->Clear();
   UnsubscribeComponent();
   DestroyObject();
   if (::game::DollHolder* holder = dollHolder.Get()) holder->Reset();

@@ -14,6 +14,7 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "dressup/animations/CategoryAnimationController.h"
 #include "dressup/animations/CategoryAnimationSpine.h"
+#include "dressup/copylook/DressUpByExampleController.h"
 #include "dressup/doll/DollHolder.h"
 #include "dressup/pets/Pet.h"
 #include "dressup/pets/PetsController.h"
@@ -49,6 +50,8 @@ class DressUpController final : public engine::ComponentT<DressUpController, Gam
   DressUp::DressUpSettings dressUpSettings;
   engine::Ref<ZoomController> zoomController;
   engine::Ref<::game::DollHolder> dollHolder;
+  /// The example doll and its toggle in copy-look games; may be empty.
+  engine::Ref<DressUpByExampleController> dressUpByExampleController;
   DressUpPanelMakers panelMakers;
 
   engine::Task<void> InitializeScreen(DressUpScreenDependencies dependencies,

@@ -2,6 +2,7 @@
 
 #include "content/loaders/AdditionalItemsAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
+#include "dressup/copylook/DressUpByExampleController.h"
 #include "dressup/doll/DollDressUp.h"
 #include "dressup/doll/DollHolder.h"
 #include "engine/async/OperationCanceledException.h"
@@ -23,6 +24,7 @@ void ScreenShotScreenController::Reflect(engine::FieldVisitor& v) {
   v.Reference("backGroundController", backGroundController);
   v.Reference("celebrationAnimationController", celebrationAnimationController);
   v.Reference("playICOfflineButtonController", playICOfflineButtonController);
+  v.Reference("dollScannerController", dollScannerController);
 }
 
 DollDressUp* ScreenShotScreenController::HeldDoll() const {
@@ -67,8 +69,11 @@ engine::Task<void> ScreenShotScreenController::Initialize(engine::Ref<ScreenShot
     case GameMode::CopyLook:
       screen->ShowButtons(false, false, false, false);
       co_await LoadBackdrops(self);
-      engine::PlatformLog::Warning(
-          "ScreenShotScreenController: the copy-look scanner is not in the game yet");
+      if (DollScannerController* scanner =
+              self.Get() != nullptr ? self->dollScannerController.Get() : nullptr) {
+        scanner->Init(self->copyLookDependencies ? self->copyLookDependencies->CopyLookManager : nullptr,
+                      self->copyLookDependencies ? self->copyLookDependencies->DollStateComparer : nullptr);
+      }
       break;
     case GameMode::Dating:
       screen->ShowButtons(false, false, true, false);
@@ -135,17 +140,26 @@ void ScreenShotScreenController::OnEnterScreen() {
     case GameMode::Dating:
       if (doll != nullptr) doll->PlayHappyAnimation();
       break;
+    case GameMode::CopyLook:
+      if (DollScannerController* scanner = dollScannerController.Get();
+          scanner != nullptr && scanner->StartScan() == 5) {
+        if (CelebrationAnimationController* celebration = celebrationAnimationController.Get())
+          celebration->ShowAnimation();
+      }
+      break;
     default:
       break;
   }
 }
 
 void ScreenShotScreenController::OnLeftScreen() {
+  if (DollScannerController* scanner = dollScannerController.Get()) scanner->Reset();
   if (CelebrationAnimationController* celebration = celebrationAnimationController.Get())
     celebration->HideAnimation();
 }
 
 void ScreenShotScreenController::OnCloseScreen() {
+  if (DollScannerController* scanner = dollScannerController.Get()) scanner->Reset();
   if (BackGroundChangeController* backdrops = backGroundController.Get()) backdrops->OnExitToMainMenu();
   if (CelebrationAnimationController* celebration = celebrationAnimationController.Get())
     celebration->HideAnimation();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/root/GameScreenServices.h"
+#include "dressup/copylook/DressUpByExampleController.h"
 #include "foundation/GameScreenController.h"
 #include "menu/photo/BackGroundChangeController.h"
 #include "menu/photo/CelebrationAnimationController.h"
@@ -38,7 +39,8 @@ class ScreenShotScreenController
         backgroundButton(other.backgroundButton),
         backGroundController(other.backGroundController),
         celebrationAnimationController(other.celebrationAnimationController),
-        playICOfflineButtonController(other.playICOfflineButtonController) {}
+        playICOfflineButtonController(other.playICOfflineButtonController),
+        dollScannerController(other.dollScannerController) {}
 
   ScreenShotScreenSettings screenShotScreenSettings;
   engine::Ref<ScreenShotButton> screenShotButton;
@@ -49,6 +51,8 @@ class ScreenShotScreenController
   /// May be empty: the celebration is then left out.
   engine::Ref<CelebrationAnimationController> celebrationAnimationController;
   engine::Ref<PlayICOnlineButtonController> playICOfflineButtonController;
+  /// Scores the look in copy-look games; may be empty.
+  engine::Ref<DollScannerController> dollScannerController;
 
   engine::Task<void> InitializeScreen(ScreenShotScreenDependencies dependencies,
                                       ScreenShotScreenParams params) override;

@@ -9,8 +9,9 @@
 #include "tools/contentgen/CareContent.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/ExtraContent.h"
-#include "tools/contentgen/Sounds.h"
 #include "tools/contentgen/ProgressContent.h"
+#include "tools/contentgen/Sounds.h"
+#include "tools/contentgen/StickerSetsContent.h"
 #include "tools/contentgen/Translations.h"
 
 namespace contentgen {
@@ -142,6 +143,10 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
     CG_TRY(out.BuiltIn("categoryanimations", b));
     shipped["categoryAnimations"].push_back(b.Name());
   }
+  for (auto& set : MakeBuiltInStickerSets(dolls)) {
+    CG_TRY(out.BuiltIn(set.bundle.folder, set.bundle.bundle));
+    shipped["dollSets"].push_back(set.name);
+  }
   out.Index()["builtIn"] = shipped;
   auto textures = MakeTextures(looks);
   auto particles = MakeParticles(looks);
@@ -160,7 +165,10 @@ Status ContentGenerator::Generate(GeneratorReport* reportOut) {
   for (size_t i = 0; i < sets.size(); ++i) {
     CG_TRY(out.Hosted("dollset", sets[i]));
     std::string setName = setDolls[i]->Look().name + "_sticker";
-    setList.push_back({{"dollName", setName}, {"order", i + 1}, {"bundleInfo", Descriptor(sets[i])}, {"Order", i + 1}});
+    setList.push_back({{"dollName", setName},
+                       {"order", i + 1},
+                       {"bundleInfo", Descriptor(sets[i])},
+                       {"Order", HostedStickerSetOrder(i)}});
   }
   Json stickerConfig = {{"dollSetList", setList}};
 

@@ -1,5 +1,6 @@
 #include "tools/contentgen/Translations.h"
 
+#include "tools/contentgen/InstantContestTexts.h"
 #include "tools/contentgen/ProgressContent.h"
 
 #include <cctype>
@@ -75,9 +76,11 @@ std::vector<LanguageTexts> ShippedTranslations(const std::vector<std::string>& d
     en.texts.emplace_back(e.key, e.english);
     es.texts.emplace_back(e.key, e.spanish);
   }
-  for (const ProgressText& e : ProgressTexts()) {
-    en.texts.emplace_back(e.key, e.english);
-    es.texts.emplace_back(e.key, e.spanish);
+  for (const auto* list : {&ProgressTexts(), &InstantContestTexts()}) {
+    for (const ProgressText& e : *list) {
+      en.texts.emplace_back(e.key, e.english);
+      es.texts.emplace_back(e.key, e.spanish);
+    }
   }
   for (const auto& n : dollNames) {
     // The dolls keep their names in every language.

@@ -1,0 +1,186 @@
+// The instant contest:
+//
+// - the offline contest's bots voting on five dolls and the ranking of the result (sort, places, stars),
+//   as the result chain runs it; goal under 0.1 ms;
+// - one frame (update and render, 1080 x 1920) of the podium with one doll walking the show, and of the
+//   podium with the result table's three pedestal previews shown over it, beside one frame of the main
+//   menu in the same run, on the generated sample content (built-in bundles, already on the device).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/prefs/GameDataManager.h"
+#include "app/root/GManager.h"
+#include "app/root/RemoteItemsBackup.h"
+#include "contests/instant/InstaContestOfflineManager.h"
+#include "contests/instant/PodiumController.h"
+#include "contests/instant/ResultTablePopUp.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/runtime/Engine.h"
+#include "foundation/GameScreen.h"
+#include "foundation/LocalizationManager.h"
+#include "foundation/PopUpManager.h"
+#include "foundation/ScreenController.h"
+#include "menu/DollsStateController.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
+#include "menu/preview/DollPreviewImageAndSpine.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60.0;
+
+game::InstaContestantsDoll Entry(int id, std::initializer_list<game::Category> worn, bool me) {
+  game::InstaContestantsDoll e;
+  e.DollData = game::DollData("doll" + std::to_string(id));
+  for (game::Category c : worn)
+    e.DollData.DollState().DollItems().insert_or_assign(c, game::SkeletonSlotState());
+  e.ParticipantId = id;
+  e.IsMe = me;
+  return e;
+}
+
+void BM_OfflineVotingAndRankingOfFiveDolls(benchmark::State& state) {
+  using C = game::Category;
+  game::InstaContestParticipantDolls table;
+  table.ContestantsDolls = {
+      Entry(0, {C::dress, C::hair, C::eye, C::shoes, C::glasses, C::socks}, true),
+      Entry(1, {C::dress, C::hair}, false), Entry(2, {C::top, C::skirt, C::hair, C::eye, C::shoes}, false),
+      Entry(3, {C::dress, C::hair, C::eye, C::shoes, C::socks, C::glasses, C::top}, false),
+      Entry(4, {C::pants, C::top}, false)};
+  engine::RandomGenerator random(7);
+  for (auto _ : state) {
+    game::InstaContestParticipantDolls round = table;
+    game::InstaContestOfflineManager::RankResult(round, random);
+    benchmark::DoNotOptimize(round.ContestantsDolls.data());
+  }
+}
+BENCHMARK(BM_OfflineVotingAndRankingOfFiveDolls)->Unit(benchmark::kMicrosecond);
+
+class PodiumScene {
+ public:
+  PodiumScene()
+      : root_(fs::temp_directory_path() / ("podium-bench-" + std::to_string(::getpid()))),
+        engine_(engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true}) {
+    fs::remove_all(root_);
+    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
+    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
+    game::ResetGameProcessStateForTests();
+    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
+    options_.apiUrl = "http://127.0.0.1:9";
+    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
+    {
+      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
+      game::RemoteItemsBackup backup;
+      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
+      data.SaveUserAge(15);
+      data.OnAcceptPrivacyPolicyClick();
+    }
+    scene_ = game::BuildGameScene(engine_, options_);
+    game::MoveMoveCoroutineController& glide = *scene_->mainMenu->moveMoveCoroutineController;
+    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+      error_ = "the game did not reach its main menu";
+      return;
+    }
+    engine_.RunUntil([&] { return glide.isStartNow(); }, 60 * 10);
+    engine_.RunUntil([&] { return !glide.isStartNow(); }, 60 * 20);
+    for (const std::string& name : scene_->startDolls) dolls_.emplace_back(name);
+    if (dolls_.empty()) error_ = "no built-in dolls";
+  }
+  ~PodiumScene() {
+    scene_.reset();
+    game::ResetGameProcessStateForTests();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  /// Opens the podium and starts an online show of one doll, which walks, stays and walks again.
+  bool WalkOneDoll() {
+    game::AdditionalGameSceneSettings settings(game::GameMode::InstaContestVote);
+    settings.StartScreen = game::ScreenNames::Podium;
+    engine::Task<void> open = scene_->root->OpenGame(nullptr, settings);
+    if (!engine_.RunUntil([&] { return open.IsCompleted() && OnPodium(); }, 60 * 20)) return false;
+    game::PodiumDollsDirector* director = scene_->podium.controller->Director();
+    if (director == nullptr) return false;
+    bool walking = false;
+    director->ChangedState.AddListener([&walking](game::PodiumWalkDollState s) {
+      if (s == game::PodiumWalkDollState::Walk) walking = true;
+    });
+    director->BeginShow(game::InstaContestMode::Online, {dolls_.front()});
+    return engine_.RunUntil([&] { return walking; }, 60 * 20);
+  }
+  /// Shows the result table over the podium with its three pedestals' live dolls built.
+  bool ShowResultPreviews() {
+    auto* table =
+        dynamic_cast<game::ResultTablePopUp*>(scene_->popUps->OnCallPopUp(game::PopUpName::ICResultTable));
+    if (table == nullptr) return false;
+    for (std::size_t i = 0; i < table->pedestals.size(); ++i) {
+      game::InstaContestantsDoll entry;
+      entry.DollData = dolls_[i % dolls_.size()];
+      entry.Position = static_cast<int>(i);
+      table->pedestals[i]->Init(entry);
+    }
+    return engine_.RunUntil(
+        [&] {
+          for (const auto& pedestal : table->pedestals) {
+            if (pedestal->dollPreviewAndSpine->LoadingStatus !=
+                game::DollPreviewImageAndSpineLoadingStatus::ImageAndSpine)
+              return false;
+          }
+          return true;
+        },
+        60 * 20);
+  }
+  bool OnPodium() const {
+    game::GameScreen* current = scene_->screens->CurrentScreen();
+    return current != nullptr && current->screenName == game::ScreenNames::Podium &&
+           !scene_->root->IsMainDollAlreadyLoaded();
+  }
+  const std::string& Error() const { return error_; }
+  engine::Engine& Engine() { return engine_; }
+
+ private:
+  fs::path root_;
+  engine::SystemClock clock_;
+  game::GameSceneOptions options_;
+  engine::Engine engine_;
+  std::unique_ptr<game::GameScene> scene_;
+  std::vector<game::DollData> dolls_;
+  std::string error_;
+};
+
+void BM_PodiumFrameOneDollWalking1080x1920(benchmark::State& state) {
+  PodiumScene game;
+  if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
+  if (!game.WalkOneDoll()) return state.SkipWithError("the podium show did not start");
+  for (auto _ : state) game.Engine().Tick(kFrame);
+}
+BENCHMARK(BM_PodiumFrameOneDollWalking1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_PodiumFrameWithResultPreviews1080x1920(benchmark::State& state) {
+  PodiumScene game;
+  if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
+  if (!game.WalkOneDoll()) return state.SkipWithError("the podium show did not start");
+  if (!game.ShowResultPreviews()) return state.SkipWithError("the result table's previews did not build");
+  for (auto _ : state) game.Engine().Tick(kFrame);
+}
+BENCHMARK(BM_PodiumFrameWithResultPreviews1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+void BM_MainMenuFrame1080x1920(benchmark::State& state) {
+  PodiumScene game;
+  if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
+  for (auto _ : state) game.Engine().Tick(kFrame);
+}
+BENCHMARK(BM_MainMenuFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "scene/DressUpPanelAssembly.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
@@ -17,6 +20,7 @@
 #include "engine/render/PixelPainter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
@@ -25,6 +29,9 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiFont.h"
+#include "foundation/EventBus.h"
+#include "foundation/ILocalizationManager.h"
 
 namespace game {
 namespace {
@@ -247,6 +254,31 @@ TPanel& MakePanel(engine::Scene& scene, engine::GameObject& screenRoot, const st
   return panel;
 }
 
+// The numbers 1.. of the part buttons, drawn white in the header font, 0.42 units high.
+std::vector<std::shared_ptr<engine::Sprite>> PartNumbers(size_t count) {
+  std::shared_ptr<engine::UiFont> font;
+  if (ILocalizationManager* words = EventBus::GetSubscribers<ILocalizationManager>().FirstOrDefault()) {
+    for (const TextTypeWithFont& entry : words->CurrLanguage().fonts) {
+      if (entry.font && (!font || entry.textType == TextType::Header)) font = entry.font;
+    }
+  }
+  std::shared_ptr<engine::Font> sized = font ? font->AtSize(48) : nullptr;
+  if (!sized) {
+    engine::PlatformLog::Warning("palette: no font for the part buttons' numbers; the buttons show none");
+    return {};
+  }
+  engine::TextRasterizer rasterizer(1);
+  std::vector<std::shared_ptr<engine::Sprite>> numbers;
+  for (size_t i = 1; i <= count; ++i) {
+    std::shared_ptr<engine::Texture> text =
+        rasterizer.Rasterize(*sized, std::to_string(i), engine::TextStyle{});
+    text->SetName("part_number_" + std::to_string(i));
+    const float pixelsPerUnit = static_cast<float>(std::max(1, text->Height())) / 0.42f;
+    numbers.push_back(engine::Sprite::Create(text, {}, {0.5f, 0.5f}, pixelsPerUnit, text->Name()));
+  }
+  return numbers;
+}
+
 SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& screenRoot) {
   auto& left = MakePanel<LeftSlidersWithCloseAndColorButtons>(scene, screenRoot, "PaletteLeft", -2.25f, -4.2f, 0.6f);
   engine::GameObject& leftPanel = *left.data.Get();
@@ -293,6 +325,15 @@ SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& scr
   partButton.defaultSprite = disc("part_default", {0.85f, 0.8f, 0.9f, 1});
   partButton.activeSprite = disc("part_active", kPink);
   buttonSprite.sprite = partButton.defaultSprite;
+  // The part's number on the disc, dark on the pale disc and white on the pink one.
+  engine::GameObject& number = scene.CreateGameObject("Number", &buttonTemplate.transform());
+  number.transform().SetLocalPosition({0, 0, -0.05f});
+  auto& numberSprite = number.AddComponent<engine::SpriteRenderer>();
+  numberSprite.sortingOrder = 43;
+  partButton.numberLabel = &numberSprite;
+  partButton._textDefaultColor = {0.4f, 0.3f, 0.35f, 1};
+  partButton._textActiveColor = kWhite;
+  partButton.numberSprites = PartNumbers(left.buttonNumbersPos.size());
   return {&left, &right, &partButton};
 }
 

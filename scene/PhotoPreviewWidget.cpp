@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dressup/doll/DollDressUp.h"
+#include "dressup/pets/Pet.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PixelPainter.h"
 #include "engine/skeleton/SkeletonGraphic.h"
@@ -51,6 +52,12 @@ DollPreviewImageAndSpine& MakeDollPreviewWidget(engine::GameObject& parent, engi
   image.raycastTarget = false;
   image.SetEnabled(false);
 
+  // The category animation plays behind the doll; her pet sits at her feet on her right.
+  engine::GameObject& categoryObject = Part(root, "CategoryUIPlaceholder", size);
+  engine::GameObject& categorySpine = Part(categoryObject, "CategorySpine", size * 0.9f);
+  auto& categoryLayer = categoryObject.AddComponent<CategoryUIPlaceholder>();
+  categoryLayer.spineObject = &categorySpine;
+
   engine::GameObject& dollObject = Part(root, "DollUIPlaceholder", size);
   auto& skeleton = dollObject.AddComponent<engine::SkeletonGraphic>();
   skeleton.raycastTarget = false;
@@ -59,8 +66,16 @@ DollPreviewImageAndSpine& MakeDollPreviewWidget(engine::GameObject& parent, engi
   auto& dollLayer = dollObject.AddComponent<DollUIPlaceholder>();
   dollLayer.dollDressUp = &doll;
   dollLayer.skeletonGraphic = &skeleton;
-  auto& petLayer = Part(root, "PetUIPlaceholder", size).AddComponent<PetUIPlaceholder>();
-  auto& categoryLayer = Part(root, "CategoryUIPlaceholder", size).AddComponent<CategoryUIPlaceholder>();
+
+  engine::GameObject& petObject = Part(root, "PetUIPlaceholder", size * 0.32f);
+  petObject.GetComponent<engine::RectTransform>()->SetAnchoredPosition({size.x * 0.3f, -size.y * 0.32f});
+  auto& petSkeleton = petObject.AddComponent<engine::SkeletonGraphic>();
+  petSkeleton.raycastTarget = false;
+  petSkeleton.SetEnabled(false);
+  auto& pet = petObject.AddComponent<Pet>();
+  auto& petLayer = petObject.AddComponent<PetUIPlaceholder>();
+  petLayer.pet = &pet;
+  petLayer.skeletonGraphic = &petSkeleton;
 
   engine::GameObject& circleObject = Part(root, "LoadingCircle", {size.x * 0.3f, size.x * 0.3f});
   auto& circle = circleObject.AddComponent<engine::Image>();

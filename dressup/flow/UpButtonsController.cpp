@@ -259,7 +259,14 @@ engine::Task<void> UpButtonsController::Complete(engine::Ref<UpButtonsController
         std::shared_ptr<engine::Texture> picture =
             self->takeDollScreenShot ? self->takeDollScreenShot() : nullptr;
         if (picture) {
-          saves->SaveDollPreview(*current, *picture);
+          // The preview file holds the picture once it is written: the texture goes on every path.
+          try {
+            saves->SaveDollPreview(*current, *picture);
+          } catch (...) {
+            picture->Destroy();
+            throw;
+          }
+          picture->Destroy();
         } else {
           engine::PlatformLog::Warning(
               "UpButtonsController: the doll's picture could not be taken; she is stored without a preview");

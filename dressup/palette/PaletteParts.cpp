@@ -89,11 +89,17 @@ void ChoseColorNumberButtons::Reflect(engine::FieldVisitor& v) {
   v.AssetField("defaultSprite", defaultSprite);
   v.Field("_textActiveColor", _textActiveColor);
   v.Field("_textDefaultColor", _textDefaultColor);
+  v.Reference("numberLabel", numberLabel);
 }
 
 void ChoseColorNumberButtons::Init(int index) {
   colorIndex = index;
   if (engine::Text* label = text.Get()) label->text = std::to_string(index + 1);
+  if (engine::SpriteRenderer* label = numberLabel.Get()) {
+    label->sprite =
+        index >= 0 && static_cast<size_t>(index) < numberSprites.size() ? numberSprites[index] : nullptr;
+    label->color = _isActiveNow ? _textActiveColor : _textDefaultColor;
+  }
 }
 
 void ChoseColorNumberButtons::ToActiveLook() {
@@ -102,6 +108,7 @@ void ChoseColorNumberButtons::ToActiveLook() {
     sprite->transform().SetLocalScale({1.05f, 1.05f, 1});
   }
   if (engine::Text* label = text.Get()) label->color = _textActiveColor;
+  if (engine::SpriteRenderer* label = numberLabel.Get()) label->color = _textActiveColor;
 }
 
 void ChoseColorNumberButtons::OnClick() {
@@ -123,6 +130,7 @@ void ChoseColorNumberButtons::ToDefaultState() {
     sprite->transform().SetLocalScale({1, 1, 1});
   }
   if (engine::Text* label = text.Get()) label->color = _textDefaultColor;
+  if (engine::SpriteRenderer* label = numberLabel.Get()) label->color = _textDefaultColor;
   _isActiveNow = false;
 }
 

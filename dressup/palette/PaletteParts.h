@@ -2,8 +2,11 @@
 // The palette's scene parts besides the sliders: the two panels that slide between a hidden and a shown
 // point, the numbered part buttons and the close button.
 
+#include <memory>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Text.h"
 #include "foundation/CustomButton.h"
@@ -77,14 +80,24 @@ class ChoseColorNumberButtons final : public engine::ComponentT<ChoseColorNumber
  public:
   ChoseColorNumberButtons() = default;
   ChoseColorNumberButtons(const ChoseColorNumberButtons& other)
-      : ComponentT(other), text(other.text), activeSprite(other.activeSprite), defaultSprite(other.defaultSprite),
-        _textActiveColor(other._textActiveColor), _textDefaultColor(other._textDefaultColor) {}
+      : ComponentT(other),
+        text(other.text),
+        activeSprite(other.activeSprite),
+        defaultSprite(other.defaultSprite),
+        _textActiveColor(other._textActiveColor),
+        _textDefaultColor(other._textDefaultColor),
+        numberLabel(other.numberLabel),
+        numberSprites(other.numberSprites) {}
 
   engine::Ref<engine::Text> text;
   std::shared_ptr<engine::Sprite> activeSprite;
   std::shared_ptr<engine::Sprite> defaultSprite;
   engine::Color _textActiveColor = engine::Color::White();
   engine::Color _textDefaultColor{0.4f, 0.3f, 0.35f, 1};
+  /// The number drawn in the world, for a button that stands in the world where no canvas draws `text`:
+  /// the label shows numberSprites[index] (the numbers from 1, drawn white) tinted like the text.
+  engine::Ref<engine::SpriteRenderer> numberLabel;
+  std::vector<std::shared_ptr<engine::Sprite>> numberSprites;
   GameEvent<int> ButtonClicked;
 
   /// Part `index` (from 0), labelled index + 1.

@@ -18,6 +18,7 @@ struct WalkState {
   std::optional<Rect> clip;
   int layer = 0;
   int order = 0;
+  const GraphicRaycaster* raycaster = nullptr;
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -27,20 +28,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void Visit(RectTransform& rt, WalkState state, bool isStart, const CanvasProjection& projection,
-           std::vector<UiElement>& out, const CanvasWalkOptions& options) {
+           std::vector<UiElement>& out) {
   GameObject& go = rt.gameObject();
   if (!go.activeInHierarchy()) return;
   const UiParts& parts = rt.Parts();
   if (!isStart && parts.canvas != nullptr) {
     if (!parts.canvas->enabled()) return;
-    if (options.raycaster != nullptr && parts.raycaster != nullptr && parts.raycaster != options.raycaster &&
-        parts.raycaster->enabled()) {
-      return;
-    }
     if (parts.canvas->overrideSorting) {
       state.layer = parts.canvas->sortingLayer;
       state.order = parts.canvas->sortingOrder;
     }
+  }
+  if (parts.canvas != nullptr && parts.raycaster != nullptr && parts.raycaster->enabled()) {
+    state.raycaster = parts.raycaster;
   }
   if (CanvasGroup* group = parts.group; group != nullptr && group->enabled()) {
     if (group->ignoreParentGroups) {
@@ -68,11 +68,12 @@ void Visit(RectTransform& rt, WalkState state, bool isStart, const CanvasProject
     e.sortingLayer = state.layer;
     e.sortingOrder = state.order;
     e.depth = static_cast<int>(out.size());
+    e.raycaster = state.raycaster;
     out.push_back(e);
   }
   for (Transform* child : go.transform().children()) {
     if (auto* childRect = child->gameObject().GetComponent<RectTransform>()) {
-      Visit(*childRect, state, false, projection, out, options);
+      Visit(*childRect, state, false, projection, out);
     }
   }
 }
@@ -91,8 +92,7 @@ Rect ScreenBounds(const RectTransform& rect, const CanvasProjection& projection)
   return Rect::MinMax(mn, mx);
 }
 
-void WalkCanvas(Canvas& canvas, const CanvasProjection& projection, std::vector<UiElement>& out,
-                const CanvasWalkOptions& options) {
+void WalkCanvas(Canvas& canvas, const CanvasProjection& projection, std::vector<UiElement>& out) {
   if (!canvas.isActiveAndEnabled()) return;
   auto* rt = canvas.gameObject().GetComponent<RectTransform>();
   if (rt == nullptr) return;
@@ -108,7 +108,7 @@ void WalkCanvas(Canvas& canvas, const CanvasProjection& projection, std::vector<
     if (group->ignoreParentGroups) break;
   }
   const size_t first = out.size();
-  Visit(*rt, state, true, projection, out, options);
+  Visit(*rt, state, true, projection, out);
   for (size_t i = first; i < out.size(); ++i) out[i].depth = static_cast<int>(i - first);
 }
 

@@ -29,16 +29,13 @@ struct UiElement {
   int sortingOrder = 0;
   /// Position in drawing order within the walked canvas; higher is drawn later.
   int depth = 0;
-};
-
-struct CanvasWalkOptions {
-  /// Leave out nested canvases that have an enabled raycaster of their own (they answer for themselves).
+  /// The raycaster that answers for the graphic: the one of the nearest canvas at or above it that has
+  /// an enabled raycaster (null when the walk found none).
   const GraphicRaycaster* raycaster = nullptr;
 };
 
 /// Appends the enabled graphics under `canvas` (its object included) in drawing order.
-void WalkCanvas(Canvas& canvas, const CanvasProjection& projection, std::vector<UiElement>& out,
-                const CanvasWalkOptions& options = {});
+void WalkCanvas(Canvas& canvas, const CanvasProjection& projection, std::vector<UiElement>& out);
 
 /// The screen rectangle (origin bottom-left) covering `rect`'s world corners.
 Rect ScreenBounds(const RectTransform& rect, const CanvasProjection& projection);

@@ -73,11 +73,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   }
   const CanvasProjection projection = c->ScreenProjection();
   elements_.clear();
-  CanvasWalkOptions options;
-  options.raycaster = this;
-  WalkCanvas(*c, projection, elements_, options);
+  // The whole tree of the root canvas is walked, so the depths of a nested canvas's graphics (a pop-up
+  // with a raycaster of its own) compare with the root's as the drawing orders them; each raycaster
+  // answers only for the graphics under its own canvas.
+  WalkCanvas(c->rootCanvas(), projection, elements_);
   const Vec2 point = eventData.position;
   for (const UiElement& e : elements_) {
+    if (e.raycaster != this) continue;
     if (!e.blocksRaycasts || !e.graphic->raycastTarget) continue;
     if (e.clip && !e.clip->Contains(point)) continue;
     const auto world = e.rect->GetWorldCorners();

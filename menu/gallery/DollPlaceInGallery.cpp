@@ -18,14 +18,14 @@ namespace {
 // A cell shows its 1024 x 1024 preview a few hundred units wide: the picture is halved (each pixel the
 // mean of four, colours weighted by their coverage so transparent edges stay clean) while it is still
 // at least twice the size it is shown at, which keeps a full gallery light to open and to draw.
-std::shared_ptr<engine::Texture> ShrinkForCell(std::shared_ptr<engine::Texture> picture, float shownSize) {
+void ShrinkForCell(engine::ImageCodec::Image& picture, float shownSize) {
   const int floor = std::max(2, static_cast<int>(shownSize * 2));
-  while (picture->Width() >= floor * 2 && picture->Height() >= floor * 2 && picture->Width() % 2 == 0 &&
-         picture->Height() % 2 == 0) {
-    const int w = picture->Width() / 2;
-    const int h = picture->Height() / 2;
-    std::span<const engine::Color32> from = picture->Data();
-    const int stride = picture->Width();
+  while (picture.width >= floor * 2 && picture.height >= floor * 2 && picture.width % 2 == 0 &&
+         picture.height % 2 == 0) {
+    const int w = picture.width / 2;
+    const int h = picture.height / 2;
+    const std::vector<engine::Color32>& from = picture.pixels;
+    const int stride = picture.width;
     std::vector<engine::Color32> half(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       const engine::Color32* row0 = &from[static_cast<size_t>(2 * y) * stride];
@@ -48,13 +48,10 @@ std::shared_ptr<engine::Texture> ShrinkForCell(std::shared_ptr<engine::Texture> 
         }
       }
     }
-    auto smaller = engine::Texture::Create(w, h, {0, 0, 0, 0}, picture->Name());
-    smaller->SetPixels32(half);
-    smaller->Apply();
-    picture->Destroy();
-    picture = std::move(smaller);
+    picture.width = w;
+    picture.height = h;
+    picture.pixels = std::move(half);
   }
-  return picture;
 }
 
 }  // namespace
@@ -82,41 +79,67 @@ void DollPlaceInGallery::OnPointerClick(engine::PointerEventData& /*eventData*/)
   Clicked.Invoke(id);
 }
 
-void DollPlaceInGallery::LoadPreview() {
-  FreePreview();
+std::string DollPlaceInGallery::PreviewPath() const {
   Saves::SaveManager* saves = Saves::SaveManager::Instance();
   // The previews folder answers only for the names the game writes itself: a record's own path, or a
   // name like "../x", never reaches the file system.
-  const std::string path =
-      saves != nullptr && saves->IsInitialized() ? saves->GetPreviewPath(previewFilename) : "";
+  return saves != nullptr && saves->IsInitialized() ? saves->GetPreviewPath(previewFilename) : "";
+}
+
+float DollPlaceInGallery::ShownSize() const {
+  if (engine::Image* image = dollImage.Get()) {
+    const engine::Rect shown = image->rectTransform().rect();
+    return std::max(shown.width, shown.height);
+  }
+  return 0;
+}
+
+DollPlaceInGallery::DecodedPreview DollPlaceInGallery::DecodePreview(int dollId, const std::string& path,
+                                                                     float shownSize) {
+  DecodedPreview decoded;
+  std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAllBytes(path);
+  if (!bytes) {
+    decoded.problem = "Gallery: the preview of doll " + std::to_string(dollId) + " is missing: " + path;
+    return decoded;
+  }
+  std::string error;
+  decoded.image = engine::ImageCodec::Decode(*bytes, &error);
+  if (!decoded.image) {
+    decoded.problem = "Gallery: the preview of doll " + std::to_string(dollId) + " does not decode (" +
+                      error + "): " + path;
+    return decoded;
+  }
+  if (shownSize > 0) ShrinkForCell(*decoded.image, shownSize);
+  return decoded;
+}
+
+void DollPlaceInGallery::LoadPreview() {
+  FreePreview();
+  const std::string path = PreviewPath();
   if (path.empty()) {
     engine::PlatformLog::Warning("Gallery: doll " + std::to_string(id) +
                                  " has no preview the game can read ('" + previewFilename + "')");
     return;
   }
-  std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAllBytes(path);
-  if (!bytes) {
-    engine::PlatformLog::Warning("Gallery: the preview of doll " + std::to_string(id) +
-                                 " is missing: " + path);
+  ShowPreview(DecodePreview(id, path, ShownSize()));
+}
+
+void DollPlaceInGallery::ShowPreview(DecodedPreview preview) {
+  FreePreview();
+  if (!preview.image) {
+    engine::PlatformLog::Warning(preview.problem);
     return;
   }
-  std::string error;
-  std::shared_ptr<engine::Texture> texture = engine::Texture::Create(2, 2);
-  if (!texture->LoadImage(*bytes, &error)) {
-    engine::PlatformLog::Warning("Gallery: the preview of doll " + std::to_string(id) + " does not decode (" +
-                                 error + "): " + path);
-    return;
-  }
+  engine::ImageCodec::Image& image = *preview.image;
+  std::shared_ptr<engine::Texture> texture = engine::Texture::Create(image.width, image.height);
+  texture->SetPixels32(image.pixels);
+  texture->Apply();
   texture->SetName(previewFilename);
-  if (engine::Image* image = dollImage.Get()) {
-    const engine::Rect shown = image->rectTransform().rect();
-    texture = ShrinkForCell(std::move(texture), std::max(shown.width, shown.height));
-  }
   dollPreviewTexture = std::move(texture);
   dollPreviewSprite = engine::Sprite::Create(dollPreviewTexture, {}, {0.5f, 0.5f}, 100.0f, previewFilename);
-  if (engine::Image* image = dollImage.Get()) {
-    image->sprite = dollPreviewSprite;
-    image->SetEnabled(true);
+  if (engine::Image* shown = dollImage.Get()) {
+    shown->sprite = dollPreviewSprite;
+    shown->SetEnabled(true);
   }
 }
 

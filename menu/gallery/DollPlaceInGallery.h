@@ -4,10 +4,12 @@
 // owns the preview picture it decoded and frees it when it is destroyed.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/PointerEvents.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/SequenceHandle.h"
@@ -51,6 +53,21 @@ class DollPlaceInGallery : public engine::ComponentT<DollPlaceInGallery, EntityB
   /// Reads the preview file through the saves' folder and shows it. A name the game does not write, a
   /// missing file or one that does not decode leaves the picture empty and is logged.
   void LoadPreview();
+
+  /// A preview read and decoded, already shrunk for its cell; or the reason it could not be.
+  struct DecodedPreview {
+    std::optional<engine::ImageCodec::Image> image;
+    std::string problem;
+  };
+  /// What LoadPreview reads: the preview file's path ("" when the saves do not answer for the name) and
+  /// the size the cell shows it at.
+  std::string PreviewPath() const;
+  float ShownSize() const;
+  /// Reads and decodes the file at `path` for a cell `shownSize` units wide. It touches nothing of the
+  /// scene, so a gallery may decode its cells' previews side by side on worker threads.
+  static DecodedPreview DecodePreview(int dollId, const std::string& path, float shownSize);
+  /// Shows a decoded preview in place of the one shown (a problem is logged and leaves it empty).
+  void ShowPreview(DecodedPreview preview);
   /// Pops the edit button in, then the delete button.
   void ActivateButtons();
   /// Hides both buttons at once.

@@ -1,6 +1,9 @@
 #include "menu/gallery/GalleryPanel.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "app/root/AdditionalGameSceneSettings.h"
 #include "app/root/IGManager.h"
@@ -40,12 +43,13 @@ void GalleryPanel::BuildGrid() {
   if (dolls != nullptr && prefab != nullptr && content != nullptr) {
     // Ascending ids, each new cell put right after the content's first child: the newest doll ends up
     // first in the grid.
+    std::vector<DollPlaceInGallery*> cells;
     for (const auto& [id, record] : *dolls) {
       DollPlaceInGallery& place = gameObject().scene().Instantiate(*prefab, &content->transform());
       place.transform().SetSiblingIndex(1);
       place.SetPreviewFilename(record.PreviewFilename());
       place.SetId(id);
-      place.LoadPreview();
+      cells.push_back(&place);
       Handlers h;
       h.remove = place.DeleteDollRequested.AddListener([this](int dollId) { OnDeleteDollRequested(dollId); });
       h.open = place.OpenDollRequested.AddListener([this](int dollId) { OnOpenDollRequested(dollId); });
@@ -53,11 +57,47 @@ void GalleryPanel::BuildGrid() {
       handlers_[id] = h;
       dollPlaces[id] = &place;
     }
+    LoadPreviews(cells);
   } else if (dolls != nullptr && !dolls->empty()) {
     engine::PlatformLog::Warning(
         "Gallery: no cell template or scroll content; the saved dolls are not listed");
   }
   UpdateEmptyPlace();
+}
+
+void GalleryPanel::LoadPreviews(const std::vector<DollPlaceInGallery*>& cells) {
+  struct Job {
+    DollPlaceInGallery* cell;
+    std::string path;
+    float shownSize;
+    DollPlaceInGallery::DecodedPreview result;
+  };
+  std::vector<Job> jobs;
+  for (DollPlaceInGallery* cell : cells) {
+    std::string path = cell->PreviewPath();
+    if (path.empty()) {
+      cell->LoadPreview();  // says why there is nothing to read
+      continue;
+    }
+    jobs.push_back({cell, std::move(path), cell->ShownSize(), {}});
+  }
+  // Reading and decoding a full gallery's previews one after another takes longer than a player waits
+  // for a pop-up: the files are decoded side by side, and the pictures shown here once all are in.
+  std::atomic<size_t> next{0};
+  auto work = [&jobs, &next] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      jobs[i].result = DollPlaceInGallery::DecodePreview(jobs[i].cell->Id(), jobs[i].path, jobs[i].shownSize);
+    }
+  };
+  constexpr size_t kMostThreads = 8;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers = std::min({jobs.empty() ? 0 : jobs.size() - 1, cores - 1, kMostThreads - 1});
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& job : jobs) job.cell->ShowPreview(std::move(job.result));
 }
 
 void GalleryPanel::RemovePlace(int id) {

@@ -5,6 +5,7 @@
 // grid is rebuilt from the saved dolls every time the gallery is shown and torn down when it hides.
 
 #include <map>
+#include <vector>
 
 #include "app/state/DollData.h"
 #include "engine/ui/ScrollRect.h"
@@ -68,6 +69,8 @@ class GalleryPanel : public engine::ComponentT<GalleryPanel, PopUp> {
  private:
   static engine::Task<void> ConfirmAndDelete(engine::Ref<GalleryPanel> self, int id);
   void BuildGrid();
+  /// Decodes the cells' previews side by side and shows them.
+  void LoadPreviews(const std::vector<DollPlaceInGallery*>& cells);
   void ClearGrid();
   void RemovePlace(int id);
   void UpdateEmptyPlace();

@@ -11,6 +11,7 @@
 namespace game {
 
 class DollDressUp;
+class Pet;
 
 /// The doll: her dress-up settings from her bundle, then her saved state on a UI skeleton.
 class DollUIPlaceholder : public engine::ComponentT<DollUIPlaceholder, SpineHolderPlaceholder> {
@@ -42,21 +43,59 @@ class DollUIPlaceholder : public engine::ComponentT<DollUIPlaceholder, SpineHold
   std::shared_ptr<DollData> record_;
 };
 
-/// The pet layer. Pets on previews come with the pet catalogue's preview skeletons: until then a doll
-/// with a pet shows her picture.
+/// The pet layer: the pet's skeleton from the pet catalogue on a UI skeleton, coloured as saved.
 class PetUIPlaceholder : public engine::ComponentT<PetUIPlaceholder, SpineHolderPlaceholder> {
  public:
+  PetUIPlaceholder() = default;
+  PetUIPlaceholder(const PetUIPlaceholder& other)
+      : ComponentT(other), pet(other.pet), skeletonGraphic(other.skeletonGraphic) {}
+
+  engine::Ref<Pet> pet;
+  engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
+
   engine::Task<SpineHolderInitStatus> InitFrom(std::shared_ptr<const DollData> dollData) override;
-  void Show() override {}
-  void Release() override {}
+  void Show() override;
+  void Release() override;
+  bool IsInitialized() const { return isInitialized; }
+
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Reference("pet", pet);
+    v.Reference("skeletonGraphic", skeletonGraphic);
+  }
+
+ private:
+  static engine::Task<SpineHolderInitStatus> Build(engine::Ref<PetUIPlaceholder> self, int petId,
+                                                   PetState state,
+                                                   std::shared_ptr<engine::CancellationTokenSource> source);
+  bool isInitialized = false;
+  std::shared_ptr<engine::CancellationTokenSource> petLoaderToken;
 };
 
-/// The category-animation layer; as the pet layer until the animations' preview skeletons come.
+/// The category-animation layer: the chosen animation's skeleton from the animation catalogue, put on a
+/// UI skeleton of its own under `spineObject`.
 class CategoryUIPlaceholder : public engine::ComponentT<CategoryUIPlaceholder, SpineHolderPlaceholder> {
  public:
+  CategoryUIPlaceholder() = default;
+  CategoryUIPlaceholder(const CategoryUIPlaceholder& other)
+      : ComponentT(other), spineObject(other.spineObject) {}
+
+  /// The object that receives the UI skeleton of each build.
+  engine::Ref<engine::GameObject> spineObject;
+
   engine::Task<SpineHolderInitStatus> InitFrom(std::shared_ptr<const DollData> dollData) override;
-  void Show() override {}
-  void Release() override {}
+  void Show() override;
+  void Release() override;
+  /// Builds the UI skeleton of animation `itemId`; it stays disabled until Show.
+  engine::Task<SpineHolderInitStatus> SpawnItem(int itemId, engine::CancellationToken token);
+  engine::SkeletonGraphic* SkeletonGraphic() const { return skeletonGraphic.Get(); }
+
+  void Reflect(engine::FieldVisitor& v) override { v.Reference("spineObject", spineObject); }
+
+ private:
+  static engine::Task<SpineHolderInitStatus> Spawn(engine::Ref<CategoryUIPlaceholder> self, int itemId,
+                                                   engine::CancellationToken token);
+  std::shared_ptr<engine::CancellationTokenSource> loaderToken;
+  engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
 };
 
 }  // namespace game

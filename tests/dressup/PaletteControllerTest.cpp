@@ -82,6 +82,10 @@ class PaletteControllerTest : public ::testing::Test {
     partButton.SpriteRenderer = &buttonTemplate.AddComponent<engine::SpriteRenderer>();
     partButton.activeSprite = std::make_shared<engine::Sprite>();
     partButton.defaultSprite = std::make_shared<engine::Sprite>();
+    partButton.numberLabel = &object("Number", &buttonTemplate).AddComponent<engine::SpriteRenderer>();
+    for (int i = 0; i < 4; ++i) partButton.numberSprites.push_back(std::make_shared<engine::Sprite>());
+    partButton._textActiveColor = engine::Color::White();
+    partButton._textDefaultColor = engine::Color::Black();
     data = {&leftPanel, &rightPanel, &partButton};
     palette = std::make_unique<PaletteController>(data);
     palette->SubscribeComponent();
@@ -131,7 +135,16 @@ TEST_F(PaletteControllerTest, SeveralPartsShowNumberedButtonsWithTheFirstActive)
   palette->OpenPalette({ColorInHVS(0.1f, 1, 1), ColorInHVS(0.6f, 0.5f, 0.5f), ColorInHVS(0, 0, 0)});
   auto buttons = palette->ColorButtons();
   ASSERT_EQ(buttons.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[static_cast<size_t>(i)]->ColorIndex(), i);
+  const ChoseColorNumberButtons& templ = *data.choseColorNumberButtons.Get();
+  for (int i = 0; i < 3; ++i) {
+    const ChoseColorNumberButtons& b = *buttons[static_cast<size_t>(i)];
+    EXPECT_EQ(b.ColorIndex(), i);
+    // Each button's own number, in the active colour on the active button only.
+    ASSERT_NE(b.numberLabel.Get(), nullptr);
+    EXPECT_NE(b.numberLabel.Get(), templ.numberLabel.Get());
+    EXPECT_EQ(b.numberLabel.Get()->sprite, templ.numberSprites[static_cast<size_t>(i)]);
+    EXPECT_EQ(b.numberLabel.Get()->color, i == 0 ? engine::Color::White() : engine::Color::Black());
+  }
   EXPECT_TRUE(buttons[0]->IsActiveNow());
   EXPECT_FALSE(buttons[1]->IsActiveNow());
   // Fewer parts next time: the row shrinks and part 1 is active again.
@@ -165,6 +178,8 @@ TEST_F(PaletteControllerTest, APartButtonAppliesItsColourAndTheActiveOneDoesNoth
   EXPECT_EQ(palette->CurrentColorIndex(), 1);
   EXPECT_TRUE(buttons[1]->IsActiveNow());
   EXPECT_FALSE(buttons[0]->IsActiveNow());
+  EXPECT_EQ(buttons[1]->numberLabel.Get()->color, engine::Color::White());
+  EXPECT_EQ(buttons[0]->numberLabel.Get()->color, engine::Color::Black());
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes.back().first, 2);
   EXPECT_NEAR(HandleValue(*data.rightSliders->saturationSlider), 0.25f, 1e-5);

@@ -12,6 +12,9 @@
 #include "app/saves/DollPreviewService.h"
 #include "app/saves/SaveManager.h"
 #include "dressup/doll/DollDressUp.h"
+#include "dressup/palette/PaletteController.h"
+#include "dressup/palette/PaletteParts.h"
+#include "dressup/palette/Slider.h"
 #include "dressup/screen/DressUpController.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
@@ -22,6 +25,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "tests/e2e/game/GameLaunch.h"
+#include "tests/e2e/game/GamePlayer.h"
 #include "tests/e2e/game/GoldenImage.h"
 
 namespace game::e2e {
@@ -85,7 +89,8 @@ class DressUpE2eTest : public ::testing::Test {
     UpButtonsController& top = *game.Scene().dressUp.upButtons;
     for (int i = 0; i < 20 && On(game, ScreenNames::SkinCare); ++i) {
       game.RunUntil([&] { return top.nextButton->gameObject().activeInHierarchy(); });
-      top.OnNextButtonClick();
+      std::string error;
+      EXPECT_TRUE(game.Tap(top.nextButton->gameObject(), error)) << error;
       game.RunFrames(10);
     }
     EXPECT_TRUE(game.RunUntil([&] { return Interactive(game); })) << "the dress-up screen did not open";
@@ -145,33 +150,55 @@ TEST_F(DressUpE2eTest, ATourOfTheScreenEndsWithTheDollStoredAndReopensInTheSameL
         game.RunUntil([&] { return Interactive(game) && screen.MiddleButtons()->CurrentIndex() == page; }));
   }
 
-  // Items go on and off as the item panel reports them: a dress takes the conflicting clothes off.
+  // Items go on and off with taps on the strip: a dress takes the conflicting clothes off, a second tap
+  // on the worn hat takes it off, and a drag along the palette's hue bar recolours a colourable dress.
   const std::map<Category, int> before = doll->GetActiveItems();
   const auto& items = doll->ItemsList();
   const auto* dresses = items.Find(Category::dress);
   const auto* hats = items.Find(Category::hat);
   ASSERT_TRUE(dresses != nullptr && dresses->size() >= 2);
   ASSERT_TRUE(hats != nullptr && !hats->empty());
-  screen.OnItemChoosen((*dresses)[1]->ID(), Category::dress, false);
-  screen.OnItemChoosen((*hats)[0]->ID(), Category::hat, false);
-  screen.OnItemChoosen((*dresses)[0]->ID(), Category::dress, false);
-  EXPECT_EQ(doll->GetActiveItems().at(Category::dress), (*dresses)[0]->ID());
+  Player player(game);
+  player.PutOn(Category::dress, (*dresses)[1]->ID());
+  player.PutOn(Category::hat, (*hats)[0]->ID());
+  player.PutOn(Category::dress, (*dresses)[0]->ID());
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_FALSE(doll->GetActiveItems().contains(Category::top)) << "a dress takes the top off";
-  screen.OnItemRemoved((*hats)[0]->ID(), Category::hat);
-  EXPECT_FALSE(doll->GetActiveItems().contains(Category::hat));
-  screen.OnCategoryChoosen(Category::dress);
-  if ((*dresses)[0]->CountColors() > 0) screen.OnActiveColorChanged(1, engine::Color{0.2f, 0.6f, 0.9f, 1});
+  EXPECT_EQ(doll->GetActiveItems().at(Category::hat), (*hats)[0]->ID()) << "the hat stays on with a dress";
+  player.OpenCategory(Category::hat);
+  player.TakeOff(Category::hat, (*hats)[0]->ID());
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<int> colourable = doll->GetColorableItems().at(Category::dress);
+  ASSERT_FALSE(colourable.empty());
+  player.PutOn(Category::dress, colourable.back());
+  ASSERT_FALSE(HasFatalFailure());
+  auto* palette = dynamic_cast<PaletteController*>(screen.Palette());
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return palette->IsShown(); })) << "a colourable dress opens the palette";
+  game.RunFrames(40);
+  auto dressColours = [doll] {
+    std::vector<engine::Color> rgb;
+    for (const ColorInHVS& c : doll->GetActiveItemColors(Category::dress)) rgb.push_back(c.GetColorInRGB());
+    return rgb;
+  };
+  const std::vector<engine::Color> colours = dressColours();
+  HueSlider* hue = game.Engine().scene().FindFirstObjectOfType<HueSlider>();
+  ASSERT_NE(hue, nullptr);
+  player.DragUp(hue->gameObject(), 150);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(game.RunUntil([&] { return dressColours() != colours; }))
+      << "the hue bar did not recolour the dress";
   EXPECT_NE(doll->GetActiveItems(), before);
 
   // The hair's button zooms in on her; a plain category zooms back out and gives her back to her holder.
-  MiddleButton* hair = PageTo(game, Category::hair);
+  MiddleButton* hair = player.PageTo(Category::hair);
   ASSERT_NE(hair, nullptr);
   ZoomController& zoom = *screen.zoomController.Get();
   ASSERT_TRUE(game.Tap(hair->gameObject(), error)) << error;
   ASSERT_TRUE(game.RunUntil([&] { return zoom.IsZoomed() && !zoom.IsScaledNow(); }));
   EXPECT_EQ(doll->transform().parent(), &zoom.transform());
   EXPECT_FLOAT_EQ(zoom.transform().localScale().x, zoom.zoomedScale);
-  MiddleButton* dress = PageTo(game, Category::dress);
+  MiddleButton* dress = player.PageTo(Category::dress);
   ASSERT_NE(dress, nullptr);
   ASSERT_TRUE(game.Tap(dress->gameObject(), error)) << error;
   ASSERT_TRUE(game.RunUntil([&] { return !zoom.IsZoomed() && !zoom.IsScaledNow(); }));

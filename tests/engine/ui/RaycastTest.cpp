@@ -96,6 +96,20 @@ TEST_F(GraphicRaycast, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {
   EXPECT_EQ(GraphicRaycaster::RaycastAll(scene, PointerAt({100, 125})).size(), 1u);
 }
 
+TEST_F(GraphicRaycast, ANestedCanvasDrawnLaterIsHitBeforeEarlierGraphicsOfItsRoot) {
+  // Several graphics of the root first, the last of them under the pointer; then a pop-up: a nested
+  // canvas with its own raycaster, drawn over them.
+  for (int i = 0; i < 5; ++i) AddImage("menu " + std::to_string(i), {0, 0, 100, 100}, Color::Blue());
+  RectTransform& popUp = AddRect("pop-up", {0, 0, 200, 200});
+  popUp.gameObject().AddComponent<Canvas>();
+  popUp.gameObject().AddComponent<GraphicRaycaster>();
+  AddImage("cell", {0, 0, 100, 100}, Color::Red(), &popUp);
+  const std::vector<std::string> names = Names(GraphicRaycaster::RaycastAll(scene, PointerAt({50, 50})));
+  ASSERT_EQ(names.size(), 6u) << "each graphic is reported once, by the raycaster of its own canvas";
+  EXPECT_EQ(names.front(), "cell");
+  EXPECT_EQ(names[1], "menu 4");
+}
+
 TEST_F(GraphicRaycast, RegistryListsOnlyEnabledRaycasters) {
   EXPECT_EQ(GraphicRaycaster::All(scene), (std::vector<GraphicRaycaster*>{raycaster}));
   raycaster->SetEnabled(false);

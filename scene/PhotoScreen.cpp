@@ -34,7 +34,7 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265f;
 // The photo screen stands apart from the others in the world, so no screen's camera sees another's set.
-constexpr engine::Vec3 kScreenPlace{600, 0, 0};
+constexpr engine::Vec3 kScreenPlace{1400, 0, 0};
 // The view is 8.4 units high: the sample dolls (about 6 units) stand in it with room above.
 constexpr float kViewHalfHeight = 4.2f;
 constexpr float kDollFloor = -3.6f;

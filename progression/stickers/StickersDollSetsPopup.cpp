@@ -372,6 +372,7 @@ engine::Task<void> StickerDollSetsMainMenuButtonController::SelectLowSet() {
 engine::Task<void> StickerDollSetsMainMenuButtonController::Select(
     engine::Ref<StickerDollSetsMainMenuButtonController> self) {
   StickerDollSetsMainMenuButtonController& c = *self.Get();
+  const unsigned selection = ++c.selections_;
   StickersDollSetsManager* sets = c.manager.Get();
   const std::vector<std::string> names = sets != nullptr ? sets->DollSets() : std::vector<std::string>{};
   if (names.empty() || !c.source) {
@@ -399,18 +400,19 @@ engine::Task<void> StickerDollSetsMainMenuButtonController::Select(
   } catch (const std::exception& e) {
     engine::PlatformLog::Error("StickerDollSetsMainMenuButton: the set '" + chosen +
                                "' could not be loaded: " + e.what());
-    if (auto* alive = self.Get()) alive->Hide();
+    if (auto* alive = self.Get(); alive != nullptr && alive->selections_ == selection) alive->Hide();
     co_return;
   }
   StickerDollSetsMainMenuButtonController* alive = self.Get();
-  if (alive == nullptr) {
+  if (alive == nullptr || alive->selections_ != selection) {
+    // The button is gone, or a later choice (the list changed meanwhile) decides what it shows; either
+    // way this handle is given back, whichever of the two loads finished first.
     from->ReleaseStickerDollSet(chosen);
     co_return;
   }
   if (alive->currentStickerSet) {
-    // A later choice finished first: this one gives its handle back.
-    from->ReleaseStickerDollSet(chosen);
-    co_return;
+    from->ReleaseStickerDollSet(*alive->currentStickerSet);
+    alive->currentStickerSet.reset();
   }
   if (!asset) {
     // The handle is held all the same, so the next change gives it back.

@@ -149,6 +149,7 @@ class StickerDollSetsMainMenuButtonController final
 
   void OnProgressDataReady() override { SelectLowSet().Forget(); }
   void OnProgressChanged(const std::string& /*setName*/) override { SelectLowSet().Forget(); }
+  void OnDollSetsReordered() override { SelectLowSet().Forget(); }
   void OnScreenSwitched(ScreenNames screenName, SreenSwitchAllowAction allowAction) override;
 
  protected:
@@ -161,6 +162,8 @@ class StickerDollSetsMainMenuButtonController final
   static engine::Task<void> Select(engine::Ref<StickerDollSetsMainMenuButtonController> self);
   void ButtonClicked();
   int clickListener_ = -1;
+  /// Counts the choices begun: only the latest one shows its set once its bundle is in.
+  unsigned selections_ = 0;
 };
 
 }  // namespace game

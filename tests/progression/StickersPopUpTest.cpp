@@ -310,12 +310,15 @@ TEST_F(StickersPopUpTest, ASetAnnouncedAheadOfTheShownOneTakesTheButtonWhichever
   sets->waiting["a"] = slowA;
   manager->Init();
   Frames(1);
+  EXPECT_TRUE(controller.IsChoosing());
   DollSetInfo announced;
   announced.dollName = "z";
   announced.Order = 5;
   manager->OnStickerDollSetPreloaded(announced);
   Frames(1);
   EXPECT_EQ(controller.currentStickerSet, "z") << "the first set not got is the announced one";
+  EXPECT_EQ(controller.LowSet(), "z");
+  EXPECT_FALSE(controller.IsChoosing()) << "the latest choice has shown its set";
   slowA->TrySetResult(FakeSets::Make("a"));
   Frames(2);
   EXPECT_EQ(controller.currentStickerSet, "z") << "the earlier choice, ending last, changes nothing";
@@ -336,6 +339,7 @@ TEST_F(StickersPopUpTest, ASetAnnouncedAheadOfTheShownOneTakesTheButtonWhichever
   slowY->TrySetResult(FakeSets::Make("y"));
   Frames(2);
   EXPECT_NE(controller.currentStickerSet, "y");
+  EXPECT_TRUE(controller.IsChoosing()) << "the latest choice still waits for its bundle";
   slowX->TrySetResult(FakeSets::Make("x"));
   Frames(2);
   EXPECT_EQ(controller.currentStickerSet, "x");

@@ -69,12 +69,6 @@ class GameScreenshotTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
-
   std::string device_;
   GameSceneOptions options_;
   GoldenImages goldens_;
@@ -88,6 +82,8 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
   }));
   ASSERT_NE(game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>(), nullptr)
       << game.StartupError();
+  // The downloads go on behind the question; the picture waits for the menu they fill to settle.
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.CarouselAtRest(); }));
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "privacy-popup");
 }
@@ -95,7 +91,7 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
 TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "main-menu");
 }
@@ -103,7 +99,7 @@ TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
 TEST_F(GameScreenshotTest, TheSettingsPopUpOverTheMainMenu) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::SettingsPopUp), nullptr);
   game.RunFrames(kSettleFrames);
   EXPECT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::SettingsPopUp));

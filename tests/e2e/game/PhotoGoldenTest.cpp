@@ -66,11 +66,6 @@ class PhotoGoldenTest : public ::testing::Test {
     const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
   }
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
 
   /// The front doll of the carousel, dressed as on the dress-up screen and held as the photo screen
   /// receives her.
@@ -114,7 +109,7 @@ class PhotoGoldenTest : public ::testing::Test {
 
 TEST_F(PhotoGoldenTest, ThePhotoScreenDuringTheCelebrationAndAtRest) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   DollHolder& holder = HoldFrontDoll(game);
   OpenPhotoScreen(game, holder);
   game.RunFrames(40);
@@ -126,7 +121,7 @@ TEST_F(PhotoGoldenTest, ThePhotoScreenDuringTheCelebrationAndAtRest) {
 
 TEST_F(PhotoGoldenTest, APreviewWidgetAndTheGalleryWithThreeSavedDolls) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   DollHolder& holder = HoldFrontDoll(game);
   OpenPhotoScreen(game, holder);
   game.RunFrames(5);
@@ -144,9 +139,8 @@ TEST_F(PhotoGoldenTest, APreviewWidgetAndTheGalleryWithThreeSavedDolls) {
     ASSERT_TRUE(game.RunUntil([&] { return saved.IsCompleted(); }));
   }
   // The celebration is over before the widget is shown.
-  ASSERT_TRUE(game.RunUntil([&] {
-    return !game.Scene().photo.controller->celebrationAnimationController.Get()->TextAnimating();
-  }));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return !game.Scene().photo.controller->celebrationAnimationController.Get()->TextAnimating(); }));
   game.RunFrames(120);
   // A preview widget on the photo screen's canvas with the last saved doll's picture and record.
   const std::string path = saves.GetPreviewPath(lastPreview);

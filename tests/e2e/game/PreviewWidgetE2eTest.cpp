@@ -59,11 +59,6 @@ class PreviewWidgetE2eTest : public ::testing::Test {
     fs::remove_all(device_, ignored);
   }
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
   static IPetsManager& Pets() { return *EventBus::GetSubscribers<IPetsManager>().FirstOrDefault(); }
   static ICategoryAnimationManager& Animations() {
     return *EventBus::GetSubscribers<ICategoryAnimationManager>().FirstOrDefault();
@@ -118,7 +113,7 @@ class PreviewWidgetE2eTest : public ::testing::Test {
 
 TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFreedOnRelease) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   const std::vector<int> pets = Pets().GetAvailablePets();
   // Any animation of the catalogue: a doll keeps the one she was saved with, earned or tried on.
   std::vector<int> animations;
@@ -170,7 +165,7 @@ TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFree
 
 TEST_F(PreviewWidgetE2eTest, APetOrAnimationTheCataloguesCannotGiveFallsBackToThePicture) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   const int pet = Pets().GetAvailablePets().front();
   ASSERT_FALSE(Animations().GetPreviewIcons().empty());
   const int animation = Animations().GetPreviewIcons().front().ID();

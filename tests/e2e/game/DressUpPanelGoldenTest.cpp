@@ -22,6 +22,7 @@
 #include "menu/MoveMoveCoroutineController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -31,23 +32,11 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kSettleFrames = 90;
 
-class DressUpPanelGoldenTest : public ::testing::Test {
+class DressUpPanelGoldenTest : public SampleDeviceTest {
  protected:
   DressUpPanelGoldenTest()
-      : device_(
-            (fs::temp_directory_path() / ("game-panel-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~DressUpPanelGoldenTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+      : SampleDeviceTest("game-panel"),
+        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
 
   static PreviewItemController* Strip(GameLaunch& game) {
     return dynamic_cast<PreviewItemController*>(game.Scene().dressUp.controller->PreviewItems());
@@ -87,8 +76,6 @@ class DressUpPanelGoldenTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
 };
 

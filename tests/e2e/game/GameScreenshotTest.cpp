@@ -22,6 +22,7 @@
 #include "menu/SettingsPopUp.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -33,22 +34,11 @@ constexpr int kWidth = 540, kHeight = 960;
 // Frames given to a pop-up's or the menu's own animations before the picture is taken.
 constexpr int kSettleFrames = 90;
 
-class GameScreenshotTest : public ::testing::Test {
+class GameScreenshotTest : public SampleDeviceTest {
  protected:
   GameScreenshotTest()
-      : device_(
-            (fs::temp_directory_path() / ("game-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-  }
-  ~GameScreenshotTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+      : SampleDeviceTest("game-shot", false),
+        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
 
   void ExpectGolden(GameLaunch& game, const std::string& name,
                     const engine::GameObject* machineDependent = nullptr) {
@@ -69,8 +59,6 @@ class GameScreenshotTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
 };
 

@@ -31,6 +31,7 @@
 #include "scene/PhotoPreviewWidget.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -39,23 +40,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class PhotoGoldenTest : public ::testing::Test {
+class PhotoGoldenTest : public SampleDeviceTest {
  protected:
   PhotoGoldenTest()
-      : device_(
-            (fs::temp_directory_path() / ("photo-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
+      : SampleDeviceTest("photo-shot"),
         goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
     options_.picturesFolder = device_ + "/Pictures";
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~PhotoGoldenTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
   }
 
   void ExpectGolden(GameLaunch& game, const std::string& name, std::vector<engine::Rect> ignored = {}) {
@@ -101,8 +91,6 @@ class PhotoGoldenTest : public ::testing::Test {
     photo.PageChanger()->EnableScreen();
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
   DollData record_{"Ava"};
 };

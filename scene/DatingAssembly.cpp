@@ -9,12 +9,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PixelPainter.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
 #include "menu/MainMenuSettings.h"
 #include "menu/MainMenuViewRoot.h"
+#include "menu/photo/PhotoButtons.h"
 #include "menu/screen/ScreenShotScreenController.h"
 #include "scene/PopUpKit.h"
 
@@ -286,6 +289,15 @@ void PlaceDatingViews(engine::Scene& scene, const DatingViewPlaces& places, Dati
       if (camera != nullptr && screen->physicsRaycaster.Get() == nullptr) {
         screen->physicsRaycaster = &camera->gameObject().AddComponent<engine::Physics2DRaycaster>();
       }
+    }
+    // The date's photo catches the boy in his photo pose.
+    ScreenShotButton* shot = places.photo->screenShotButtonOnDate.Get();
+    engine::Button* button = shot != nullptr ? shot->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (button != nullptr) {
+      button->onClick.AddListener([] {
+        EventBus::RaiseEvent<DailyChallenge::IBoyOnDateSpineAnimationInPhotoScreen>(
+            [](DailyChallenge::IBoyOnDateSpineAnimationInPhotoScreen* boy) { boy->OnMakePhoto(); });
+      });
     }
   }
 }

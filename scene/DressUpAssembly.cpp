@@ -260,6 +260,7 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
     return pictures != nullptr ? pictures->TakeDollScreenShot() : nullptr;
   };
   parts.upButtons = &up;
+  parts.canvas = &canvasObject.transform();
 
   auto sequence = std::make_shared<GameScreensController>();
   parts.sequence = sequence;

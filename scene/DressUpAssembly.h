@@ -20,6 +20,8 @@ struct DressUpScreenParts {
   GameScreen* screen = nullptr;
   DressUpController* controller = nullptr;
   UpButtonsController* upButtons = nullptr;
+  /// The screen's canvas (top buttons, pop-ups, the instant contest's cloud and timeline).
+  engine::Transform* canvas = nullptr;
   std::shared_ptr<GameScreensController> sequence;
 };
 

@@ -44,6 +44,7 @@
 #include "foundation/LocalizationManager.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
+#include "menu/MainMenuViewRoot.h"
 #include "menu/PointerClickHandler.h"
 #include "menu/screen/ScreenShotScreenController.h"
 #include "menu/photo/ScreenShotRenderController.h"
@@ -371,6 +372,8 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.gameController = &scene.CreateGameObject("GameController").AddComponent<GameController>();
   g.dressUp = BuildDressUpScreen(scene, *g.screens, *g.popUps, *g.gameController);
   g.podium = BuildPodiumScreen(scene, *g.screens, *g.popUps, *g.gameController, g.clock_);
+  if (MainMenuViewRoot* group = menu.settings->uiSettingsMainMenu.instaContestMainMenuViewRoot.Get())
+    g.instantContestClouds = PlaceInstantContestClouds(scene, g.clock_, *group, *g.dressUp.canvas);
   CareScreenParts care = BuildCareScreen(scene, g.components_, *g.screens, *g.gameController);
   g.skinCare = care.controller;
   if (!care.missing.empty()) g.NoteEmpty(care.missing);
@@ -421,6 +424,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   fields.progressController = g.progression.controller;
   fields.rewardsController = g.progression.rewards;
   fields.dailyTasksManager = g.dailyTasks.manager;
+  fields.dailyChallengeManager = g.dating.manager;
   fields.contestManager = g.weeklyContest.manager;
   fields.stickersDollSetsManager = g.copyLook.stickers;
   fields.dressLikeWinnerManager = g.copyLook.dressLikeWinner;

@@ -32,6 +32,7 @@
 #include "scene/DressUpAssembly.h"
 #include "scene/GalleryAssembly.h"
 #include "scene/InstantContestAssembly.h"
+#include "scene/InstantContestClouds.h"
 #include "scene/MenuButtons.h"
 #include "scene/MenuViewModes.h"
 #include "scene/PhotoScreen.h"
@@ -155,6 +156,7 @@ class GameScene {
   CopyLookParts copyLook;
   InstantContestParts instantContest;
   PodiumScreenParts podium;
+  InstantContestClouds instantContestClouds;
   /// What chooses the menu's view mode; the dating challenge sets its `datingStatus`.
   MenuViewModeStatus* menuViewModes = nullptr;
   DatingParts dating;

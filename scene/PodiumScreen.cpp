@@ -28,6 +28,7 @@
 #include "foundation/ScreenController.h"
 #include "menu/photo/PhotoButtons.h"
 #include "progression/ProgressBars.h"
+#include "scene/InstantContestClouds.h"
 #include "scene/PhotoPreviewWidget.h"
 #include "scene/PopUpKit.h"
 #include "scene/PopUpParts.h"
@@ -134,46 +135,6 @@ ProgressStatusText& Rank(engine::GameObject& go, int size) {
   status.Text = &text;
   status.textType = TextType::Header;
   return status;
-}
-
-// The cloud: a rounded card with the theme or status above and the countdown below.
-InstaContestMessageCloudTextsController& Cloud(engine::Scene& scene, engine::Transform& parent,
-                                               const engine::IClock& clock, MessageCloudTextsPalce place,
-                                               Vec2 anchor, Vec2 at) {
-  engine::GameObject& card = Ui(scene, "InstaContestMessageCloud", parent, anchor, at, {820, 230});
-  auto& back = card.AddComponent<engine::Image>();
-  back.color = {1, 0.97f, 0.99f, 0.92f};
-  back.raycastTarget = false;
-  auto& group = card.AddComponent<engine::CanvasGroup>();
-  group.alpha = 0;
-  engine::Text& top = Label(Ui(scene, "LineTop", card.transform(), {0.5f, 0.5f}, {0, 45}, {780, 100}), 52,
-                            Palette::kInk, true);
-  engine::Text& bottom = Label(Ui(scene, "LineBottom", card.transform(), {0.5f, 0.5f}, {0, -55}, {780, 90}),
-                               60, Palette::kPink, true);
-  card.SetActive(false);
-  auto& cloud = card.AddComponent<InstaContestMessageCloudTextsController>();
-  cloud._canvasAlpha = &group;
-  cloud._lineTop = &top;
-  cloud._lineBottom = &bottom;
-  cloud._place = place;
-  cloud.clock = &clock;
-  card.SetActive(true);
-  return cloud;
-}
-
-engine::Slider& Bar(engine::Scene& scene, engine::Transform& parent, const std::string& name, Vec2 at,
-                    Color colour) {
-  engine::GameObject& go = Ui(scene, name, parent, {0.5f, 0.5f}, at, {380, 34});
-  auto& back = go.AddComponent<engine::Image>();
-  back.color = {1, 1, 1, 0.6f};
-  back.raycastTarget = false;
-  engine::GameObject& fill = Stretched(scene, "Fill", go.transform());
-  auto& fillImage = fill.AddComponent<engine::Image>();
-  fillImage.color = colour;
-  fillImage.raycastTarget = false;
-  auto& slider = go.AddComponent<engine::Slider>();
-  slider.fillRect = fill.GetComponent<engine::RectTransform>();
-  return slider;
 }
 
 EvaluateDollPopUp& MakeEvaluate(PopUpKit& kit, engine::Scene& scene) {
@@ -318,22 +279,9 @@ PodiumScreenParts BuildPodiumScreen(engine::Scene& scene, ScreenController& scre
   engine::Transform& ui = canvasObject.transform();
 
   engine::GameObject& podiumUi = Stretched(scene, "PodiumUi", ui);
-  parts.cloud =
-      &Cloud(scene, podiumUi.transform(), clock, MessageCloudTextsPalce::Podium, {0.5f, 1}, {0, -420});
-  engine::GameObject& timelineObject =
-      Ui(scene, "Timeline", podiumUi.transform(), {0.5f, 1}, {0, -580}, {820, 60});
-  auto& timelineGroup = timelineObject.AddComponent<engine::CanvasGroup>();
-  engine::Slider& dressBar =
-      Bar(scene, timelineObject.transform(), "TimelineDress", {-205, 0}, Palette::kPink);
-  engine::Slider& voteBar =
-      Bar(scene, timelineObject.transform(), "TimelineVote", {205, 0}, Palette::kViolet);
-  timelineObject.SetActive(false);
-  parts.timeline = &timelineObject.AddComponent<TimelinePopUp>();
-  parts.timeline->timelineDress = &dressBar;
-  parts.timeline->timelineVote = &voteBar;
-  parts.timeline->_canvasAlpha = &timelineGroup;
-  parts.timeline->clock = &clock;
-  timelineObject.SetActive(true);
+  parts.cloud = &MakeInstaContestCloud(scene, podiumUi.transform(), clock, MessageCloudTextsPalce::Podium,
+                                       {0.5f, 1}, {0, -420}, {820, 230}, true);
+  parts.timeline = &MakeInstaContestTimeline(scene, podiumUi.transform(), clock, {0.5f, 1}, {0, -580});
   podiumUi.SetActive(false);
 
   engine::GameObject& info = Ui(scene, "DollInfo", ui, {0.5f, 0}, {0, 560}, {700, 170});
@@ -353,6 +301,8 @@ PodiumScreenParts BuildPodiumScreen(engine::Scene& scene, ScreenController& scre
   parts.screen->cameraRender = &camera;
   parts.screen->graphicRaycaster = &raycaster;
   parts.screen->nextPrevButtonTransform = &anchor;
+  // The podium is one page with nothing to complete: the player may only leave the contest.
+  parts.screen->buttonsAllow = UpButtonsAllow::Home;
   screens.screens.push_back(parts.screen);
 
   engine::GameObject& controllerObject = scene.CreateGameObject("PodiumController", &root.transform());

@@ -8,6 +8,10 @@
 
 #include "app/root/ApplicationName.h"
 
+namespace DailyChallenge {
+class DailyChallengeManager;
+}  // namespace DailyChallenge
+
 namespace game {
 
 class ContestManager;
@@ -53,6 +57,7 @@ struct GManagerFields {
   AudioManager* audioManager = nullptr;
   LocalizationManager* localizationManager = nullptr;
   DailyTasksManager* dailyTasksManager = nullptr;
+  DailyChallenge::DailyChallengeManager* dailyChallengeManager = nullptr;
   StickersDollSetsManager* stickersDollSetsManager = nullptr;
   MainMenuController* mainMenuController = nullptr;
   GameController* gameController = nullptr;

@@ -495,10 +495,11 @@ void DressUpController::OnCloseScreen() {
 }
 
 void DressUpController::ClosePopUp() {
-  if (PopUp* popUp = loadingPopUp_.Get()) {
-    if (IPopUpManager* popUps = PopUps()) popUps->OnClosePopUp(popUp);
-  }
+  // The pop-up's own close hides it and tells the manager; telling the manager alone would leave it
+  // shown over the next screen, taking every tap.
+  engine::Ref<PopUp> shown = loadingPopUp_;
   loadingPopUp_ = nullptr;
+  if (PopUp* popUp = shown.Get(); popUp != nullptr && popUp->gameObject().activeSelf()) popUp->Close();
 }
 
 void DressUpController::DestroyObject() {

@@ -27,6 +27,8 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/photo/BackGroundChangeController.h"
+#include "menu/photo/PhotoButtons.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
 
@@ -187,6 +189,7 @@ TEST_F(DatingE2eTest, ADateFromTheMenuButtonThroughThePhotoWithTheBoyIsStoredRep
   PlayTheDateToThePhoto(game);
   // The boy meets the doll before the date's background.
   BoyOnDateSpineAnimationInPhotoScreen& boy = *parts.photoBoy;
+  EXPECT_EQ(game.Scene().root->fields.dailyChallengeManager, parts.manager) << "the root holds the challenge";
   ASSERT_TRUE(game.RunUntil([&] { return boy.HasBoy(); }));
   EXPECT_TRUE(Manager(game).CurrentDatingTargetAchieved());
   game.RunFrames(5);
@@ -204,6 +207,12 @@ TEST_F(DatingE2eTest, ADateFromTheMenuButtonThroughThePhotoWithTheBoyIsStoredRep
     if (!touched) game.RunFrames(30);
   }
   EXPECT_TRUE(touched);
+  // The date's photo: the boy strikes his photo pose at once, cutting his touch reaction short.
+  ScreenShotButton& shot = *game.Scene().photo.controller->screenShotButtonOnDate.Get();
+  ASSERT_TRUE(shot.gameObject().activeInHierarchy()) << "the date's own photo button";
+  ASSERT_EQ(boy.CurrentAnimation(), "touch");
+  ASSERT_TRUE(game.Tap(shot.gameObject(), error)) << error;
+  EXPECT_EQ(boy.CurrentAnimation(), "photo");
 
   UpButtonsController& top = *game.Scene().dressUp.upButtons;
   ASSERT_TRUE(game.RunUntil([&] { return top.completeButton->gameObject().activeInHierarchy(); }));

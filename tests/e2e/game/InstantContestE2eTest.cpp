@@ -13,6 +13,7 @@
 #include "contests/instant/InstaContestOfflineManager.h"
 #include "contests/instant/InstaContestOnlineManager.h"
 #include "contests/instant/InstaContestSwitchManagers.h"
+#include "contests/instant/InstaContestViews.h"
 #include "contests/instant/PodiumController.h"
 #include "contests/instant/ResultTablePopUp.h"
 #include "dressup/flow/UpButtonsController.h"
@@ -23,9 +24,11 @@
 #include "engine/runtime/SceneDump.h"
 #include "foundation/DebugLog.h"
 #include "foundation/GameScreen.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/ScreenController.h"
 #include "menu/DollsStateController.h"
+#include "menu/LoadingProgressPopUp.h"
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/photo/PhotoButtons.h"
@@ -166,6 +169,33 @@ class InstantContestE2eTest : public ::testing::Test {
     });
   }
 
+  /// The podium offers only the way home: there is no page to turn and nothing to complete.
+  static void ExpectOnlyHomeOnTop(GameLaunch& game) {
+    UpButtonsController& top = *game.Scene().dressUp.upButtons;
+    game.RunFrames(2);
+    EXPECT_TRUE(top.homeButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(top.completeButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(top.nextButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(top.prevButton->gameObject().activeInHierarchy());
+  }
+  /// The player taps the carousel's front doll: nothing is left over the menu to take the tap, and an
+  /// ordinary game opens.
+  static void ExpectATapOpensAGame(GameLaunch& game) {
+    EXPECT_EQ(Showing<LoadingProgressPopUp>(game), nullptr) << "a loading pop-up outlived its screen";
+    // What the tap meets first, for the message when it opens nothing.
+    engine::PointerEventData at;
+    at.position = {540, GameLaunch::kDesignHeight - 1150.0f};
+    std::vector<engine::RaycastResult> hits;
+    game.Engine().events().RaycastAll(at, hits);
+    std::string met = hits.empty() || !hits.front().gameObject ? "nothing" : hits.front().gameObject->Path();
+    std::string error;
+    ASSERT_TRUE(game.Play("tap 540 1150\n", error)) << error;
+    EXPECT_TRUE(game.RunUntil([&] {
+      return On(game, ScreenNames::SkinCare) || On(game, ScreenNames::DressUp);
+    })) << "the tap on the front doll opened no game; it met "
+        << met;
+  }
+
   static ServedContent* content_;
   std::string device_;
   GameSceneOptions options_;
@@ -191,6 +221,19 @@ TEST_F(InstantContestE2eTest, AnOnlineContestRunsFromTheMenuButtonThroughThePodi
   ASSERT_TRUE(game.RunUntil([&] { return Online(game).CurrentStatus() == S::SelectingDoll; })) << Joined(log);
   EXPECT_EQ(game.Scene().mainMenu->currentMode(), MenuMode::InstaContest);
   ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); }, 30));
+  // The menu's cloud comes with the contest's group: the theme, and the call to choose a doll.
+  const InstantContestClouds& clouds = game.Scene().instantContestClouds;
+  ASSERT_NE(clouds.menuCloud, nullptr);
+  ASSERT_TRUE(Online(game).CurrentTimeInfo().has_value());
+  LocalizationManager& texts = *game.Scene().localization;
+  std::string theme = texts.GetText("key.IC_ThemeTemplate");
+  theme.replace(theme.find("{0}"), 3,
+                texts.GetText(InstaContestMessageCloudTextsController::ThemeKey(
+                    Online(game).CurrentTimeInfo()->ThemeId)));
+  EXPECT_TRUE(clouds.menuCloud->gameObject().activeInHierarchy());
+  EXPECT_EQ(clouds.menuCloud->_lineTop->text, theme);
+  EXPECT_EQ(clouds.menuCloud->_lineBottom->text, texts.GetText("key.choose_your_style"));
+  EXPECT_EQ(clouds.dressUpCloud->_canvasAlpha->alpha, 0) << "the dress-up cloud waits for the dressing";
   const std::string dressed =
       game.Scene().mainMenu->dollsStateController()->createdDollsController().MainDoll()->uniqueName();
   ASSERT_TRUE(game.Play("tap 540 1150\n", error)) << error;
@@ -198,8 +241,21 @@ TEST_F(InstantContestE2eTest, AnOnlineContestRunsFromTheMenuButtonThroughThePodi
       << "the contest opens dress-up directly";
   EXPECT_EQ(Online(game).CurrentStatus(), S::Dressing);
   EXPECT_EQ(game.Scene().mainMenu->currentMode(), MenuMode::Default);
+  // While she dresses, the dress-up screen's cloud shows the theme and counts down to the end of the
+  // dressing, and the timeline's dressing bar runs over the dressing's time of day.
+  EXPECT_EQ(clouds.dressUpCloud->_canvasAlpha->alpha, 1);
+  EXPECT_EQ(clouds.dressUpCloud->_lineTop->text, theme);
+  ASSERT_TRUE(game.RunUntil([&] { return clouds.dressUpCloud->_lineBottom->text.size() == 5; }));
+  const std::string left = clouds.dressUpCloud->_lineBottom->text;
+  EXPECT_TRUE(left[2] == ':' && left.rfind("00:", 0) == 0) << left << " of a dressing of ten seconds";
+  EXPECT_EQ(clouds.dressUpTimeline->_canvasAlpha->alpha, 1);
+  const engine::Slider& dressBar = *clouds.dressUpTimeline->timelineDress;
+  EXPECT_LT(dressBar.minValue(), dressBar.maxValue());
+  ASSERT_TRUE(game.RunUntil([&] { return dressBar.value() > dressBar.minValue(); }));
+  EXPECT_LE(dressBar.value(), dressBar.maxValue());
 
   ASSERT_TRUE(game.RunUntil([&] { return On(game, ScreenNames::Podium); })) << Joined(log);
+  ExpectOnlyHomeOnTop(game);
   ASSERT_TRUE(game.RunUntil([&] { return Online(game).CurrentStatus() == S::Voting; })) << Joined(log);
   int rated = 0;
   ASSERT_TRUE(RateUntil(
@@ -278,6 +334,7 @@ TEST_F(InstantContestE2eTest, AnOfflineContestFromThePhotoScreenRanksThePlayerAg
     PlayICOfflineButton::SaveCurrerntDollAndStartInstaContest().Forget();
   }
   ASSERT_TRUE(game.RunUntil([&] { return On(game, ScreenNames::Podium); })) << Joined(log);
+  ExpectOnlyHomeOnTop(game);
   PodiumDollsDirector* director = game.Scene().podium.controller->Director();
   ASSERT_NE(director, nullptr);
   bool walkStarted = false;
@@ -347,11 +404,9 @@ TEST_F(InstantContestE2eTest, AnOfflineContestFromThePhotoScreenRanksThePlayerAg
   ASSERT_TRUE(game.RunUntil([&] { return On(game, ScreenNames::MainMenu); }));
   EXPECT_EQ(Offline(game).CurrentStatus(), S::WaitingUserActivity);
   EXPECT_EQ(game.Scene().instantContest.switcher->CurrentMode(), InstaContestMode::Nothing);
-  // Still playing: the menu's next pick opens an ordinary game.
+  // Still playing: a tap on the front doll opens an ordinary game.
   ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); }, 30));
-  game.Scene().mainMenu->OnDollChoosen(content_->Dolls().front());
-  EXPECT_TRUE(
-      game.RunUntil([&] { return On(game, ScreenNames::SkinCare) || On(game, ScreenNames::DressUp); }));
+  ExpectATapOpensAGame(game);
 }
 
 // A server that goes down in any phase of the online contest puts the player back on the main menu,
@@ -386,12 +441,10 @@ TEST_F(InstantContestE2eTest, AServerDownDuringAPhaseReturnsToTheMainMenu) {
         << ToString(Online(game).CurrentStatus());
     EXPECT_FALSE(Online(game).LoopRunning());
     Server().Failures().Clear();
-    // Still playing: the menu's next pick opens an ordinary game.
+    // Still playing: a tap on the front doll opens an ordinary game.
     ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); }, 30));
     EXPECT_EQ(game.Scene().mainMenu->currentMode(), MenuMode::Default);
-    game.Scene().mainMenu->OnDollChoosen(content_->Dolls().front());
-    ASSERT_TRUE(
-        game.RunUntil([&] { return On(game, ScreenNames::SkinCare) || On(game, ScreenNames::DressUp); }));
+    ExpectATapOpensAGame(game);
   }
 }
 

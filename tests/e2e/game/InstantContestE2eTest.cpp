@@ -333,14 +333,21 @@ TEST_F(InstantContestE2eTest, AnOfflineContestFromThePhotoScreenRanksThePlayerAg
     // The button shows only while the weekly contest runs; what it does is the same.
     PlayICOfflineButton::SaveCurrerntDollAndStartInstaContest().Forget();
   }
-  ASSERT_TRUE(game.RunUntil([&] { return On(game, ScreenNames::Podium); })) << Joined(log);
-  ExpectOnlyHomeOnTop(game);
+  // The show may start while the podium still loads; its first walk is heard from the moment the
+  // podium's director exists.
+  ASSERT_TRUE(game.RunUntil([&] {
+    GameScreen* current = game.Scene().screens->CurrentScreen();
+    return current != nullptr && current->screenName == ScreenNames::Podium &&
+           game.Scene().podium.controller->Director() != nullptr;
+  })) << Joined(log);
   PodiumDollsDirector* director = game.Scene().podium.controller->Director();
-  ASSERT_NE(director, nullptr);
   bool walkStarted = false;
   const int listener = director->ChangedState.AddListener([&](PodiumWalkDollState s) {
     if (s == PodiumWalkDollState::Walk) walkStarted = true;
   });
+  ASSERT_TRUE(game.RunUntil([&] { return On(game, ScreenNames::Podium); })) << Joined(log);
+  ExpectOnlyHomeOnTop(game);
+  ASSERT_EQ(game.Scene().podium.controller->Director(), director);
   ASSERT_TRUE(game.RunUntil([&] { return Offline(game).CurrentStatus() == S::Voting; })) << Joined(log);
   const auto asked = Requests("/get_dolls.php");
   ASSERT_EQ(asked.size(), 1u);

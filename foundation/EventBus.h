@@ -27,8 +27,12 @@ class SubscribersList {
   std::vector<IGlobalSubscriber*> List;
 };
 
-/// Lazily yields the subscribers of one interface from a snapshot. Ending the enumeration, or
-/// dropping the range before the end, leaves the list idle again.
+class EventBus;
+
+/// Lazily yields the subscribers of one interface from a snapshot. Nothing happens until the range is
+/// enumerated: the list is looked up, marked executing and copied when `begin()` is first called (a
+/// range made before the first subscription still finds it). Ending the enumeration, or dropping the
+/// range before the end, leaves the list idle again.
 template <class T>
 class SubscriberRange {
  public:
@@ -52,20 +56,25 @@ class SubscriberRange {
     size_t index_;
   };
 
-  explicit SubscriberRange(SubscribersList* list) : list_(list) {
-    if (list_ != nullptr) {
-      list_->Executing = true;
-      snapshot_ = list_->List;
-    }
-  }
+  SubscriberRange() = default;
   ~SubscriberRange() { Finish(); }
-  SubscriberRange(SubscriberRange&& o) noexcept : list_(o.list_), snapshot_(std::move(o.snapshot_)) { o.list_ = nullptr; }
+  SubscriberRange(SubscriberRange&& o) noexcept
+      : started_(o.started_), list_(o.list_), snapshot_(std::move(o.snapshot_)) {
+    o.list_ = nullptr;
+    o.started_ = true;
+  }
   SubscriberRange(const SubscriberRange&) = delete;
   SubscriberRange& operator=(const SubscriberRange&) = delete;
   SubscriberRange& operator=(SubscriberRange&&) = delete;
 
-  iterator begin() const { return iterator(&snapshot_, 0); }
-  iterator end() const { return iterator(&snapshot_, snapshot_.size()); }
+  iterator begin() const {
+    Start();
+    return iterator(&snapshot_, 0);
+  }
+  iterator end() const {
+    Start();
+    return iterator(&snapshot_, snapshot_.size());
+  }
   /// The subscribers as a plain list (and the enumeration finished).
   std::vector<T*> ToList() {
     std::vector<T*> out;
@@ -81,14 +90,17 @@ class SubscriberRange {
   }
 
  private:
-  void Finish() {
+  // Defined after EventBus, which it asks for the list.
+  void Start() const;
+  void Finish() const {
     if (list_ == nullptr) return;
     list_->Executing = false;
     list_->Cleanup();
     list_ = nullptr;
   }
-  SubscribersList* list_;
-  std::vector<IGlobalSubscriber*> snapshot_;
+  mutable bool started_ = false;
+  mutable SubscribersList* list_ = nullptr;
+  mutable std::vector<IGlobalSubscriber*> snapshot_;
 };
 
 class EventBus {
@@ -113,12 +125,11 @@ class EventBus {
     });
   }
 
-  /// The subscribers of T, from a snapshot. Warns when T never had a subscriber.
+  /// The subscribers of T, from a snapshot taken when the range is first enumerated. The enumeration
+  /// warns when T never had a subscriber.
   template <class T>
   static SubscriberRange<T> GetSubscribers() {
-    SubscribersList* list = Find(typeid(T));
-    if (list == nullptr) WarnNotRegistered(typeid(T));
-    return SubscriberRange<T>(list);
+    return SubscriberRange<T>();
   }
 
   /// Whether T has ever had a subscriber (its list exists, possibly empty).
@@ -140,11 +151,26 @@ class EventBus {
   static void PollPendingRaises();
 
  private:
+  template <class T>
+  friend class SubscriberRange;
   static SubscribersList* Find(std::type_index type);
   static void RaiseOn(SubscribersList& list, const std::function<void(IGlobalSubscriber*)>& call);
   static void RaiseWhenListExists(std::type_index type, std::function<void(SubscribersList&)> raise);
   static void WarnNotRegistered(std::type_index type);
 };
+
+template <class T>
+void SubscriberRange<T>::Start() const {
+  if (started_) return;
+  started_ = true;
+  list_ = EventBus::Find(typeid(T));
+  if (list_ == nullptr) {
+    EventBus::WarnNotRegistered(typeid(T));
+    return;
+  }
+  list_->Executing = true;
+  snapshot_ = list_->List;
+}
 
 class EventBusHelper {
  public:

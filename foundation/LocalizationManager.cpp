@@ -17,10 +17,6 @@ void ILocalizationElement::UnSubscribeOnLanguageChange() {
   EventBus::RaiseEvent<ILocalizationManager>([this](ILocalizationManager* m) { m->UnRegisterElementInList(this); });
 }
 
-Translation LocalizationManager::Serialize(const std::string& translationJson) {
-  return Translation(nlohmann::json::parse(translationJson).get<std::vector<KeyWithText>>());
-}
-
 int LocalizationManager::GetCurrentLanguageIndex() const {
   const int count = static_cast<int>(languages.languages.size());
   if (preferences_ != nullptr && preferences_->HasKey("language")) {
@@ -34,9 +30,10 @@ int LocalizationManager::GetCurrentLanguageIndex() const {
 }
 
 void LocalizationManager::Awake() {
+  _translateSerialization = std::make_unique<TranslateSerialization>();
   if (!languages.languages.empty()) {
     currLanguage_ = languages.languages[static_cast<size_t>(GetCurrentLanguageIndex())];
-    currTranslation_ = Serialize(currLanguage_.translate);
+    currTranslation_ = _translateSerialization->Serialize(currLanguage_.translate);
   }
   if (!_isAlreadySubscribe) {
     EventBus::Subscribe(this);
@@ -65,7 +62,9 @@ std::string LocalizationManager::GetText(const std::string& key) {
 
 void LocalizationManager::OnSwapLanguage(int index) {
   currLanguage_ = languages.languages.at(static_cast<size_t>(index));
-  currTranslation_ = Serialize(currLanguage_.translate);
+  if (_translateSerialization == nullptr)
+    _translateSerialization = std::make_unique<TranslateSerialization>();
+  currTranslation_ = _translateSerialization->Serialize(currLanguage_.translate);
   if (_serverLanguagesOverride) {
     for (const auto& o : _serverLanguagesOverride->languages) {
       if (o.Name == currLanguage_.name) {

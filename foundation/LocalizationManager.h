@@ -1,6 +1,7 @@
 #pragma once
 // Turns keys into texts of the chosen language and keeps every registered view in step with it.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "foundation/EntityBehaviour.h"
 #include "foundation/ILocalizationManager.h"
 #include "foundation/PreferenceReader.h"
+#include "foundation/TranslateSerialization.h"
 
 namespace game {
 
@@ -40,9 +42,6 @@ class LocalizationManager : public engine::ComponentT<LocalizationManager, Entit
   /// The stored index when valid, else the device language's index, else 0.
   int GetCurrentLanguageIndex() const;
 
-  /// Reads a translation text; throws nlohmann::json::exception for text that is no list of key and text.
-  static Translation Serialize(const std::string& translationJson);
-
   Languages languages;
 
  protected:
@@ -59,6 +58,8 @@ class LocalizationManager : public engine::ComponentT<LocalizationManager, Entit
   std::vector<ILocalizationElement*> _elements;
   bool _isAlreadySubscribe = false;
   std::optional<ServerLanguagesOverride> _serverLanguagesOverride;
+  // Made with the manager: reads the languages' translation texts.
+  std::unique_ptr<ITranslateSerialization> _translateSerialization;
   static inline SystemLanguage systemLanguage_ = SystemLanguage::English;
 };
 

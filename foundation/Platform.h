@@ -71,11 +71,12 @@ class Platform {
   const std::string& GetURLAssetBundles() const { return services_.serverAddresses.AssetBundleURL; }
   const std::string& GetURLPrivacyPolicy() const { return services_.serverAddresses.privacyPolicyUrl; }
   const std::string& GetURLTermsOfUse() const { return services_.serverAddresses.termsOfUseUrl; }
+  /// The system's address handler (web and store addresses only).
+  SafeUrlOpener& UrlOpener() { return urlOpener_; }
 
  protected:
   Platform(PlatformEnum platformEnum, PlatformServices services, NotificationsFamily family);
   const PlatformServices& Services() const { return services_; }
-  SafeUrlOpener& UrlOpener() { return urlOpener_; }
 
  private:
   PlatformEnum platformEnum_;

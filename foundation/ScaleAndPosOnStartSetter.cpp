@@ -1,11 +1,33 @@
 #include "foundation/ScaleAndPosOnStartSetter.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "foundation/DebugLog.h"
 #include "foundation/Screen.h"
 
 namespace game {
+
+namespace {
+
+// The ratio's name as the layout assets spell it ("ratio9x16"); the number for a value outside the list.
+std::string RatioName(PositionsSettingsEnum ratio) {
+  switch (ratio) {
+    case PositionsSettingsEnum::ratio3x4:
+      return "ratio3x4";
+    case PositionsSettingsEnum::ratio9x16:
+      return "ratio9x16";
+    case PositionsSettingsEnum::ratio9x18:
+      return "ratio9x18";
+    case PositionsSettingsEnum::ration10x16:
+      return "ration10x16";
+    case PositionsSettingsEnum::ratio9x20:
+      return "ratio9x20";
+  }
+  return std::to_string(static_cast<int>(ratio));
+}
+
+}  // namespace
 
 ScaleAndPosOnStartSetter::State& ScaleAndPosOnStartSetter::Get() {
   static State state;
@@ -30,7 +52,7 @@ const PositionsSetting& ScaleAndPosOnStartSetter::GetPositionsSetting() {
 void ScaleAndPosOnStartSetter::SetPositionsSetting() {
   State& s = Get();
   s._positionsSetting = &ChooseDataAccordingResolution();
-  DebugLog::LogFormat("Select position setting for ratio: {0}", static_cast<int>(s._positionsSetting->ratioValue));
+  DebugLog::LogFormat("Select position setting for ratio: {0}", RatioName(s._positionsSetting->ratioValue));
 }
 
 const PositionsSetting& ScaleAndPosOnStartSetter::ChooseDataAccordingResolution() {

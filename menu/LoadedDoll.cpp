@@ -1,9 +1,14 @@
 #include "menu/LoadedDoll.h"
 
 #include "engine/core/Scene.h"
+#include "foundation/EventBus.h"
+#include "foundation/ILocalizationManager.h"
 #include "menu/MainMenuSettings.h"
 
 namespace game {
+namespace {
+constexpr const char* kLoadingKey = "key.loading";
+}  // namespace
 
 LoadedDoll::LoadedDoll(const LoadedDoll& other)
     : ComponentT(other),
@@ -16,6 +21,14 @@ void LoadedDoll::Start() {
   if (auto* settings = gameObject().scene().FindFirstObjectOfType<Settings::MainMenuSettings>(true)) {
     _screenWight = settings->Layout().screenWight;
   }
+}
+
+std::string LoadedDoll::GetLocalizationName() {
+  std::string title = "-";
+  EventBus::RaiseEvent<ILocalizationManager>([&title](ILocalizationManager* localization) {
+    if (localization->HasKey(kLoadingKey)) title = localization->GetText(kLoadingKey);
+  });
+  return title;
 }
 
 void LoadedDoll::EnableDisableAnim() {

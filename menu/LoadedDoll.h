@@ -24,8 +24,9 @@ class LoadedDoll : public engine::ComponentT<LoadedDoll, EntityBehaviour>, publi
   int InstanceId() const override { return gameObject().GetInstanceID(); }
   int LocalId() const override { return LocalId_; }
   void SetLocalId(int id) override { LocalId_ = id; }
-  /// A placeholder has no name of its own.
-  std::string GetLocalizationName() override { return "-"; }
+  /// A placeholder has no name of its own: the title says the doll is loading ("key.loading" in the
+  /// current language), or "-" when the game has no such text.
+  std::string GetLocalizationName() override;
   /// Spinner on near the centre, off away from it.
   void EnableDisableAnim() override;
 

@@ -10,61 +10,62 @@
 #include "app/root/GManager.h"
 #include "app/root/GameController.h"
 #include "app/saves/SaveManager.h"
+#include "care/CareComponents.h"
+#include "content/bundles/AssetLoaderHelper.h"
+#include "content/configs/AbstractTextLoader.h"
+#include "content/loaders/DownloadManager.h"
+#include "contests/dating/DailyChallengeManager.h"
+#include "contests/instant/InstaContestSwitchManagers.h"
+#include "contests/weekly/ContestManager.h"
+#include "dressup/DressUpPanelComponents.h"
+#include "dressup/input/SenderEventsDragHandler.h"
 #include "engine/core/Scene.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/net/Uri.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PicturesFolder.h"
+#include "engine/platform/StaleTemporaries.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
+#include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
+#include "foundation/GroupProgress.h"
+#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/Resources.h"
 #include "foundation/ScaleAndPosOnStartSetter.h"
+#include "foundation/Screen.h"
 #include "foundation/ScreenController.h"
 #include "foundation/UrlCacheFiles.h"
+#include "menu/DollInMainMenu.h"
+#include "menu/MainMenuController.h"
+#include "menu/PointerClickHandler.h"
+#include "menu/photo/ScreenShotRenderController.h"
+#include "menu/screen/ScreenShotScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 #include "net/SafeLocalPathStorage.h"
 #include "net/WebAssetLoader.h"
-#include "content/bundles/AssetLoaderHelper.h"
-#include "content/configs/AbstractTextLoader.h"
-#include "content/loaders/DownloadManager.h"
-#include "dressup/input/SenderEventsDragHandler.h"
-#include "engine/net/Uri.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/StaleTemporaries.h"
-#include "engine/platform/Json.h"
-#include "foundation/EventBus.h"
-#include "foundation/GroupProgress.h"
-#include "foundation/LocalizationManager.h"
-#include "menu/DollInMainMenu.h"
-#include "menu/MainMenuController.h"
 #include "menu/MainMenuViewRoot.h"
-#include "menu/PointerClickHandler.h"
-#include "menu/screen/ScreenShotScreenController.h"
-#include "menu/photo/ScreenShotRenderController.h"
-#include "contests/instant/InstaContestSwitchManagers.h"
-#include "scene/GalleryAssembly.h"
-#include "care/CareComponents.h"
 #include "scene/CareScreenAssembly.h"
-#include "scene/GameFiles.h"
+#include "scene/DatingAssembly.h"
 #include "scene/DressUpAssembly.h"
 #include "scene/DressUpPanelAssembly.h"
-#include "dressup/DressUpPanelComponents.h"
+#include "scene/GalleryAssembly.h"
+#include "scene/GameFiles.h"
 #include "scene/GameOpener.h"
 #include "scene/LoadingView.h"
-#include "scene/DatingAssembly.h"
-#include "contests/dating/DailyChallengeManager.h"
 #include "scene/Logo.h"
 #include "scene/MainMenuAssembly.h"
 #include "scene/PodiumScreen.h"
 #include "scene/PopUpTemplates.h"
-#include "contests/weekly/ContestManager.h"
 #include "scene/ProgressAssembly.h"
 #include "scene/ProgressPopUps.h"
 #include "scene/ServicesAssembly.h"
@@ -234,7 +235,14 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   g.busPollSystem_ = engine.loop().AddSystem(engine::FrameStage::UpdateWaits, "event bus",
                                              [] { EventBus::PollPendingRaises(); });
 
-  const engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
+  engine::DeviceInfo device = engine::DeviceInfo::ForDesktop(options.paths.persistentData);
+  // The layout code reads the screen the game really draws on: its shape picks the layout of its ratio.
+  if (engine.device() != nullptr) {
+    device.screenWidth = engine.device()->Width();
+    device.screenHeight = engine.device()->Height();
+  }
+  device.screenDpi = options.screenDpi;
+  Screen::Set(device);
   GameDataManagerRemote::Configure({.preferences = &g.prefs_, .deviceUniqueId = device.uniqueId,
                                     .editionName = EditionName(options.edition),
                                     .storeName = StoreName(options.store),
@@ -344,6 +352,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   FillDressUpPanelLayouts(menu.settings->positionsSettings);
   // Every screen reads its layout from the one chosen for the device's screen shape.
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
+  ScaleAndPosOnStartSetter::SetPositionsSetting();
   g.preferencesKeeping_ = std::make_unique<PreferencesKeeping>(engine, g.prefs_, g.gameData_);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);

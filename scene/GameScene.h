@@ -105,6 +105,8 @@ struct GameSceneOptions {
   std::string version = "1.0";
   /// Where the photos the player keeps are copied; empty: the desktop's pictures folder (XDG).
   std::string picturesFolder;
+  /// The display's density in dots per inch; a headless run has no display and counts one point a pixel.
+  float screenDpi = 160;
   /// The device's clock and time zone; null: the system's. Borrowed: it outlives the scene.
   const engine::IClock* clock = nullptr;
 };

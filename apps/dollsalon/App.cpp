@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ App::Pointer App::BuildScene(engine::Engine& engine, std::unique_ptr<game::GameS
     scene.contentUrl = options_.contentUrl;
     scene.apiUrl = options_.apiUrl;
     scene.sampleContentDir = DOLLSALON_SAMPLE_CONTENT_DIR;
+    if (displayDpi_ > 0) scene.screenDpi = displayDpi_;
     // A first launch starts in the desktop's language (LC_ALL, LC_MESSAGES, LANG) when the game has it;
     // a language picked in the settings is stored and wins on later launches.
     const engine::SystemLanguage desktop =
@@ -173,6 +175,15 @@ int App::RunWindow() {
     return 5;
   }
   engine::PlatformLog::Info("window: opened at " + std::to_string(w) + "x" + std::to_string(h));
+  // The density of the display the window is on; a display that does not tell keeps the default.
+  float diagonalDpi = 0;
+  if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window)), &diagonalDpi, nullptr, nullptr) ==
+          0 &&
+      diagonalDpi > 0) {
+    displayDpi_ = diagonalDpi;
+    engine::PlatformLog::Info("window: display density " +
+                              std::to_string(static_cast<int>(diagonalDpi + 0.5f)) + " dpi");
+  }
   int exitCode = 0;
   {
     auto device = engine::RenderDevice::CreateForWindow(window, true);

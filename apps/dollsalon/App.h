@@ -49,6 +49,8 @@ class App {
 
   Options options_;
   engine::AppPaths paths_;
+  /// The density of the display the window opens on (a headless run keeps the scene's default).
+  float displayDpi_ = 0;
 };
 
 }  // namespace dollsalon

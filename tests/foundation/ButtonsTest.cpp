@@ -10,11 +10,13 @@
 #include "foundation/AbstractButton.h"
 #include "foundation/ActionButton.h"
 #include "foundation/ConfirmPopUp.h"
+#include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/IButtonClickTracker.h"
 #include "foundation/LoopAnimations.h"
 #include "foundation/PositionsSetting.h"
 #include "foundation/ScaleAndPosOnStartSetter.h"
+#include "foundation/Screen.h"
 #include "foundation/ShaderAnimator.h"
 #include "foundation/ShowCloseAnimation.h"
 
@@ -267,6 +269,59 @@ TEST(LayoutTest, ScreenRatioPicksItsAssetEachBoundInTheLowerBucket) {
   }
   ScaleAndPosOnStartSetter::Init(list);
   EXPECT_EQ(ScaleAndPosOnStartSetter::GetPositionsSetting().ratioValue, PositionsSettingsEnum::ratio9x16);  // 1080 x 1920
+  ScaleAndPosOnStartSetter::ResetForTests();
+}
+
+// The captured line that ends with this text (a line of its own, not a prefix of a longer one).
+bool HasLineEndingWith(const engine::ScopedLogCapture& log, std::string_view tail) {
+  for (const auto& line : log.Lines()) {
+    if (line.text.size() >= tail.size() &&
+        line.text.compare(line.text.size() - tail.size(), tail.size(), tail) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string AllLines(const engine::ScopedLogCapture& log) {
+  std::string all;
+  for (const auto& line : log.Lines()) all += line.text + "\n";
+  return all;
+}
+
+TEST(LayoutTest, TheChoiceIsLoggedByTheRatiosName) {
+  PositionsSettings list;
+  list.ratio3X4.ratioValue = PositionsSettingsEnum::ratio3x4;
+  list.ratio9X16.ratioValue = PositionsSettingsEnum::ratio9x16;
+  list.ratio9X18.ratioValue = PositionsSettingsEnum::ratio9x18;
+  list.ratio9X20.ratioValue = PositionsSettingsEnum::ratio9x20;
+  list.ratio10X16.ratioValue = PositionsSettingsEnum::ration10x16;
+  const bool wasEnabled = DebugLog::Enable();
+  DebugLog::SetEnable(true);
+  struct Case {
+    int width, height;
+    const char* line;
+  };
+  for (const Case& c : {Case{1080, 1920, "Select position setting for ratio: ratio9x16"},
+                        Case{1080, 2400, "Select position setting for ratio: ratio9x20"},
+                        Case{1080, 2100, "Select position setting for ratio: ratio9x18"},
+                        Case{800, 1280, "Select position setting for ratio: ration10x16"},
+                        Case{1536, 2048, "Select position setting for ratio: ratio3x4"}}) {
+    Screen::Set(c.width, c.height, 0);
+    ScaleAndPosOnStartSetter::Init(list);
+    engine::ScopedLogCapture log;
+    ScaleAndPosOnStartSetter::GetPositionsSetting();
+    EXPECT_TRUE(HasLineEndingWith(log, c.line)) << c.width << "x" << c.height << ": " << AllLines(log);
+  }
+  // A value outside the list (a hand-edited asset) is logged by its number.
+  list.ratio9X16.ratioValue = static_cast<PositionsSettingsEnum>(9);
+  Screen::Set(1080, 1920, 0);
+  ScaleAndPosOnStartSetter::Init(list);
+  engine::ScopedLogCapture log;
+  ScaleAndPosOnStartSetter::SetPositionsSetting();
+  EXPECT_TRUE(HasLineEndingWith(log, "Select position setting for ratio: 9")) << AllLines(log);
+  DebugLog::SetEnable(wasEnabled);
+  Screen::Set(1080, 1920, 0);
   ScaleAndPosOnStartSetter::ResetForTests();
 }
 

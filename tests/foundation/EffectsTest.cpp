@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonBuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/GiftAnimation.h"
+#include "foundation/GiftAnimation3D.h"
 #include "foundation/GroupProgress.h"
 #include "foundation/SpineExtensions.h"
 
@@ -157,6 +160,96 @@ TEST_F(GiftTest, PlayAnimationAwaitNeverFails) {
   // A looping animation completes at its first play-through.
   engine::Task<void> loop = SpineExtensions::PlayAnimationAwait(skeleton, "emergence", true, 0);
   EXPECT_NEAR(SecondsUntil(loop), 0.5f, 0.05f);
+}
+
+// The box on a state animator (idle 1 s looping, open 0.8 s) with a 0.4 s skeletal glow.
+class Gift3DTest : public ::testing::Test {
+ protected:
+  Gift3DTest() { EventBus::ResetForTests(); }
+  ~Gift3DTest() override {
+    engine.scene().Clear();
+    EventBus::ResetForTests();
+  }
+  GiftAnimation3D& MakeGift(bool withOpenState) {
+    engine::GameObject& go = engine.scene().CreateGameObject("gift3d");
+    go.SetActive(false);
+    animator = &go.AddComponent<engine::Animator>();
+    animator->states = {{"Armature|idle", 1.0f, true}};
+    if (withOpenState) animator->states.push_back({"Armature|open", 0.8f, false});
+    engine::GameObject& glowObject = engine.scene().CreateGameObject("glow", &go.transform());
+    glowObject.AddComponent<engine::RectTransform>();
+    glow = &glowObject.AddComponent<engine::SkeletonGraphic>();
+    engine::SkeletonBuilder b;
+    b.AddBone("root");
+    b.AddAnimation("glow", 0.4f).Rotate("root", {{0, 0}, {0.4f, 30}});
+    auto data = b.Build();
+    EXPECT_TRUE(data) << data.error;
+    glow->skeletonData = data.data;
+    glow->SetEnabled(false);
+    GiftAnimation3D& gift = go.AddComponent<GiftAnimation3D>();
+    gift.animationController = animator;
+    gift.glowAnimation = glow;
+    go.SetActive(true);
+    engine.Tick(1.0 / 60);
+    return gift;
+  }
+  float SecondsUntil(const std::function<bool()>& done) {
+    const double start = engine::Time::time();
+    engine.RunUntil(done, 200);
+    return static_cast<float>(engine::Time::time() - start);
+  }
+
+  engine::Engine engine{Logic()};
+  engine::Animator* animator = nullptr;
+  engine::SkeletonGraphic* glow = nullptr;
+};
+
+TEST_F(Gift3DTest, ShowIdlesAndOpenCompletesWhenTheOpeningHasPlayedThrough) {
+  GiftAnimation3D& gift = MakeGift(true);
+  EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0));
+  gift.Show();
+  ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0));
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0)->name, "Armature|idle");
+
+  engine::Task<void> opened = gift.Open();
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0)->name, "Armature|open");
+  EXPECT_TRUE(glow->enabled()) << "the glow shows while the box opens";
+  ASSERT_NE(glow->AnimationState()->GetCurrent(0), nullptr);
+  EXPECT_EQ(glow->AnimationState()->GetCurrent(0)->AnimationName(), "glow");
+  // The glow (0.4 s) is over first and hides; the box completes at 0.8 s.
+  EXPECT_NEAR(SecondsUntil([&] { return !glow->enabled(); }), 0.4f, 0.06f);
+  EXPECT_FALSE(opened.IsCompleted());
+  EXPECT_NEAR(SecondsUntil([&] { return opened.IsCompleted(); }), 0.4f, 0.06f);
+  EXPECT_TRUE(opened.IsSucceeded());
+  EXPECT_GE(animator->GetCurrentAnimatorStateInfo(0)->normalizedTime, 1.0f);
+}
+
+TEST_F(Gift3DTest, OpenNeverLeavesItsCallerWaiting) {
+  // No opening state in the animator: done at once (the animator says which state is missing).
+  {
+    GiftAnimation3D& gift = MakeGift(false);
+    engine::ScopedLogCapture log;
+    engine::Task<void> opened = gift.Open();
+    EXPECT_TRUE(opened.IsCompleted());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no state 'Armature|open'"));
+    engine::Destroy(gift.gameObject());
+    engine.Tick(1.0 / 60);
+  }
+  // Another state played over the opening ends the wait, and so does the animator going.
+  {
+    GiftAnimation3D& gift = MakeGift(true);
+    engine::Task<void> opened = gift.Open();
+    engine.RunUntil([] { return false; }, 10);
+    EXPECT_FALSE(opened.IsCompleted());
+    gift.Show();
+    engine.RunUntil([&] { return opened.IsCompleted(); }, 3);
+    EXPECT_TRUE(opened.IsSucceeded());
+    engine::Task<void> again = gift.Open();
+    engine.RunUntil([] { return false; }, 5);
+    engine::Destroy(*animator);
+    engine.RunUntil([&] { return again.IsCompleted(); }, 3);
+    EXPECT_TRUE(again.IsSucceeded());
+  }
 }
 
 TEST(LockAnimationTest, OpensOnceAndHides) {

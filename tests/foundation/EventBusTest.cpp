@@ -169,6 +169,38 @@ TEST_F(EventBusTest, GetSubscribersWarnsOnlyForAnInterfaceNeverSubscribed) {
   DebugLog::SetEnable(false);
 }
 
+TEST_F(EventBusTest, GetSubscribersDoesNothingUntilItIsEnumerated) {
+  DebugLog::SetEnable(true);
+  engine::ScopedLogCapture log;
+  // Made before anybody subscribed, and never enumerated: no warning, no list touched.
+  { auto unused = EventBus::GetSubscribers<INeverSubscribed>(); }
+  EXPECT_TRUE(log.Lines().empty());
+
+  // Made before the first subscription, enumerated after it: the subscriber is found, no warning.
+  Node a("a"), b("b");
+  auto early = EventBus::GetSubscribers<IPing>();
+  EventBus::Subscribe(&a);
+  const SubscribersList* list = EventBus::ListOf<IPing>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->Executing);
+  // The snapshot is taken at the first enumeration, so a subscriber added in between is in it ...
+  EventBus::Subscribe(&b);
+  // ... and a removal in between takes effect at once (the list is not executing yet).
+  EventBus::Unsubscribe(&a);
+  EXPECT_EQ(list->List, (std::vector<IGlobalSubscriber*>{static_cast<IPing*>(&b)}));
+  EXPECT_THAT(early.ToList(), ElementsAre(static_cast<IPing*>(&b)));
+  EXPECT_FALSE(list->Executing);
+  EXPECT_TRUE(log.Lines().empty());
+
+  // The warning comes with the enumeration, once.
+  auto never = EventBus::GetSubscribers<INeverSubscribed>();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(never.FirstOrDefault(), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Subscribers of 'INeverSubscribed' not registered."));
+  DebugLog::SetEnable(false);
+}
+
 TEST_F(EventBusTest, AnEnumerationStoppedEarlyLeavesTheListIdle) {
   Node a("a"), b("b"), c("c");
   EventBus::Subscribe(&a);
@@ -179,8 +211,8 @@ TEST_F(EventBusTest, AnEnumerationStoppedEarlyLeavesTheListIdle) {
   // Each way a caller can stop before the end: a loop that breaks, taking the first one only.
   {
     auto range = EventBus::GetSubscribers<IPing>();
-    EXPECT_TRUE(list->Executing);
     for (IPing* p : range) {
+      EXPECT_TRUE(list->Executing);
       p->Ping(seen);
       break;
     }

@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Preferences.h"
 #include "foundation/PreferenceReader.h"
 #include "foundation/TMPProText.h"
+#include "foundation/TranslateSerialization.h"
+#include "tests/app/TempFolder.h"
 
 namespace game {
 namespace {
@@ -155,7 +165,7 @@ TEST_F(LocalizationTest, OnOffTextSplitsAtBarsDroppingEmptyParts) {
 }
 
 TEST_F(LocalizationTest, BadTranslationContentIsAnError) {
-  EXPECT_THROW(LocalizationManager::Serialize(R"([{"key":"a","text":"1"},{"key":"a","text":"2"}])"),
+  EXPECT_THROW(TranslateSerialization().Serialize(R"([{"key":"a","text":"1"},{"key":"a","text":"2"}])"),
                std::invalid_argument);
   LocalizationManager& m = Make();
   engine::GameObject& holder = scene.CreateGameObject("Glow");
@@ -163,6 +173,62 @@ TEST_F(LocalizationTest, BadTranslationContentIsAnError) {
   auto& glow = holder.AddComponent<TMPProWithTextAndFont>();
   glow.textType = TextType::GlowText;  // no font of this type in English
   EXPECT_THROW(m.RegisterElementInList(&glow), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The translators' table tool: the texts of a translated table, line by line, into a translation.
+TEST(TranslationTableTest, TheTablesLinesBecomeTheTextsInTheTranslationsOrder) {
+  testing::TempFolder folder;
+  const std::string asset =
+      R"([{"key":"play","text":"Play"},{"key":"music","text":"Music on|Music off"},{"key":"done","text":"Done"}])";
+  struct Case {
+    const char* table;
+    std::vector<std::string> texts;
+  };
+  // Fewer lines than entries leave the rest as they were; more lines than entries are not used; a
+  // table written on another system keeps no carriage returns.
+  for (const Case& c :
+       {Case{"Jugar\nMúsica sí|Música no\n", {"Jugar", "Música sí|Música no", "Done"}},
+        Case{"Jouer\r\nMusique|Silence\r\nFini\r\nEncore\r\n", {"Jouer", "Musique|Silence", "Fini"}}}) {
+    ASSERT_TRUE(engine::Files::WriteAllText(folder / "forLoad.json", c.table));
+    TranslateSerialization tool({.linesFile = folder / "forLoad.json", .outputFile = folder / "out.json"});
+    engine::ScopedLogCapture log;
+    const bool wasEnabled = DebugLog::Enable();
+    DebugLog::SetEnable(true);
+    tool.TranslateFromTranslationTableInJson(asset);
+    DebugLog::SetEnable(wasEnabled);
+    EXPECT_TRUE(
+        std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) { return l.text == "ol"; }));
+    const std::optional<std::string> written = engine::Files::ReadAllText(folder / "out.json");
+    ASSERT_TRUE(written);
+    const Translation out = tool.Serialize(*written);
+    ASSERT_EQ(out.TextByKeys.size(), 3u);
+    EXPECT_EQ(out.TextByKeys.at("play"), c.texts[0]);
+    EXPECT_EQ(out.TextByKeys.at("music"), c.texts[1]);
+    EXPECT_EQ(out.TextByKeys.at("done"), c.texts[2]);
+  }
+}
+
+TEST(TranslationTableTest, NothingIsWrittenWhenTheTableOrTheTranslationCannotBeRead) {
+  testing::TempFolder folder;
+  TranslateSerialization missing({.linesFile = folder / "forLoad.json", .outputFile = folder / "out.json"});
+  EXPECT_FALSE(missing.WriteTranslationTable(R"([{"key":"a","text":"A"}])"));
+  engine::ScopedLogCapture log;
+  missing.TranslateFromTranslationTableInJson(R"([{"key":"a","text":"A"}])");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.json"));
+
+  ASSERT_TRUE(engine::Files::WriteAllText(folder / "forLoad.json", "Uno\n"));
+  TranslateSerialization broken({.linesFile = folder / "forLoad.json", .outputFile = folder / "out.json"});
+  const engine::Status status = broken.WriteTranslationTable(R"({"key":"a"})");
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.Message().find("no list of keys and texts"), std::string::npos) << status.Message();
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.json"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/async/testing/FrameDriver.h"
@@ -7,6 +9,7 @@
 #include "foundation/EventBus.h"
 #include "foundation/GameScreen.h"
 #include "foundation/PopUpManager.h"
+#include "foundation/PopUpWithName.h"
 
 namespace game {
 namespace {
@@ -79,6 +82,42 @@ class PopUpTest : public ::testing::Test {
   PopUpHolder* menuHolder = nullptr;
   PopUpHolder* dressHolder = nullptr;
 };
+
+// A list of pop-ups with their names, set on a scene object.
+class NamedPopUps final : public engine::ComponentT<NamedPopUps> {
+ public:
+  std::vector<PopUpWithName> entries;
+  void Reflect(engine::FieldVisitor& v) override {
+    const std::optional<size_t> count = v.BeginList("entries", entries.size());
+    if (!count) return;
+    entries.resize(*count);
+    for (size_t i = 0; i < *count; ++i) {
+      if (!v.BeginRecord(std::to_string(i))) continue;
+      entries[i].Reflect(v);
+      v.EndRecord();
+    }
+    v.EndList();
+  }
+};
+
+TEST_F(PopUpTest, ACopiedPairKeepsItsNameAndPointsAtTheCopysPopUp) {
+  engine::GameObject& original = scene.CreateTemplate("named pop-ups");
+  engine::GameObject& child = scene.CreateGameObject("settings", &original.transform());
+  Panel& panel = child.AddComponent<Panel>();
+  auto& list = original.AddComponent<NamedPopUps>();
+  list.entries = {{PopUpName::SettingsPopUp, &panel}, {PopUpName::RateUs, {}}};
+
+  engine::GameObject& copy = scene.Instantiate(original);
+  auto* copied = copy.GetComponent<NamedPopUps>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->entries.size(), 2u);
+  EXPECT_EQ(copied->entries[0].popUpName, PopUpName::SettingsPopUp);
+  ASSERT_NE(copied->entries[0].popUp.Get(), nullptr);
+  EXPECT_NE(copied->entries[0].popUp.Get(), &panel);
+  EXPECT_EQ(&copied->entries[0].popUp->gameObject().transform().parent()->gameObject(), &copy);
+  EXPECT_EQ(copied->entries[1].popUpName, PopUpName::RateUs);
+  EXPECT_EQ(copied->entries[1].popUp.Get(), nullptr);
+}
 
 TEST_F(PopUpTest, AFreshCopyIsOpenedUnderTheScreensHolderWithTheScreensCamera) {
   Panel& settingsTemplate = Template(PopUpName::SettingsPopUp);

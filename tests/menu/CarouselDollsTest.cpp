@@ -88,12 +88,19 @@ TEST_F(CarouselDollsTest, TheTranslationKeyWinsOverTheDollsOwnNamesAndAMissingNa
   localization.Unsubscribe();
 }
 
-TEST_F(CarouselDollsTest, APlaceholderSpinsNearTheCentreNamesItselfADashAndStopsAway) {
+TEST_F(CarouselDollsTest, APlaceholderSpinsNearTheCentreSaysItIsLoadingAndStopsAway) {
   Build({});
   menu->AddLoadingPlaceholderDoll("P");
   Frames(2);
   auto& placeholder = dynamic_cast<LoadedDoll&>(*Doll(0));
+  // Its title is the loading text of the current language; a dash only where the game has none.
   EXPECT_EQ(placeholder.GetLocalizationName(), "-");
+  FakeLocalization localization;
+  localization.Subscribe();
+  EXPECT_EQ(placeholder.GetLocalizationName(), "-");
+  localization.texts["key.loading"] = "Cargando...";
+  EXPECT_EQ(placeholder.GetLocalizationName(), "Cargando...");
+  localization.Unsubscribe();
   MoveTo(placeholder, 0);
   EXPECT_TRUE(placeholder.activeNow());
   EXPECT_TRUE(placeholder.spriteRenderer->enabled());

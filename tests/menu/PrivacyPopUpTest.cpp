@@ -1,12 +1,12 @@
 #include <string>
 
+#include "app/root/PrivacyPolicy.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/AbstractButton.h"
 #include "menu/AgeConfirmation.h"
-#include "menu/PrivacyCheck.h"
 #include "menu/PrivacyPolicyPopUp.h"
 #include "tests/menu/PopUpFixture.h"
 
@@ -172,39 +172,65 @@ TEST_F(PrivacyTest, ScreenSwitchBeforeAcceptingLeavesThePopUpOpen) {
   EXPECT_TRUE(closed.IsCompleted());
 }
 
-TEST_F(PrivacyTest, CheckHoldsUntilAcceptedAndIsSkippedOnTheNextLaunch) {
-  RegisterTemplate();
-  engine::Task<void> check = PrivacyCheck(gameData, *manager);
-  Frames(1);
-  EXPECT_FALSE(check.IsCompleted());
-  ASSERT_NE(Showing(), nullptr);
-  manager->OnScreenSwitched(ScreenNames::MainMenu, SreenSwitchAllowAction::All);
-  Frames(3);
-  EXPECT_FALSE(check.IsCompleted()) << "a screen switch is no answer";
-  Click(Showing()->acceptButton.Get());
-  Frames(1);
-  EXPECT_TRUE(check.IsCompleted());
-  EXPECT_EQ(Showing(), nullptr);
+// The simple privacy pop-up stores the acceptance only: the start-up's check still wants an age.
+TEST_F(PrivacyTest, TheSimplePopUpStoresTheAcceptanceOnlyThenClosesAndGoes) {
+  engine::GameObject& root = engine.scene().CreateTemplate("PrivacyPolicy");
+  auto& simple = root.AddComponent<PrivacyPolicy>();
+  simple.popUpName = PopUpName::PrivacyPolicyPopUp;
+  simple.actionButton = &Ui("Accept", &root.transform()).AddComponent<engine::Button>();
+  simple.gameData = &gameData;
+  manager->AddPopUp(simple);
 
-  // The next launch reads the stored answer and shows nothing.
-  engine::Preferences again = Reloaded();
-  GameDataManager nextRun(again, folder.Path(), remote, clock);
-  engine::Task<void> second = PrivacyCheck(nextRun, *manager);
-  EXPECT_TRUE(second.IsCompleted());
-  EXPECT_FALSE(manager->HasActivePopUps());
+  PopUp* opened = manager->OnCallPopUp(PopUpName::PrivacyPolicyPopUp);
+  ASSERT_NE(opened, nullptr);
+  Frames(1);
+  auto* live = dynamic_cast<PrivacyPolicy*>(opened);
+  ASSERT_NE(live, nullptr);
+  EXPECT_TRUE(live->IsDestroyOnClose());
+  engine::Task<void> closed = opened->GetAwaitClosingTask();
+  EXPECT_FALSE(closed.IsCompleted());
+  engine::PointerEventData e;
+  live->actionButton->OnPointerClick(e);
+  EXPECT_TRUE(closed.IsCompleted());
+  EXPECT_TRUE(gameData.CheckPrivacyPolicy());
+  EXPECT_FALSE(gameData.AgeObtained());
+  EXPECT_FALSE(manager->IsShowingPopUp(PopUpName::PrivacyPolicyPopUp));
+  Frames(1);
+  EXPECT_EQ(engine.scene().FindFirstObjectOfType<PrivacyPolicy>(), nullptr) << "destroyed on close";
 }
 
-TEST_F(PrivacyTest, CheckAsksAgainWhenOnlyTheAcceptanceIsStored) {
-  RegisterTemplate();
-  prefs.SetInt("privacy_policy_accept", 1);  // an older build stored no age
-  engine::Task<void> check = PrivacyCheck(gameData, *manager);
+TEST_F(PrivacyTest, ThePrivacyPolicyButtonOpensTheStoresAddressOrSaysThereIsNone) {
+  engine::Scene::ScopedCurrent current{engine.scene()};
+  MarketSettings::ResetForTests();
+  engine::GameObject& market = engine.scene().CreateGameObject("MarketSettings");
+  auto& settings = market.AddComponent<MarketSettings>();
+  settings.currentBuildPlatform = PlatformEnum::IOS;
+  PlatformServices services;
+  services.urlOpener = &urls;
+  services.serverAddresses.privacyPolicyUrl = "https://example.org/ios-privacy";
+  settings.SetServices(services);
+
+  engine::GameObject& link = Ui("PrivacyLink");
+  auto& button = link.AddComponent<engine::Button>();
+  link.AddComponent<PrivacyPolicyButton>();
   Frames(1);
-  EXPECT_FALSE(check.IsCompleted());
-  ASSERT_NE(Showing(), nullptr);
-  Click(Showing()->acceptButton.Get());
+  engine::PointerEventData e;
+  button.OnPointerClick(e);
+  EXPECT_EQ(urls.opened, (std::vector<std::string>{"https://example.org/ios-privacy"}));
+
+  // A platform without the address: the tap opens nothing and says so at the default log level.
+  engine::Destroy(market);
   Frames(1);
-  EXPECT_TRUE(check.IsCompleted());
-  EXPECT_TRUE(gameData.AgeObtained());
+  MarketSettings::ResetForTests();
+  engine::GameObject& bare = engine.scene().CreateGameObject("MarketSettings");
+  bare.AddComponent<MarketSettings>().SetServices(PlatformServices{.urlOpener = &urls});
+  engine::ScopedLogCapture log;
+  button.OnPointerClick(e);
+  EXPECT_EQ(urls.opened.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No address to open for the privacy policy"));
+  engine::Destroy(bare);
+  Frames(1);
+  MarketSettings::ResetForTests();
 }
 
 class ChildAgreement final : public IChildAgreement {

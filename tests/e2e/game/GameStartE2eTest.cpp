@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "foundation/AudioManager.h"
@@ -423,6 +424,46 @@ TEST_F(GameStartE2eTest, TheConnectionFailurePopUpShowsWhileTheConfigHostIsDownA
   ASSERT_TRUE(game.RunUntilSteady([&] { return Settled(game); })) << game.StartupError();
   EXPECT_FALSE(popUps.IsShowingPopUp(PopUpName::FailConnection));
   EXPECT_EQ(Registrations().size(), 1u);
+}
+
+// The configs arrive but the bundle host does not answer: the dolls that cannot be downloaded stay
+// placeholders, and the player sees that plainly when one comes to the front: its spinner turns and
+// the title says what is going on instead of a bare "-".
+TEST_F(GameStartE2eTest, WhileDollsCannotBeDownloadedThePlaceholderSpinsAndTheTitleSaysSo) {
+  StoreEarlierPrivacyAnswers(options_, 15);
+  options_.contentUrl = "http://127.0.0.1:9/bundles";  // nothing listens there
+  GameLaunch game(options_);
+  auto placeholders = [&game] {
+    size_t n = 0;
+    for (IDollInMainMenu* doll : Carousel(game)) n += IsLoadingPlaceholder(doll) ? 1 : 0;
+    return n;
+  };
+  // The downloads behind the start-up do not end here (the bundles never come), so the menu is waited
+  // for on its own.
+  ASSERT_TRUE(game.RunUntilSteady([&] {
+    return game.AllWasLoaded() && FrontDoll(game) != nullptr && !Gliding(game) && placeholders() > 0;
+  })) << game.StartupError();
+
+  // Swipe along until a placeholder is in front.
+  std::string error;
+  for (int swipes = 0; swipes < 12 && !IsLoadingPlaceholder(FrontDoll(game)); ++swipes) {
+    ASSERT_TRUE(game.Play("drag 800 1152 320 1152 5\n", error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return !Gliding(game); }));
+  }
+  ASSERT_TRUE(IsLoadingPlaceholder(FrontDoll(game)));
+  game.RunFrames(30);
+  auto* front = dynamic_cast<LoadedDoll*>(FrontDoll(game));
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(front->activeNow()) << "the front placeholder shows its spinner";
+  engine::SpriteRenderer* spinner = front->spriteRenderer.Get();
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->enabled() && spinner->gameObject().activeInHierarchy());
+  EXPECT_NE(spinner->sprite, nullptr);
+  const float turned = spinner->transform().localEulerAngles().z;
+  game.RunFrames(10);
+  EXPECT_NE(spinner->transform().localEulerAngles().z, turned) << "and it turns";
+  EXPECT_NE(Title(game), "-");
+  EXPECT_EQ(Title(game), game.Scene().localization->GetText("key.loading"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/records/DailyTasksData.h"
 #include "app/root/IInstaContestInfoUpdateListener.h"
 #include "content/services/DatingChallenge.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTime.h"
 #include "foundation/EntityBehaviour.h"
@@ -66,7 +67,8 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
                                 public IContestStatusListener,
                                 public IInstaContestInfoUpdateListener,
                                 public IDatingChallengeUpdateListener,
-                                public IDressLikeWinnerStatusListener {
+                                public IDressLikeWinnerStatusListener,
+                                public engine::IApplicationFocusListener {
  public:
   std::vector<DailyTasksEnum> priorityList;
   /// Borrowed for the manager's life.
@@ -80,7 +82,7 @@ class DailyTasksManager final : public engine::ComponentT<DailyTasksManager, Ent
   void LoadState();
   void SaveState();
   /// The application regained focus: a new local day starts a fresh record (not stored yet).
-  void OnApplicationFocus(bool hasFocus);
+  void OnApplicationFocus(bool hasFocus) override;
 
   void OnContestVote() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }
   void OnContestSendDoll() override { Complete(DailyTasksEnum::ContestCreatingOrVoting); }

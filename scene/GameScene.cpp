@@ -1,4 +1,5 @@
 #include "scene/GameScene.h"
+#include "scene/ProgressSaving.h"
 
 #include "engine/assets/EngineComponents.h"
 
@@ -134,7 +135,8 @@ std::vector<std::string> BuiltInDolls(const std::string& sampleContentDir) {
 }  // namespace
 
 GameScene::GameScene(const GameSceneOptions& options)
-    : prefs_(options.paths.preferencesFile, clock_),
+    : clock_(options.clock),
+      prefs_(options.paths.preferencesFile, clock_),
       prefsReader_(prefs_),
       gameData_(prefs_, options.paths.persistentData, backup_, clock_) {}
 
@@ -341,6 +343,7 @@ std::unique_ptr<GameScene> BuildGameScene(engine::Engine& engine, const GameScen
   FillDressUpPanelLayouts(menu.settings->positionsSettings);
   // Every screen reads its layout from the one chosen for the device's screen shape.
   ScaleAndPosOnStartSetter::Init(menu.settings->positionsSettings);
+  g.preferencesKeeping_ = std::make_unique<PreferencesKeeping>(engine, g.prefs_, g.gameData_);
   g.progression = BuildProgression(scene, g.gameData_, g.clock_, *menu.settings, gameFolder);
   PlaceProgressPopUps(scene, *g.popUps, *g.mainMenuPopUps, *menu.settings, g.progression);
   if (!g.services_->UseAttributionSettings(GameFiles::ReadAttributionSettings(gameFolder))) {

@@ -64,6 +64,7 @@ class MainMenuStartupAdapter;
 class StartupDownloadsComponent;
 class PopUpHolder;
 class PopUpManager;
+class PreferencesKeeping;
 class ScreenController;
 class SceneServices;
 class SkinCareController;
@@ -103,6 +104,8 @@ struct GameSceneOptions {
   std::string version = "1.0";
   /// Where the photos the player keeps are copied; empty: the desktop's pictures folder (XDG).
   std::string picturesFolder;
+  /// The device's clock and time zone; null: the system's. Borrowed: it outlives the scene.
+  const engine::IClock* clock = nullptr;
 };
 
 /// What the assembly made: the scene's parts (owned by the scene) and the services kept beside it
@@ -168,11 +171,25 @@ class GameScene {
   std::vector<std::string> startDolls;
 
  private:
-  engine::SystemClock clock_;
+  /// The options' clock, or the system's.
+  class DeviceClock final : public engine::IClock {
+   public:
+    explicit DeviceClock(const engine::IClock* given) : clock_(given != nullptr ? *given : system_) {}
+    engine::DateTime UtcNow() const override { return clock_.UtcNow(); }
+    engine::TimeSpan UtcOffset() const override { return clock_.UtcOffset(); }
+    engine::TimeSpan UtcOffsetAt(engine::DateTime utc) const override { return clock_.UtcOffsetAt(utc); }
+
+   private:
+    engine::SystemClock system_;
+    const engine::IClock& clock_;
+  };
+  DeviceClock clock_;
   engine::Preferences prefs_;
   EnginePreferenceReader prefsReader_;
   RemoteItemsBackup backup_;
   GameDataManager gameData_;
+  /// Writes what the game flushes at the end of each frame, away from it; gone before the store.
+  std::unique_ptr<PreferencesKeeping> preferencesKeeping_;
   std::unique_ptr<engine::IHttpTransport> ownTransport_;
   std::unique_ptr<engine::IUrlOpener> ownUrlOpener_;
   /// Lets through web and store addresses only.

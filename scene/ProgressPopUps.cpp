@@ -283,8 +283,9 @@ DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData,
   engine::GameObject& object = scene.CreateGameObject("DailyTasksManager");
   object.SetActive(false);
   parts.manager = &object.AddComponent<DailyTasksManager>();
-  parts.manager->priorityList = {DailyTasksEnum::ContestCreatingOrVoting, DailyTasksEnum::InstaContest,
-                                 DailyTasksEnum::DressLikeWinner};
+  // The weekly contest first, then a date, the instant contest and dress like the winner.
+  parts.manager->priorityList = {DailyTasksEnum::ContestCreatingOrVoting, DailyTasksEnum::DailyChallenge,
+                                 DailyTasksEnum::InstaContest, DailyTasksEnum::DressLikeWinner};
   parts.manager->gameData = &gameData;
   parts.manager->clock = &clock;
   parts.manager->sendedDollUrl = std::move(sendedDollUrl);

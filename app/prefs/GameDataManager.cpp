@@ -52,7 +52,13 @@ GameDataManager::GameDataManager(engine::Preferences& prefs, std::string persist
       clock_(&clock),
       dressLikeWinner_(prefs) {}
 
-void GameDataManager::Flush() { (void)prefs_->Save(); }
+void GameDataManager::Flush() {
+  if (flushesDeferred_) {
+    prefs_->RequestSave();
+  } else {
+    (void)prefs_->Save();
+  }
+}
 
 void GameDataManager::Init() {
   LoadUnlockedItems();

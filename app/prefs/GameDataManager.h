@@ -133,6 +133,10 @@ class GameDataManager {
   /// Made by Init; null before.
   ::game::GdmStickers* GdmStickers() { return stickers_.get(); }
 
+  /// On: what this store flushes is only asked of the preferences (Preferences::RequestSave), and the
+  /// game writes the requests away from its frames; off (the default): each flush writes the file.
+  void SetFlushesDeferred(bool deferred) { flushesDeferred_ = deferred; }
+
  private:
   void LoadUnlockedItems();
   void WriteUnlockedItems();
@@ -144,6 +148,7 @@ class GameDataManager {
   std::string persistentDataPath_;
   IGameDataManagerRemote* remote_;
   const engine::IClock* clock_;
+  bool flushesDeferred_ = false;
 
   std::optional<UnlockedItems> _unlockedItems;
   std::unique_ptr<::game::GdmStickers> stickers_;

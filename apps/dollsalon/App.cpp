@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "apps/dollsalon/DemoScene.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/audio/CreateAudioBackend.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
@@ -208,6 +209,13 @@ int App::RunWindow() {
       while (SDL_PollEvent(&e)) {
         switch (e.type) {
           case SDL_QUIT: running = false; break;
+          case SDL_WINDOWEVENT:
+            // The window left or activated; a phone's move to the background or back comes the same way.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::SendApplicationFocus(engine.scene(), false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::SendApplicationFocus(engine.scene(), true);
+            break;
+          case SDL_APP_WILLENTERBACKGROUND: engine::SendApplicationFocus(engine.scene(), false); break;
+          case SDL_APP_DIDENTERFOREGROUND: engine::SendApplicationFocus(engine.scene(), true); break;
           case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && pointer.down) {
               pressed = true;

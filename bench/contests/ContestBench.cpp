@@ -1,13 +1,15 @@
 // The weekly contest's views, in the game's scene on the generated sample content:
 //
 // - opening the leaderboard with 50 contestants whose pictures are already in the contest picture folder:
-//   the tab switched and its first frame drawn (wall time), and on to every row and pedestal showing its
-//   doll (counter "frames_to_all_pictures"), beside one frame of the open pop-up with nothing switched and
-//   the switch alone without a frame;
+//   the tab switched and its first frame drawn (wall time; the pictures are decoded on worker threads
+//   meanwhile), and on to every row and pedestal showing its doll (counter "frames_to_all_pictures", and
+//   the whole opening timed on its own), beside one frame of the open pop-up with nothing switched, the
+//   switch alone without a frame, and libpng's own decode of the same 50 files one after another;
 // - 50 views registering one picture with the shared cache (counter "downloads"), beside 50 separate
 //   loads of the same picture in the same run.
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <filesystem>
 #include <memory>
@@ -127,6 +129,67 @@ BENCHMARK(BM_OpenLeaderboardWith50CachedContestants)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The whole opening: the switch, and frames until every row and pedestal shows its doll.
+void BM_OpenLeaderboardUntilEveryDollIsShown(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  int frames = 0;
+  for (auto _ : state) {
+    popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+    contest.Engine().Tick(1.0 / 60);
+    frames = 1;
+    while (!AllPicturesShown(board) && frames < 600) {
+      contest.Engine().Tick(1.0 / 60);
+      ++frames;
+    }
+    state.PauseTiming();
+    board.Release();
+    popUp.SetPanelGroup(game::ContestPanelGroup::FashionWeekend);
+    contest.Engine().Tick(1.0 / 60);
+    state.ResumeTiming();
+  }
+  state.counters["frames_to_all_pictures"] = frames;
+}
+BENCHMARK(BM_OpenLeaderboardUntilEveryDollIsShown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The reference: libpng itself reading and decoding the same 50 picture files to RGBA, one after another
+// on one thread (what the opening cost when the cache decoded on the main thread).
+void BM_LibpngDecodesThe50PictureFiles(benchmark::State& state) {
+  const fs::path folder = fs::temp_directory_path() / ("contest-bench-png-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::vector<std::string> files;
+  for (int i = 0; i < kContestants; ++i) {
+    files.push_back((folder / (std::to_string(i) + ".png")).string());
+    if (!engine::Files::WriteAllBytes(files.back(), ContestPicture(i))) return state.SkipWithError("no file");
+  }
+  std::vector<std::uint8_t> pixels;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      auto bytes = engine::Files::ReadAllBytes(file);
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      if (!bytes || !png_image_begin_read_from_memory(&image, bytes->data(), bytes->size()))
+        return state.SkipWithError("libpng could not read a picture");
+      image.format = PNG_FORMAT_RGBA;
+      pixels.resize(PNG_IMAGE_SIZE(image));
+      if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return state.SkipWithError("libpng could not decode a picture");
+      benchmark::DoNotOptimize(pixels.data());
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  state.counters["pictures"] = kContestants;
+}
+BENCHMARK(BM_LibpngDecodesThe50PictureFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // The same opening with the pictures still held by the cache: the tab shown again while the pop-up stays
 // open (only closing the pop-up lets the pictures go).

@@ -1,7 +1,9 @@
 // The star progression's hot paths:
 // - an award of one star with its overlay skipped (no overlay object in the scene), from the call to the
-//   stored and flushed total, its server backup queued and ProgressChanged raised to the rewards and a
-//   listener; a raw preference write and flush of the same key is measured beside it as the floor.
+//   stored total, its server backup queued and ProgressChanged raised to the rewards and a listener: as
+//   the game runs it (/1: the flushes only ask for a write, done at the frame's end on the writer thread)
+//   and with every flush writing the file at once (/0); a raw preference write and flush of the same key
+//   is measured beside them, and the frame's end hand-off of the requested write to the writer thread.
 // - the main menu's frame (update and render, 540 x 960) with the reward and status bars and the ready
 //   button shown, beside the same frame with them hidden, in the same run.
 
@@ -57,6 +59,8 @@ void BM_AwardOneStarOverlaySkipped(benchmark::State& state) {
   NoRemote remote;
   game::GameDataManager data(prefs, root.string(), remote, clock);
   data.Init();
+  const bool deferred = state.range(0) != 0;
+  data.SetFlushesDeferred(deferred);
   engine::Engine engine(engine::EngineOptions{.render = false});
   auto& controller =
       engine.scene().CreateGameObject("ProgressController").AddComponent<game::ProgressController>();
@@ -81,12 +85,41 @@ void BM_AwardOneStarOverlaySkipped(benchmark::State& state) {
       told != static_cast<int>(state.iterations())) {
     state.SkipWithError("not every award was stored and told");
   }
+  if (deferred != prefs.SaveRequested()) state.SkipWithError("the award's flush was not as asked");
+  // What the frame's end does, then what reaches the disk.
+  prefs.SaveRequestedInBackground();
+  prefs.WaitForBackgroundSave();
+  if (engine::Preferences((root / "prefs.json").string(), clock).GetInt("global_dollstar") != data.GetDollStar()) {
+    state.SkipWithError("the stored total is not on the disk");
+  }
   state.counters["backups"] = remote.added;
   engine.scene().Clear();
   game::EventBus::ResetForTests();
   fs::remove_all(root);
 }
-BENCHMARK(BM_AwardOneStarOverlaySkipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AwardOneStarOverlaySkipped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// The end of a frame in which something was flushed: the store's values taken and handed to the writer
+/// thread (the write itself goes on beside the frames).
+void BM_FrameEndPreferencesHandOff(benchmark::State& state) {
+  const fs::path root = Folder("prefs-handoff-bench");
+  engine::ManualClock clock;
+  engine::Preferences prefs((root / "prefs.json").string(), clock);
+  // About what a player's store holds after some play.
+  for (int i = 0; i < 40; ++i) prefs.SetString("key_" + std::to_string(i), std::string(24, 'x'));
+  int value = 0;
+  for (auto _ : state) {
+    prefs.SetInt("global_dollstar", ++value);
+    prefs.RequestSave();
+    prefs.SaveRequestedInBackground();
+  }
+  prefs.WaitForBackgroundSave();
+  if (engine::Preferences((root / "prefs.json").string(), clock).GetInt("global_dollstar") != value) {
+    state.SkipWithError("the last value is not on the disk");
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_FrameEndPreferencesHandOff)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferenceWriteAndFlushAlone(benchmark::State& state) {
   const fs::path root = Folder("prefs-bench");

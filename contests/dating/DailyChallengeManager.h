@@ -13,6 +13,7 @@
 #include "content/services/ContentServices.h"
 #include "content/services/DatingChallenge.h"
 #include "engine/async/CancellationTokenSource.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
 #include "foundation/AbstractMonoSingleton.h"
@@ -26,7 +27,8 @@ using game::DatingStatus;
 class DailyChallengeManager final
     : public game::AbstractMonoSingleton<DailyChallengeManager, game::EntityBehaviour>,
       public game::IDailyChallengeManager,
-      public game::IDailyDatingChallenge {
+      public game::IDailyDatingChallenge,
+      public engine::IApplicationFocusListener {
  public:
   static constexpr const char* EVENT_ACTION = "dating";
   static constexpr const char* LastDatingFinishedKey = "LastDatingFinished";
@@ -61,7 +63,7 @@ class DailyChallengeManager final
   void SubscribeOnTimer(game::INextDatingTimerStepListener* listener);
   void UnSubscribeOnTimer(game::INextDatingTimerStepListener* listener);
   /// The application lost or regained focus.
-  void OnApplicationFocus(bool hasFocus);
+  void OnApplicationFocus(bool hasFocus) override;
 
   // The manager's own steps.
   std::string GetNextId(const std::string& id) const;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "app/saves/DollPreviewDataHelper.h"
-#include "content/loaders/DollImagePreviewLoader.h"
 #include "engine/platform/Log.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EventBus.h"
@@ -48,6 +47,11 @@ void ContestImageController::OnDisable() {
   subscribed_ = false;
 }
 
+std::shared_ptr<ContestPictureDecoder> ContestImageController::Decoder() {
+  if (decoder_ == nullptr) decoder_ = std::make_shared<ContestPictureDecoder>();
+  return decoder_;
+}
+
 std::size_t ContestImageController::UserCount(const std::string& imageName) const {
   const auto it = entries_.find(imageName);
   return it == entries_.end() ? 0 : it->second.users.size();
@@ -69,7 +73,11 @@ engine::Task<Data::DollPreviewWithTextData> ContestImageController::RegisterCall
     ++downloads_;
     Download(this, imageName, done).Forget();
   }
+  // The wait holds only its task, never the source: when the download is dropped unanswered (the scene
+  // torn down while it runs), the last source goes with it and this frame is let go instead of waiting
+  // on itself forever.
   auto waiting = done->Task();
+  done.reset();
   Data::DollPreviewWithTextData record = co_await waiting;
   co_return record;
 }
@@ -80,18 +88,19 @@ engine::Task<void> ContestImageController::Download(
   Data::DollPreviewWithTextData record;
   std::string error;
   Loader loader;
+  std::shared_ptr<ContestPictureDecoder> decoder;
   std::string objectName;
   if (ContestImageController* c = self.Get()) {
     loader = c->loader;
+    if (!loader) decoder = c->Decoder();
     objectName = c->gameObject().name();
   }
   try {
     if (loader) {
       auto load = loader(url);
       record = co_await load;
-    } else {
-      DollImagePreviewLoader content;
-      auto load = content.LoadDollImage(url);
+    } else if (decoder != nullptr) {
+      auto load = LoadContestPicture(decoder, url);
       record = co_await load;
     }
     if (record.Texture == nullptr) error = "the picture has no texture";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "contests/weekly/ContestPictureLoader.h"
 #include "contests/weekly/IContestImageController.h"
 #include "engine/async/CompletionSource.h"
 #include "foundation/EntityBehaviour.h"
@@ -28,7 +29,7 @@ class ContestImageController : public engine::ComponentT<ContestImageController,
 
   /// Scene setting: shown for every picture that failed.
   std::shared_ptr<engine::Texture> placeholderDollOnErrorDownloading;
-  /// The download; empty: the content's doll-picture loader.
+  /// The download; empty: the contest picture folder's copy or the server's, decoded off the main thread.
   Loader loader;
 
   IContestImageController* ImageController() override { return this; }
@@ -43,6 +44,8 @@ class ContestImageController : public engine::ComponentT<ContestImageController,
   std::size_t HeldCount() const { return entries_.size(); }
   /// Downloads started since the controller was made.
   int DownloadCount() const { return downloads_; }
+  /// The workers that decode the pictures (made with the first picture asked for).
+  std::shared_ptr<ContestPictureDecoder> Decoder();
 
  protected:
   void Awake() override;
@@ -64,6 +67,7 @@ class ContestImageController : public engine::ComponentT<ContestImageController,
   static void Free(const Data::DollPreviewWithTextData& record);
 
   Data::DollPreviewWithTextData placeholder_;
+  std::shared_ptr<ContestPictureDecoder> decoder_;
   std::map<std::string, Entry> entries_;
   int downloads_ = 0;
   bool subscribed_ = false;

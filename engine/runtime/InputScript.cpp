@@ -96,6 +96,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       const size_t first = rest.find_first_not_of(" \t\r");
       const size_t last = rest.find_last_not_of(" \t\r");
       c.argument = std::string(rest.substr(first, last - first + 1));
+    } else if (verb == "focus") {
+      if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes 'lost' or 'gained'");
+      c.kind = ScriptCommand::Kind::Focus;
+      c.hasFocus = w[1] == "gained";
     } else {
       return fail("unknown command '" + verb + "'");
     }

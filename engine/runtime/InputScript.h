@@ -8,6 +8,7 @@
 //   tap-object PATH         tap the centre of the object at this scene path ("Canvas/Menu/Play")
 //   screenshot FILE         write the last drawn frame as PNG
 //   dump FILE               write the live scene (paths, active flags, screen rectangles, texts) as JSON
+//   focus lost|gained       the application loses or regains the focus (the window is left or activated)
 //
 // A line that is none of these is an error naming its line number.
 
@@ -21,7 +22,7 @@
 namespace engine {
 
 struct ScriptCommand {
-  enum class Kind { WaitFrames, WaitSeconds, Tap, Drag, TapObject, Screenshot, Dump };
+  enum class Kind { WaitFrames, WaitSeconds, Tap, Drag, TapObject, Screenshot, Dump, Focus };
   Kind kind = Kind::WaitFrames;
   int line = 0;
   int frames = 0;
@@ -29,6 +30,7 @@ struct ScriptCommand {
   Vec2 from;
   Vec2 to;
   std::string argument;  // path or file
+  bool hasFocus = true;  // focus: gained (true) or lost
 };
 
 struct InputScript {

@@ -1,5 +1,6 @@
 #include "engine/runtime/ScriptRunner.h"
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/SceneDump.h"
 
@@ -99,6 +100,16 @@ bool ScriptRunner::BeforeFrame(double frameSeconds, std::string& error) {
           return false;
         }
         break;
+      case ScriptCommand::Kind::Focus: {
+        // Told between frames, as the window's own focus events are.
+        Scene* scene = Scene::Current();
+        if (scene == nullptr) {
+          error = where + "no scene to tell of the focus";
+          return false;
+        }
+        SendApplicationFocus(*scene, c.hasFocus);
+        break;
+      }
       case ScriptCommand::Kind::Dump:
         if (!host_.dump || !host_.dump(c.argument)) {
           error = where + "could not write the scene dump '" + c.argument + "'";

@@ -159,5 +159,35 @@ TEST_F(ContestImageTest, AViewThatIsDestroyedGivesItsPictureBack) {
   EXPECT_EQ(cache->HeldCount(), 0u);
 }
 
+// A download that never answers (the game closes while it runs): once the cache and the download are
+// gone, the views still waiting on the picture are let go rather than kept alive by their own wait.
+TEST_F(ContestImageTest, ViewsWaitingOnADownloadThatIsDroppedAreLetGoWithTheCache) {
+  using Source = engine::CompletionSource<Data::DollPreviewWithTextData>;
+  auto hang = std::make_unique<Source>();
+  Source* answer = hang.get();
+  cache->loader = [answer](std::string) { return answer->Task(); };
+  struct Gone {
+    bool* flag;
+    ~Gone() { *flag = true; }
+  };
+  bool firstGone = false;
+  bool secondGone = false;
+  auto watchOne = [](Viewer* v, bool* gone) -> engine::Task<void> {
+    Gone guard{gone};
+    auto registration = v->Register("http://pics.test/never.png");
+    co_await registration;
+  };
+  watchOne(&NewViewer(), &firstGone).Forget();
+  watchOne(&NewViewer(), &secondGone).Forget();
+  Frames(3);
+  ASSERT_FALSE(firstGone || secondGone) << "the download is still running";
+  engine.scene().DestroyImmediate(cache->gameObject());
+  cache = nullptr;
+  // The download itself goes last, as when the scene's waits are torn down.
+  hang.reset();
+  EXPECT_TRUE(firstGone) << "the first view's wait kept itself alive";
+  EXPECT_TRUE(secondGone) << "the second view's wait kept itself alive";
+}
+
 }  // namespace
 }  // namespace game::testing

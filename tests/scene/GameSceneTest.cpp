@@ -100,6 +100,8 @@ TEST_F(GameSceneTest, ALaunchWithTheAnswersStoredReachesTheEndOfTheStartUpAndReg
   bool registered = false;
   for (const auto& sent : run.http->Sent()) registered = registered || sent.request.url == options.apiUrl + "/get_user.php";
   EXPECT_TRUE(registered);
+  // The frames' writes go on beside them.
+  engine::Preferences::WaitForWritesTo(options.paths.preferencesFile);
   EXPECT_TRUE(std::filesystem::exists(options.paths.preferencesFile));
   EXPECT_EQ(run.scene->screens->CurrentScreen(), run.scene->mainMenuScreen);
 }

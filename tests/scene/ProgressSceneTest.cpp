@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/root/GManager.h"
+#include "app/root/IInstaContestInfoUpdateListener.h"
 #include "dressup/animations/CategoryAnimationManager.h"
 #include "app/root/IProgressAwards.h"
 #include "content/services/ContentServices.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
@@ -173,6 +177,44 @@ class ItemPanel final : public IPreviewItemController {
   int removed = 0;
 };
 
+TEST_F(ProgressSceneTest, AnAwardDoesNotWaitForTheDiskAndItsTotalIsWrittenAtTheFramesEndAtFocusLossAndAtQuit) {
+  Store("global_dollstar", 3);
+  Launch();
+  ASSERT_EQ(P().controller->CurrentProgress(), 3);
+  const auto onDisk = [&] {
+    return engine::Preferences(device_.options.paths.preferencesFile, device_.clock).GetInt("global_dollstar");
+  };
+  ASSERT_EQ(onDisk(), 3);
+
+  engine::Task<void> first = AwardOneStar();
+  EXPECT_EQ(P().controller->CurrentProgress(), 4);
+  EXPECT_EQ(scene->Preferences().GetInt("global_dollstar"), 4);
+  EXPECT_EQ(onDisk(), 3) << "the award asks for the write and goes on";
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(onDisk(), 4) << "the frame's end hands it to the writer";
+  const auto played = [&](engine::Task<void>& award) {
+    return engine.RunUntil([&] { return award.IsCompleted(); }, 60 * 30);
+  };
+  ASSERT_TRUE(played(first));
+
+  // Gone to the background before the frame ended: everything is written there and then.
+  engine::Task<void> second = AwardOneStar();
+  EXPECT_EQ(onDisk(), 4);
+  engine::SendApplicationFocus(engine.scene(), false);
+  EXPECT_EQ(onDisk(), 5);
+  engine::SendApplicationFocus(engine.scene(), true);
+  ASSERT_TRUE(played(second));
+
+  // Closed in the middle of a frame.
+  engine::Task<void> third = AwardOneStar();
+  EXPECT_EQ(onDisk(), 5);
+  scene->OnApplicationQuit();
+  EXPECT_EQ(onDisk(), 6);
+  ASSERT_TRUE(played(third));
+  scene.reset();
+  EXPECT_EQ(onDisk(), 6);
+}
+
 class ProgressPopUpSceneTest : public ProgressSceneTest {};
 
 TEST_F(ProgressPopUpSceneTest, TheReadyButtonOpensTheRewardPopUpWhoseClaimsUnlockTheAnimationsOneByOne) {
@@ -298,6 +340,47 @@ TEST_F(ProgressPopUpSceneTest, TheMenuShowsTheDaysContestTaskUntilAVoteCompletes
   EXPECT_TRUE(done->activeSelf());
   EXPECT_NE(scene->Preferences().GetString("DAILY_TASKS_STATE").find("\"tasksCompletedList\":[2]"),
             std::string::npos);
+}
+
+TEST_F(ProgressPopUpSceneTest, TheDaysTasksBecomeActiveInTheMenusOrderAsEachIsDone) {
+  Launch();
+  DailyTasksManager* manager = scene->dailyTasks.manager;
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->CurrentState.GetActiveTask(), DailyTasksEnum::ContestCreatingOrVoting);
+  // Each step is what the service raises when the player takes part, and the task that is active after it.
+  struct Step {
+    const char* what;
+    std::function<void()> raise;
+    DailyTasksEnum activeAfter;
+  };
+  const Step steps[] = {
+      {"a contest vote",
+       [] { EventBus::RaiseEvent<IContestPlayerActionListener>([](auto* l) { l->OnContestVote(); }); },
+       DailyTasksEnum::DailyChallenge},
+      {"a finished date",
+       // Told to the tasks alone: the dating views would look for the dates this status names.
+       [manager] {
+         manager->OnDatingChallengeStatusUpdate(
+             std::make_shared<DatingInfoResponse>(DatingStatus::WaitingForNextDate, nullptr, nullptr, nullptr));
+       },
+       DailyTasksEnum::InstaContest},
+      {"the instant contest's info",
+       [] {
+         EventBus::RaiseEvent<IInstaContestInfoUpdateListener>(
+             [](auto* l) { l->OnInstaContestPrepareResponce(InstaContestTimeInfo{}); });
+       },
+       DailyTasksEnum::DressLikeWinner},
+      {"a dress-like-the-winner look",
+       [] { EventBus::RaiseEvent<IDressLikeWinnerStatusListener>([](auto* l) { l->OnCurrentValuesChanged(); }); },
+       DailyTasksEnum::None},
+  };
+  for (const Step& step : steps) {
+    step.raise();
+    EXPECT_EQ(manager->CurrentState.GetActiveTask(), step.activeAfter) << "after " << step.what;
+  }
+  EXPECT_NE(scene->Preferences().GetString("DAILY_TASKS_STATE").find("\"tasksCompletedList\":[2,4,3,5]"),
+            std::string::npos)
+      << scene->Preferences().GetString("DAILY_TASKS_STATE");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
@@ -67,6 +68,8 @@ TEST(InputScript, ABadLineIsAnErrorNamingItsNumber) {
       {"\n\ndrag 1 2 3", "line 3: drag takes X1 Y1 X2 Y2 [frames]"},
       {"drag 1 2 3 4 0", "line 1: bad number of frames '0'"},
       {"screenshot", "line 1: screenshot takes one argument"},
+      {"focus", "line 1: focus takes 'lost' or 'gained'"},
+      {"wait 1\nfocus away", "line 2: focus takes 'lost' or 'gained'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -171,6 +174,21 @@ TEST_F(ScriptRunnerTest, TapObjectTapsTheCentreOfWhatTheCameraShows) {
     EXPECT_EQ(error, "line 2: object 'Target' is not on the screen");
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("down"); }), 0);
   }
+}
+
+/// Writes what it hears into the runner test's event list.
+class FocusHeard final : public ComponentT<FocusHeard>, public IApplicationFocusListener {
+ public:
+  std::vector<std::string>* events = nullptr;
+  void OnApplicationFocus(bool hasFocus) override { events->push_back(hasFocus ? "gained" : "lost"); }
+};
+
+TEST_F(ScriptRunnerTest, FocusIsToldToTheSceneBetweenFramesInScriptOrder) {
+  engine.scene().CreateGameObject("listener").AddComponent<FocusHeard>().events = &events;
+  Load("wait 1\nfocus lost\nwait 2\nfocus gained\ndump a.json");
+  EXPECT_GE(Run(), 0) << error;
+  EXPECT_THAT(events, ::testing::ElementsAre("frame 0", "frame 1", "lost", "frame 2", "frame 3", "gained",
+                                             "dump a.json"));
 }
 
 }  // namespace

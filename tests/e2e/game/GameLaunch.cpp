@@ -73,6 +73,7 @@ std::vector<std::string> ServedContent::ServedGets() const {
 }
 
 engine::Json ReadPreferences(const GameSceneOptions& options) {
+  engine::Preferences::WaitForWritesTo(options.paths.preferencesFile);
   auto text = engine::Files::ReadAllText(options.paths.preferencesFile);
   if (!text) return engine::Json();
   return engine::ParseJson(*text).value_or(engine::Json());

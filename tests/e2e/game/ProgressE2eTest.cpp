@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "app/root/GManager.h"
+#include "contests/dating/DailyChallengeManager.h"
 #include "app/root/IProgressAwards.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
@@ -19,6 +21,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "progression/AwardProgressAnimation.h"
+#include "progression/DailyTasksManager.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
@@ -231,6 +234,48 @@ TEST_F(ProgressE2eTest, TheStatusBarOpensTheRankList) {
   ASSERT_TRUE(game.Play("wait 0.5s", error)) << error;
   EXPECT_EQ(p.statusInfo->conditionText->Text->text, "12 more stars to the next rank!");
   ExpectGolden(game, "status-info");
+}
+
+TEST_F(ProgressE2eTest, BackInTheGameAfterMidnightTheDailyTasksStartTheNewDayAndTheDateIsOnOfferAgain) {
+  // The device's clock: the game's days follow it. An hour ago the player finished a date, so the next
+  // one waits out its cool-down of 20 hours, and today's dating task is done.
+  engine::ManualClock clock(engine::SystemClock().UtcNow());
+  options_.clock = &clock;
+  {
+    engine::Preferences prefs(options_.paths.preferencesFile, clock);
+    prefs.SetString("LastDatingFinished",
+                    engine::FormatRoundTrip(clock.LocalNow().Add(engine::TimeSpan::FromHours(-1))));
+    ASSERT_TRUE(prefs.Save());
+  }
+  GameLaunch game(options_, kWidth, kHeight);
+  DailyTasksManager& tasks = *game.Scene().dailyTasks.manager;
+  DailyChallenge::DailyChallengeManager& dating = *game.Scene().dating.manager;
+  ASSERT_TRUE(game.RunUntil([&] { return game.StartupFinished(); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return dating.CurrentStatus() == DatingStatus::WaitingForNextDate &&
+           tasks.CurrentState.IsCompletedTask(DailyTasksEnum::DailyChallenge);
+  }));
+  const engine::DateTime today = clock.LocalNow().Date();
+  EXPECT_EQ(tasks.CurrentState.ActiveDate(), today);
+  const std::string storedToday = game.Scene().Preferences().GetString("DAILY_TASKS_STATE");
+
+  // The game goes to the background and the night passes: nothing changes until it comes back.
+  std::string error;
+  ASSERT_TRUE(game.Play("focus lost\nwait 10", error)) << error;
+  clock.Advance(engine::TimeSpan::FromDays(1));
+  game.RunFrames(60);
+  EXPECT_EQ(tasks.CurrentState.ActiveDate(), today);
+  EXPECT_EQ(dating.CurrentStatus(), DatingStatus::WaitingForNextDate);
+
+  ASSERT_TRUE(game.Play("focus gained\nwait 2", error)) << error;
+  EXPECT_EQ(tasks.CurrentState.ActiveDate(), today.AddDays(1));
+  EXPECT_FALSE(tasks.CurrentState.IsCompletedTask(DailyTasksEnum::DailyChallenge));
+  EXPECT_EQ(tasks.CurrentState.GetActiveTask(), DailyTasksEnum::ContestCreatingOrVoting);
+  // The cool-down is over by the clock: the next date is offered at once, not when the stopped countdown
+  // would have ended.
+  ASSERT_TRUE(game.RunUntil([&] { return dating.CurrentStatus() == DatingStatus::CurrentDateReady; }));
+  // The new day's record is stored only when its first task is done.
+  EXPECT_EQ(game.Scene().Preferences().GetString("DAILY_TASKS_STATE"), storedToday);
 }
 
 }  // namespace

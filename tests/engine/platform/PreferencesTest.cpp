@@ -176,5 +176,81 @@ TEST_F(PreferencesTest, FailedSaveKeepsChangesPending) {
   EXPECT_EQ(Preferences(path_, clock_).GetString("remoteuserid"), "abc");
 }
 
+TEST_F(PreferencesTest, ARequestedSaveIsWrittenOnTheWriterThreadAndAReaderOfTheFileWaitsForIt) {
+  Preferences prefs(path_, clock_);
+  prefs.SetInt("global_dollstar", 4);
+  // Changes without a request stay in memory.
+  prefs.SaveRequestedInBackground();
+  prefs.WaitForBackgroundSave();
+  EXPECT_FALSE(Files::Exists(path_));
+
+  prefs.RequestSave();
+  EXPECT_TRUE(prefs.SaveRequested());
+  EXPECT_FALSE(Files::Exists(path_)) << "a request writes nothing by itself";
+  prefs.SaveRequestedInBackground();
+  EXPECT_FALSE(prefs.SaveRequested());
+  EXPECT_FALSE(prefs.HasUnsavedChanges());
+  // Read at once, as a second store of the process would: it waits for the write under way.
+  EXPECT_EQ(Preferences(path_, clock_).GetInt("global_dollstar"), 4);
+}
+
+TEST_F(PreferencesTest, BackgroundAndDirectSavesInAnyOrderEndWithTheNewestValues) {
+  Preferences prefs(path_, clock_);
+  for (int i = 1; i <= 300; ++i) {
+    prefs.SetInt("global_dollstar", i);
+    prefs.RequestSave();
+    if (i % 7 == 0) {
+      ASSERT_TRUE(prefs.Save());
+    } else {
+      prefs.SaveRequestedInBackground();
+    }
+    if (i % 50 == 0) {
+      EXPECT_EQ(Preferences(path_, clock_).GetInt("global_dollstar"), i) << i;
+    }
+  }
+  // Snapshots handed to the writer before a direct save never land over it.
+  prefs.SetInt("global_dollstar", 301);
+  prefs.RequestSave();
+  prefs.SaveRequestedInBackground();
+  prefs.SetInt("global_dollstar", 302);
+  ASSERT_TRUE(prefs.Save());
+  prefs.WaitForBackgroundSave();
+  EXPECT_EQ(Preferences(path_, clock_).GetInt("global_dollstar"), 302);
+}
+
+TEST_F(PreferencesTest, AFailedBackgroundWriteIsLoggedAndKeepsTheChangesPending) {
+  ScopedLogCapture log;
+  ASSERT_TRUE(Files::CreateDirectory(path_));
+  Preferences prefs(path_, clock_);
+  prefs.SetInt("PENDING_PROGRESS_REWARDS_COUNT", 2);
+  prefs.RequestSave();
+  prefs.SaveRequestedInBackground();
+  prefs.WaitForBackgroundSave();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save"));
+  EXPECT_TRUE(prefs.HasUnsavedChanges());
+  ASSERT_TRUE(Files::DeleteDirectory(path_));
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(path_, clock_).GetInt("PENDING_PROGRESS_REWARDS_COUNT"), 2);
+}
+
+TEST_F(PreferencesTest, AStoreThatGoesWritesWhatWasAskedForAndOnlyThat) {
+  {
+    Preferences prefs(path_, clock_);
+    prefs.SetInt("global_dollstar", 9);
+    prefs.RequestSave();
+  }
+  EXPECT_EQ(Preferences(path_, clock_).GetInt("global_dollstar"), 9);
+  {
+    Preferences prefs(path_, clock_);
+    prefs.SetInt("global_dollstar", 10);
+    prefs.RequestSave();
+    prefs.SaveRequestedInBackground();
+    prefs.SetString("ENTER_GAME", "1");  // never asked to be saved
+  }
+  Preferences again(path_, clock_);
+  EXPECT_EQ(again.GetInt("global_dollstar"), 10);
+  EXPECT_FALSE(again.HasKey("ENTER_GAME"));
+}
+
 }  // namespace
 }  // namespace engine

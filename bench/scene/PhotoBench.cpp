@@ -148,7 +148,7 @@ void LibpngFlush(png_structp) {}
 
 // libpng at its defaults, as its manual writes a picture to memory: RGBA rows top down, the text (when
 // given) set before the end so it follows the image data.
-bool LibpngEncode(const engine::Texture& picture, const std::string* text, LibpngOut& out,
+bool LibpngEncode(const engine::Texture& picture, const std::string* text, int filters, LibpngOut& out,
                   std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -160,6 +160,7 @@ bool LibpngEncode(const engine::Texture& picture, const std::string* text, Libpn
   const int w = picture.Width(), h = picture.Height();
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (filters != 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
   png_write_info(png, info);
   auto* base = reinterpret_cast<png_bytep>(const_cast<engine::Color32*>(picture.Data().data()));
   for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = base + static_cast<size_t>(h - 1 - y) * w * 4;
@@ -177,7 +178,8 @@ bool LibpngEncode(const engine::Texture& picture, const std::string* text, Libpn
   return true;
 }
 
-/// range 1: with the record's compressed text chunk; 0: the picture alone.
+/// text 1: with the record's compressed text chunk; 0: the picture alone. filters: libpng's row filters
+/// to choose from (0: its default, every filter).
 void BM_LibpngOwnEncodeOfTheDollPicture(benchmark::State& state) {
   PhotoScene photo;
   if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
@@ -188,7 +190,8 @@ void BM_LibpngOwnEncodeOfTheDollPicture(benchmark::State& state) {
   for (auto _ : state) {
     LibpngOut out;
     out.bytes.reserve(picture->Data().size() * 2 + 1024);
-    if (!LibpngEncode(*picture, state.range(0) != 0 ? &record : nullptr, out, rows)) {
+    if (!LibpngEncode(*picture, state.range(0) != 0 ? &record : nullptr, static_cast<int>(state.range(1)), out,
+                      rows)) {
       return state.SkipWithError("libpng failed");
     }
     bytes = out.bytes.size();
@@ -197,9 +200,12 @@ void BM_LibpngOwnEncodeOfTheDollPicture(benchmark::State& state) {
   state.counters["pngBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LibpngOwnEncodeOfTheDollPicture)
-    ->ArgName("text")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"text", "filters"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, PNG_FILTER_PAETH})
+    ->Args({1, PNG_FILTER_UP})
+    ->Args({1, PNG_FILTER_NONE})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

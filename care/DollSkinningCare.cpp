@@ -23,6 +23,7 @@ DollSkinningCare::DollSkinningCare(const DollSkinningCare& other)
       mouthOpen(other.mouthOpen),
       cheeks(other.cheeks),
       glasses(other.glasses),
+      mouthShine(other.mouthShine),
       blush(other.blush),
       timeToShow(other.timeToShow),
       skinCareKit(other.skinCareKit),
@@ -36,6 +37,7 @@ void DollSkinningCare::Reflect(engine::FieldVisitor& v) {
   v.Reference("eyesClosed", eyesClosed);
   v.Reference("mouth", mouth);
   v.Reference("mouthOpen", mouthOpen);
+  v.Reference("mouthShine", mouthShine);
   v.Reference("cheeks", cheeks);
   v.Reference("glasses", glasses);
   v.Reference("blush", blush);
@@ -58,6 +60,7 @@ void DollSkinningCare::Show(const engine::Ref<engine::GameObject>& object, bool 
 void DollSkinningCare::Awake() {
   SetEyesState();
   OnActiveSlotsChanged(false);
+  Show(mouthShine, false);
   Show(glasses, false);
   if (engine::SpriteRenderer* b = blush.Get()) b->color.a = 0;
   if (const DefaultAssetLoader* loader = DownloadManager::DefaultAssetLoader()) LoadShine(this, loader).Forget();
@@ -110,6 +113,13 @@ void DollSkinningCare::OnActiveSlotsChanged(bool open) {
   Show(cheeks, open);
   Show(mouthOpen, open);
   Show(mouth, !open);
+  // A shine does not change an open mouth.
+  if (open) Show(mouthShine, false);
+}
+
+bool DollSkinningCare::MouthShining() const {
+  const engine::GameObject* shining = mouthShine.Get();
+  return shining != nullptr && shining->activeSelf();
 }
 
 void DollSkinningCare::OnToolRequiresGlasses(bool isActiveNow) {
@@ -134,7 +144,12 @@ engine::Task<void> DollSkinningCare::Shine() {
   EventBus::RaiseEvent<IAudioManger>(
       [&length](IAudioManger* audio) { audio->PlayDollVoiceInSkinningCare(length); });
   if (engine::ParticleSystem* particle = shine_.Get()) particle->Play();
+  if (!isOpenForTreatment_) Show(mouthShine, true);
   co_await engine::Delay(1.5);
+  // The first of two overlapping shines to end brings the normal mouth back.
+  if (DollSkinningCare* doll = self.Get(); doll != nullptr && !doll->isOpenForTreatment_) {
+    Show(doll->mouthShine, false);
+  }
 }
 
 }  // namespace game

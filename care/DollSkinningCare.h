@@ -26,6 +26,8 @@ class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, Entit
 
   /// The open and closed eyes, the normal and open mouth (with its cheeks), the glasses and the blush.
   engine::Ref<engine::GameObject> eyesOpen, eyesClosed, mouth, mouthOpen, cheeks, glasses;
+  /// The shining mouth shown over the normal one while she shines (not while her mouth is open).
+  engine::Ref<engine::GameObject> mouthShine;
   engine::Ref<engine::SpriteRenderer> blush;
   float timeToShow = 1.0f;
   /// This doll's own skin kit (none: the common kits only).
@@ -49,6 +51,8 @@ class DollSkinningCare final : public engine::ComponentT<DollSkinningCare, Entit
   /// The shine particle made under parentForShineParticle once its template has loaded (null before).
   engine::ParticleSystem* ShineParticle() const { return shine_.Get(); }
   bool MouthOpen() const { return isOpenForTreatment_; }
+  /// The shining mouth shows.
+  bool MouthShining() const;
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:

@@ -5,6 +5,7 @@
 
 #include "contests/weekly/ChooseDollPopUp.h"
 #include "contests/weekly/ContestPopUp.h"
+#include "contests/weekly/DollDetailViewer.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
 #include "contests/weekly/TimePanel.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Mask.h"
 #include "foundation/PopUpManager.h"
 #include "scene/ContestAssembly.h"
+#include "scene/PhotoPreviewWidget.h"
 #include "scene/PopUpKit.h"
 
 namespace game {
@@ -121,6 +123,35 @@ ContestansListView& Table(PopUpKit& kit, engine::GameObject& parent, const PopUp
   list.mode = mode;
   list.parentForContestantRecord = &content;
   return list;
+}
+
+// A tapped contestant's doll, large over the pop-up's panel, with her likes, rank and star points.
+DollDetailViewer& DetailViewer(PopUpKit& kit, engine::GameObject& parent, const PopUpSprites& sprites) {
+  engine::GameObject& root = Area(kit, parent, "DollDetailViewer");
+  // The dim takes the taps meant for what lies under the viewer.
+  root.AddComponent<engine::Image>().color = Palette::kBackdrop;
+  engine::GameObject& card =
+      kit.Rounded(root, "Card", {{0.5f, 0.5f}, {0, 0}, {840, 1320}}, Palette::kPanel).gameObject();
+  auto& viewer = root.AddComponent<DollDetailViewer>();
+  viewer.progressStatusText = &RankText(kit, card, {{0.5f, 1}, {0, -70}, {640, 80}});
+  viewer.progressStatusText.Get()->Text->fontSize = 44;
+  viewer.dollPreviewAndSpine = &MakeDollPreviewWidget(card, {0, 10}, {700, 1000});
+  viewer.likesCount = &kit.Label(card, "Likes", {{0.5f, 0}, {-170, 130}, {320, 100}}, "", "", 64,
+                                 Palette::kPink, engine::TextAnchor::MiddleCenter, TextType::Header);
+  kit.Label(card, "LikesCaption", {{0.5f, 0}, {-170, 60}, {320, 60}}, "key.likes", "likes", 36,
+            Palette::kInk);
+  // The points and their caption go together: a contestant without star points shows neither.
+  engine::GameObject& points = kit.Ui("Points", card);
+  PopUpKit::Place(points, {{0.5f, 0}, {170, 100}, {320, 160}});
+  viewer.progressPointsText =
+      &kit.Label(points, "Stars", {{0.5f, 1}, {0, -50}, {320, 100}}, "", "", 56, Palette::kViolet,
+                 engine::TextAnchor::MiddleCenter, TextType::Header);
+  kit.Label(points, "StarsCaption", {{0.5f, 0}, {0, 40}, {320, 60}}, "key.starPoints", "star points", 36,
+            Palette::kInk);
+  viewer.closeButton = &kit.IconButton(card, "DetailCloseButton", {{1, 1}, {-30, -30}, {120, 120}},
+                                       sprites.cross, Palette::kViolet);
+  root.SetActive(false);
+  return viewer;
 }
 
 // The coloured face of a pill button (its own image only takes the taps).
@@ -283,6 +314,12 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   loadingPanel.SetActive(false);
   popUp.loadingCircleRotationUI = &spinner;
 
+  // A tap on a row or a pedestal shows her doll in detail over the panels.
+  DollDetailViewer& viewer = DetailViewer(kit, panel, sprites);
+  board.contestantListView.Get()->dollDetailViewer = &viewer;
+  for (const auto& pedestal : board.pedestals) pedestal.Get()->dollDetailViewer = &viewer;
+  cont.contestantListView.Get()->dollDetailViewer = &viewer;
+
   panels.panels = {&board, &vote, &entry};
   popUp.votePanel = &vote;
   popUp.chooseDollPanel = &entry;
@@ -300,6 +337,19 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
             "and win a pet when it ends.",
             46, Palette::kInk);
   auto& rules = infoRoot.AddComponent<ContestInfo>();
+  // The rules come up from below the screen, rise a little past their place and settle; closed, they
+  // lift and drop back out the way they came.
+  rules.panelTransformToAnimate =
+      infoPanel.transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+  rules.isNeedAppearingAnimation = true;
+  rules.appearingAnimationCurve.Direction = AnimationAxisDirection::VERTICAL;
+  rules.appearingAnimationCurve.Duration = 0.45f;
+  rules.appearingAnimationCurve.Vertical =
+      engine::AnimationCurve({{0, -1600}, {0.6f, 50}, {0.8f, -12}, {1, 0}});
+  rules.isNeedDisappearingAnimation = true;
+  rules.disappearingAnimationCurve.Direction = AnimationAxisDirection::VERTICAL;
+  rules.disappearingAnimationCurve.Duration = 0.3f;
+  rules.disappearingAnimationCurve.Vertical = engine::AnimationCurve({{0, 0}, {0.35f, 60}, {1, -1600}});
   engine::Button& infoClose =
       kit.IconButton(infoPanel.transform().parent()->gameObject(), "CloseButton",
                      {{1, 1}, {-30, -30}, {120, 120}}, sprites.cross, Palette::kViolet);
@@ -325,6 +375,7 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   engine::Button& ok = kit.PillButton(rewardPanel, "OkButton", {{0.5f, 0}, {0, 120}, {400, 130}}, "key.ok",
                                       "OK", Palette::kPink);
   ok.onClick.AddListener([&reward] { reward.Close(); });
+  reward.contestansList.Get()->dollDetailViewer = &DetailViewer(kit, rewardPanel, sprites);
   rewardRoot.SetActive(false);
   manager.AddPopUp(reward);
   made.reward = &reward;

@@ -1,9 +1,10 @@
 #pragma once
 // The weekly contest's main pop-up: the fashion-weekend tab (vote while the contest is voted on, enter a
 // doll while it takes entries) and the leaderboard tab, a loading circle until the server's status and
-// contestants are in, the pending reward check, and the rules pop-up.
+// contestants are in, the pending reward check, and the rules pop-up (contests/weekly/ContestInfo.h).
 
 #include "contests/weekly/ChooseDollPanel.h"
+#include "contests/weekly/ContestInfo.h"
 #include "contests/weekly/ContestPanels.h"
 #include "contests/weekly/IContestManager.h"
 #include "contests/weekly/Leaderboard.h"
@@ -45,18 +46,6 @@ class ContestPopUp final : public engine::ComponentT<ContestPopUp, PopUp> {
   static engine::Task<void> AwaitServerDataLoadingAndRestart(engine::Ref<ContestPopUp> self);
   static engine::Task<void> DefferTryGiveAward(engine::Ref<ContestPopUp> self);
   static engine::Task<void> LeaderboardChain(engine::Ref<ContestPopUp> self);
-};
-
-/// The contest's rules.
-class ContestInfo final : public engine::ComponentT<ContestInfo, PopUp> {
- public:
-  ContestInfo() { popUpName = PopUpName::ContestInfo; }
-  bool IsDestroyOnClose() const override { return false; }
-  void Show() override { gameObject().SetActive(true); }
-  void Close() override {
-    PopUp::Close();
-    gameObject().SetActive(false);
-  }
 };
 
 }  // namespace game

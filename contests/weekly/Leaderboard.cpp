@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/root/IProgressAwards.h"
+#include "contests/weekly/DollDetailViewer.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/GameObject.h"
@@ -113,6 +114,22 @@ void ContestantDollPreview::Release() {
   }
 }
 
+void ContestantDollPreview::OnPointerClick(engine::PointerEventData& /*eventData*/) {
+  if (!dollDetailViewerData_ || !dollDetailViewerData_->DollPreviewData) return;
+  DollDetailViewer* viewer = Viewer();
+  if (viewer == nullptr) return;
+  viewer->Show();
+  viewer->Init(*dollDetailViewerData_);
+}
+
+DollDetailViewer* ContestantInTable::Viewer() const {
+  return DollDetailViewerUI.Get();
+}
+
+DollDetailViewer* ContestantInPedestal::Viewer() const {
+  return dollDetailViewer.Get();
+}
+
 void ContestantInTable::Init(const ContestContestantData& contestantInfo,
                              std::shared_ptr<engine::Sprite> placementSprite) {
   if (engine::Image* place = placementImage.Get()) {
@@ -181,6 +198,7 @@ void ContestansListView::Setup(int myContestantId, const std::vector<ContestCont
     if (c->Position >= 1 && static_cast<std::size_t>(c->Position) <= placementsSprites.size()) {
       sprite = placementsSprites[static_cast<std::size_t>(c->Position) - 1];
     }
+    row->DollDetailViewerUI = dollDetailViewer;
     row->Init(*c, sprite);
     row->SetColor(highlightMy && isMine(*c));
   };
@@ -191,6 +209,9 @@ void ContestansListView::Setup(int myContestantId, const std::vector<ContestCont
 }
 
 void ContestansListView::Release() {
+  // The viewer shows a picture the rows hold: it closes before they let it go.
+  if (DollDetailViewer* viewer = dollDetailViewer.Get(); viewer != nullptr && viewer->IsShowing())
+    viewer->Close();
   for (const auto& row : contestantViews_) {
     if (ContestantInTable* r = row.Get()) r->Release();
   }
@@ -249,7 +270,11 @@ void Leaderboard::OnDisable() {
 void Leaderboard::Release() {
   if (ContestansListView* list = contestantListView.Get()) list->Release();
   for (const auto& p : pedestals) {
-    if (ContestantInPedestal* pedestal = p.Get()) pedestal->Release();
+    ContestantInPedestal* pedestal = p.Get();
+    if (pedestal == nullptr) continue;
+    if (DollDetailViewer* viewer = pedestal->Viewer(); viewer != nullptr && viewer->IsShowing())
+      viewer->Close();
+    pedestal->Release();
   }
 }
 

@@ -9,8 +9,10 @@
 
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestPanels.h"
+#include "contests/weekly/DollDetailViewer.h"
 #include "contests/weekly/IContestManager.h"
 #include "engine/async/CancellationTokenSource.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "foundation/TMPProText.h"
@@ -20,23 +22,14 @@ namespace game {
 
 enum class ContestansListMode : int32_t { All = 0, TopN = 1, TopNAndMy = 2, OnlyMy = 3 };
 
-/// What a tapped doll shows in detail.
-struct DollDetailViewerData {
-  int ParticipantId = 0;
-  std::string Likes;
-  int ProgressPoints = 0;
-  /// The rank those points fall in; none without a rank table.
-  std::optional<::game::ProgressStatus> ProgressStatus;
-  std::optional<Data::DollPreviewWithDollData> DollPreviewData;
-};
-
-/// A view of one contestant's doll picture (a row or a pedestal).
-class ContestantDollPreview : public ContestDollHandler {
+/// A view of one contestant's doll picture (a row or a pedestal). A tap opens her doll in detail.
+class ContestantDollPreview : public ContestDollHandler, public engine::IPointerClickHandler {
  public:
   ContestantDollPreview() = default;
   /// A copy shows nobody yet: the picture load and the detail data stay with the original.
   ContestantDollPreview(const ContestantDollPreview& other)
       : ContestDollHandler(other),
+        engine::IPointerClickHandler(other),
         dollImage(other.dollImage),
         progressPointsText(other.progressPointsText),
         progressStatusText(other.progressStatusText),
@@ -54,6 +47,10 @@ class ContestantDollPreview : public ContestDollHandler {
   const std::shared_ptr<DollDetailViewerData>& DetailData() const { return dollDetailViewerData_; }
   /// Participant shown, or 0.
   int ParticipantId() const { return dollDetailViewerData_ ? dollDetailViewerData_->ParticipantId : 0; }
+  /// The viewer a tap opens; none: a tap does nothing.
+  virtual DollDetailViewer* Viewer() const = 0;
+  /// Opens the viewer on this contestant once her picture is in.
+  void OnPointerClick(engine::PointerEventData& eventData) override;
 
   void Reflect(engine::FieldVisitor& v) override {
     v.Reference("dollImage", dollImage);
@@ -78,6 +75,8 @@ class ContestantDollPreview : public ContestDollHandler {
 /// One row of the table: place, likes, the doll and the row's background.
 class ContestantInTable final : public engine::ComponentT<ContestantInTable, ContestantDollPreview> {
  public:
+  /// Set by the table.
+  engine::Ref<DollDetailViewer> DollDetailViewerUI;
   engine::Ref<TMPProWithFont> placementText;
   engine::Ref<TMPProWithFont> likesText;
   engine::Ref<engine::Image> placementImage;
@@ -87,6 +86,7 @@ class ContestantInTable final : public engine::ComponentT<ContestantInTable, Con
 
   void Init(const ContestContestantData& contestantInfo, std::shared_ptr<engine::Sprite> placementSprite);
   void SetColor(bool isItMyItem);
+  DollDetailViewer* Viewer() const override;
 
   void Reflect(engine::FieldVisitor& v) override {
     ContestantDollPreview::Reflect(v);
@@ -100,7 +100,10 @@ class ContestantInTable final : public engine::ComponentT<ContestantInTable, Con
 /// One pedestal of the first dolls.
 class ContestantInPedestal final : public engine::ComponentT<ContestantInPedestal, ContestantDollPreview> {
  public:
+  engine::Ref<DollDetailViewer> dollDetailViewer;
+
   void InitEmpty();
+  DollDetailViewer* Viewer() const override;
 };
 
 class ContestansListView : public engine::ComponentT<ContestansListView, EntityBehaviour> {
@@ -110,11 +113,14 @@ class ContestansListView : public engine::ComponentT<ContestansListView, EntityB
   bool highlightMy = true;
   /// The rows' container; its first child is the row template.
   engine::Ref<engine::GameObject> parentForContestantRecord;
+  /// The viewer the rows open.
+  engine::Ref<DollDetailViewer> dollDetailViewer;
   /// Index 0 for place 1.
   std::vector<std::shared_ptr<engine::Sprite>> placementsSprites;
 
   /// Fills the table by mode from the list as given (it does not sort).
   void Setup(int myContestantId, const std::vector<ContestContestantData>& contestants);
+  /// Lets every row's picture go, and closes the viewer they opened.
   void Release();
   const std::vector<engine::Ref<ContestantInTable>>& Rows() const { return contestantViews_; }
 

@@ -109,6 +109,9 @@ void StickersDollSetsManager::OnStickerDollSetPreloaded(const DollSetInfo& stick
     return;
   }
   Enter(name, stickerInfo.Order);
+  // The main-menu button shows the first set not yet got; a set that arrives ahead of it changes that.
+  EventBus::RaiseEvent<IStickersDollSetsProgressChanged>(
+      [](IStickersDollSetsProgressChanged* l) { l->OnDollSetsReordered(); });
 }
 
 std::vector<std::string> StickersDollSetsManager::DollSets() const {

@@ -365,6 +365,17 @@ void StickerDollSetsMainMenuButtonController::Hide() {
   if (StickerDollSetsMainMenuButton* b = button.Get()) b->gameObject().SetActive(false);
 }
 
+std::string StickerDollSetsMainMenuButtonController::LowSet() const {
+  const StickersDollSetsManager* sets = manager.Get();
+  if (sets == nullptr) return "";
+  const std::vector<std::string> names = sets->DollSets();
+  for (const std::string& name : names) {
+    const StickerProgressData* record = sets->GetProgressData(name);
+    if (record == nullptr || !record->getted) return name;
+  }
+  return names.empty() ? "" : names.back();
+}
+
 engine::Task<void> StickerDollSetsMainMenuButtonController::SelectLowSet() {
   return Select(this);
 }
@@ -372,21 +383,17 @@ engine::Task<void> StickerDollSetsMainMenuButtonController::SelectLowSet() {
 engine::Task<void> StickerDollSetsMainMenuButtonController::Select(
     engine::Ref<StickerDollSetsMainMenuButtonController> self) {
   StickerDollSetsMainMenuButtonController& c = *self.Get();
-  StickersDollSetsManager* sets = c.manager.Get();
-  const std::vector<std::string> names = sets != nullptr ? sets->DollSets() : std::vector<std::string>{};
-  if (names.empty() || !c.source) {
+  const unsigned selection = ++c.selections_;
+  const std::string chosen = c.LowSet();
+  if (chosen.empty() || !c.source) {
+    c.finished_ = selection;
     c.Hide();
     co_return;
   }
-  std::string chosen = names.back();
-  for (const std::string& name : names) {
-    const StickerProgressData* record = sets->GetProgressData(name);
-    if (record == nullptr || !record->getted) {
-      chosen = name;
-      break;
-    }
+  if (c.currentStickerSet && *c.currentStickerSet == chosen) {
+    c.finished_ = selection;
+    co_return;
   }
-  if (c.currentStickerSet && *c.currentStickerSet == chosen) co_return;
   std::shared_ptr<IStickerDollSetSource> from = c.source;
   if (c.currentStickerSet) {
     from->ReleaseStickerDollSet(*c.currentStickerSet);
@@ -399,18 +406,23 @@ engine::Task<void> StickerDollSetsMainMenuButtonController::Select(
   } catch (const std::exception& e) {
     engine::PlatformLog::Error("StickerDollSetsMainMenuButton: the set '" + chosen +
                                "' could not be loaded: " + e.what());
-    if (auto* alive = self.Get()) alive->Hide();
+    if (auto* alive = self.Get(); alive != nullptr && alive->selections_ == selection) {
+      alive->finished_ = selection;
+      alive->Hide();
+    }
     co_return;
   }
   StickerDollSetsMainMenuButtonController* alive = self.Get();
-  if (alive == nullptr) {
+  if (alive == nullptr || alive->selections_ != selection) {
+    // The button is gone, or a later choice (the list changed meanwhile) decides what it shows; either
+    // way this handle is given back, whichever of the two loads finished first.
     from->ReleaseStickerDollSet(chosen);
     co_return;
   }
+  alive->finished_ = selection;
   if (alive->currentStickerSet) {
-    // A later choice finished first: this one gives its handle back.
-    from->ReleaseStickerDollSet(chosen);
-    co_return;
+    from->ReleaseStickerDollSet(*alive->currentStickerSet);
+    alive->currentStickerSet.reset();
   }
   if (!asset) {
     // The handle is held all the same, so the next change gives it back.

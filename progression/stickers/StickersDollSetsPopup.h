@@ -146,9 +146,15 @@ class StickerDollSetsMainMenuButtonController final
             std::shared_ptr<engine::Sprite> dollHalo);
   void Hide();
   engine::Task<void> SelectLowSet();
+  /// The set a choice made now would show: the first, in list order, whose sticker is not got (the last
+  /// set when every one is got); "" when there is no set or no manager.
+  std::string LowSet() const;
+  /// A choice has begun and not yet shown its set (its bundle is loading).
+  bool IsChoosing() const { return finished_ != selections_; }
 
   void OnProgressDataReady() override { SelectLowSet().Forget(); }
   void OnProgressChanged(const std::string& /*setName*/) override { SelectLowSet().Forget(); }
+  void OnDollSetsReordered() override { SelectLowSet().Forget(); }
   void OnScreenSwitched(ScreenNames screenName, SreenSwitchAllowAction allowAction) override;
 
  protected:
@@ -161,6 +167,10 @@ class StickerDollSetsMainMenuButtonController final
   static engine::Task<void> Select(engine::Ref<StickerDollSetsMainMenuButtonController> self);
   void ButtonClicked();
   int clickListener_ = -1;
+  /// Counts the choices begun: only the latest one shows its set once its bundle is in.
+  unsigned selections_ = 0;
+  /// The last choice that ran to its end.
+  unsigned finished_ = 0;
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestPanels.h"
+#include "contests/weekly/DollDetailViewer.h"
 #include "contests/weekly/Leaderboard.h"
 #include "contests/weekly/TimePanel.h"
+#include "engine/async/FrameWait.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/contests/ContestFixture.h"
 
@@ -143,6 +145,83 @@ TEST_F(ContestViewsTest, TheClockTurnsAboutZByItsSpeedEveryFrameOnceItHasAPictur
   EXPECT_FALSE(time.Rotating());
   Frames(3);
   EXPECT_NEAR(clock.transform().localEulerAngles().z, z, 0.01f);
+}
+
+// A tap on a row or a pedestal opens her doll in detail once her picture is in; the table's release
+// closes the viewer before the picture it shows is let go.
+TEST_F(ContestViewsTest, ATapOpensTheDollInDetailOnceHerPictureIsInAndTheTablesReleaseClosesIt) {
+  engine::GameObject& cacheObject = engine.scene().CreateGameObject("ContestImages");
+  cacheObject.SetActive(false);
+  auto& cache = cacheObject.AddComponent<ContestImageController>();
+  cache.loader = [](std::string) -> engine::Task<Data::DollPreviewWithTextData> {
+    co_await engine::DelayFrame(2);
+    Data::DollPreviewWithTextData record;
+    record.Texture = engine::Texture::Create(8, 8, {9, 9, 9, 255});
+    record.IsTextureNeedDestroy = true;
+    co_return record;
+  };
+  cacheObject.SetActive(true);
+
+  engine::GameObject& viewerObject = Ui("DollDetailViewer");
+  viewerObject.SetActive(false);
+  auto& viewer = viewerObject.AddComponent<DollDetailViewer>();
+  auto& likes = Ui("Likes", &viewerObject).AddComponent<PopUpTextLike>();
+  engine::GameObject& pointsGroup = Ui("Points", &viewerObject);
+  auto& points = Ui("Stars", &pointsGroup).AddComponent<PopUpTextLike>();
+  engine::GameObject& offer = Ui("Offer", &viewerObject);
+  engine::GameObject& widgetObject = Ui("Widget", &viewerObject);
+  auto& widget = widgetObject.AddComponent<DollPreviewImageAndSpine>();
+  widget.imageDollPreview = &Ui("Picture", &widgetObject).AddComponent<engine::Image>();
+  viewer.likesCount = &likes;
+  viewer.progressPointsText = &points;
+  viewer.crossPromoOffer = &offer;
+  viewer.dollPreviewAndSpine = &widget;
+
+  ContestansListView& table = Table(ContestansListMode::All);
+  table.dollDetailViewer = &viewer;
+  std::vector<ContestContestantData> list = Contestants(3);
+  list[0].dollstars = 12;
+  list[1].dollstars = 0;
+  table.Setup(-1, list);
+  ASSERT_EQ(table.Rows().size(), 3u);
+  engine::PointerEventData tap;
+  ContestantInTable& first = *table.Rows()[0].Get();
+  ContestantInTable& second = *table.Rows()[1].Get();
+  first.OnPointerClick(tap);
+  EXPECT_FALSE(viewerObject.activeSelf()) << "no picture yet: the tap does nothing";
+
+  ASSERT_TRUE(Until([&] { return second.DetailData() && second.DetailData()->DollPreviewData.has_value(); }));
+  first.OnPointerClick(tap);
+  ASSERT_TRUE(viewerObject.activeSelf());
+  EXPECT_EQ(likes.text, "3");
+  EXPECT_EQ(points.text, "12");
+  EXPECT_TRUE(pointsGroup.activeSelf());
+  EXPECT_FALSE(offer.activeSelf()) << "the viewer never shows an offer";
+  ASSERT_TRUE(Until([&] { return widget.imageDollPreview.Get()->sprite != nullptr; }));
+  EXPECT_EQ(widget.imageDollPreview.Get()->sprite->GetTexture(),
+            first.DetailData()->DollPreviewData->Texture);
+
+  second.OnPointerClick(tap);
+  EXPECT_EQ(likes.text, "2");
+  EXPECT_FALSE(pointsGroup.activeSelf()) << "no star points, no points line";
+  ASSERT_TRUE(Until([&] {
+    return widget.imageDollPreview.Get()->sprite != nullptr &&
+           widget.imageDollPreview.Get()->sprite->GetTexture() ==
+               second.DetailData()->DollPreviewData->Texture;
+  }));
+
+  table.Release();
+  EXPECT_FALSE(viewerObject.activeSelf());
+  EXPECT_EQ(widget.imageDollPreview.Get()->sprite, nullptr) << "the viewer let the picture go";
+  EXPECT_EQ(cache.HeldCount(), 0u);
+
+  // A pedestal with no viewer set ignores the tap.
+  engine::GameObject& pedestalObject = Ui("Pedestal");
+  auto& pedestal = pedestalObject.AddComponent<ContestantInPedestal>();
+  pedestal.Init(&list[2]);
+  ASSERT_TRUE(Until([&] { return pedestal.DetailData()->DollPreviewData.has_value(); }));
+  pedestal.OnPointerClick(tap);
+  EXPECT_FALSE(viewerObject.activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/root/IInterstitialAds.h"
 #include "app/root/IProgressAwards.h"
+#include "contests/weekly/BtnTestVote.h"
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/VotePanel.h"
 #include "engine/async/FrameWait.h"
@@ -29,8 +30,9 @@ struct Ads final : IInterstitialAds {
     requests.push_back(force);
     co_return;
   }
-  void TryShowRewardedAdd() override {}
+  void TryShowRewardedAdd() override { ++rewarded; }
   std::vector<bool> requests;
+  int rewarded = 0;
 };
 
 struct Awards final : IProgressAwards {
@@ -238,6 +240,34 @@ TEST_F(VotePanelTest, TheHeartPopsOutAndFadesAwayInSixTenthsOfASecond) {
   EXPECT_FLOAT_EQ(mostOpaque, 1.0f);
   EXPECT_NEAR(frames, 36, 4) << "0.6 s at 60 frames a second";
   EXPECT_FALSE(heart.gameObject().activeSelf());
+}
+
+// The tester's button asks for a rewarded advertisement on each fifth press, and only while it names its
+// advertisement panel.
+TEST_F(ContestTest, TheTestVoteButtonAsksForARewardedAdOnEveryFifthPressWhileItsPanelIsSet) {
+  Ads ads;
+  ads.Subscribe();
+  struct Case {
+    bool panel;
+    int presses;
+    int requests;
+    int counted;
+  };
+  for (const Case& c :
+       {Case{true, 4, 0, 4}, Case{true, 5, 1, 0}, Case{true, 11, 2, 1}, Case{false, 12, 0, 12}}) {
+    SCOPED_TRACE(::testing::Message() << "panel " << c.panel << ", presses " << c.presses);
+    ads.rewarded = 0;
+    engine::GameObject& go = engine.scene().CreateGameObject("BtnTestVote");
+    auto& button = go.AddComponent<BtnTestVote>();
+    if (c.panel) button.adMobPanel = &engine.scene().CreateGameObject("AdMobPanel");
+    for (int i = 0; i < c.presses; ++i) {
+      button.ClickWithoutSound();
+      Frames(20);  // the bounce ends before the press counts
+    }
+    EXPECT_EQ(ads.rewarded, c.requests);
+    EXPECT_EQ(button.Presses(), c.counted);
+  }
+  ads.Unsubscribe();
 }
 
 }  // namespace

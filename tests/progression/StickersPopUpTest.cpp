@@ -154,6 +154,25 @@ class StickersPopUpTest : public ProgressTest {
     popUp->Show();
     Frames(2);
   }
+  /// The main-menu button with its controller, listening to the manager's sets.
+  StickerDollSetsMainMenuButtonController& MenuButton() {
+    engine::Scene& scene = engine.scene();
+    engine::GameObject& buttonObject = scene.CreateGameObject("StickerButton");
+    buttonObject.AddComponent<engine::Button>();
+    auto& button = buttonObject.AddComponent<StickerDollSetsMainMenuButton>();
+    button.dollImage =
+        &scene.CreateGameObject("Doll", &buttonObject.transform()).AddComponent<engine::Image>();
+    button.dollHaloImage =
+        &scene.CreateGameObject("Halo", &buttonObject.transform()).AddComponent<engine::Image>();
+    engine::GameObject& controllerObject = scene.CreateGameObject("Controller");
+    controllerObject.SetActive(false);
+    auto& controller = controllerObject.AddComponent<StickerDollSetsMainMenuButtonController>();
+    controller.button = &button;
+    controller.manager = manager;
+    controller.source = sets;
+    controllerObject.SetActive(true);
+    return controller;
+  }
   static std::vector<std::string> Ids(const std::vector<StickerDollSetElement*>& elements) {
     std::vector<std::string> ids;
     for (auto* e : elements) ids.push_back(e->Id);
@@ -259,20 +278,8 @@ TEST_F(StickersPopUpTest, ASetThatCannotBeLoadedIsLeftOutAndTheLoadingPopUpClose
 }
 
 TEST_F(StickersPopUpTest, TheMenuButtonShowsTheFirstSetNotGotAndKeepsTheBundlesPictures) {
-  engine::Scene& scene = engine.scene();
-  engine::GameObject& buttonObject = scene.CreateGameObject("StickerButton");
-  buttonObject.AddComponent<engine::Button>();
-  auto& button = buttonObject.AddComponent<StickerDollSetsMainMenuButton>();
-  button.dollImage = &scene.CreateGameObject("Doll", &buttonObject.transform()).AddComponent<engine::Image>();
-  button.dollHaloImage =
-      &scene.CreateGameObject("Halo", &buttonObject.transform()).AddComponent<engine::Image>();
-  engine::GameObject& controllerObject = scene.CreateGameObject("Controller");
-  controllerObject.SetActive(false);
-  auto& controller = controllerObject.AddComponent<StickerDollSetsMainMenuButtonController>();
-  controller.button = &button;
-  controller.manager = manager;
-  controller.source = sets;
-  controllerObject.SetActive(true);
+  StickerDollSetsMainMenuButtonController& controller = MenuButton();
+  StickerDollSetsMainMenuButton& button = *controller.button.Get();
 
   manager->Init();  // tells the controller the progress is ready
   Frames(1);
@@ -291,6 +298,53 @@ TEST_F(StickersPopUpTest, TheMenuButtonShowsTheFirstSetNotGotAndKeepsTheBundlesP
   Frames(1);
   EXPECT_EQ(controller.currentStickerSet, "c") << "every sticker got: the last set";
   EXPECT_EQ(sets->gets["c"], 1) << "the same set is not loaded again";
+  EXPECT_EQ(sets->Held(), 1);
+}
+
+TEST_F(StickersPopUpTest, ASetAnnouncedAheadOfTheShownOneTakesTheButtonWhicheverLoadEndsFirst) {
+  StickerDollSetsMainMenuButtonController& controller = MenuButton();
+
+  // The built-in "a" is chosen at start, but its bundle is slow; meanwhile the download announces "z"
+  // ahead of every built-in set, and "z" comes in while "a" is still loading.
+  auto slowA = std::make_shared<engine::CompletionSource<std::shared_ptr<const StickerDollSet>>>();
+  sets->waiting["a"] = slowA;
+  manager->Init();
+  Frames(1);
+  EXPECT_TRUE(controller.IsChoosing());
+  DollSetInfo announced;
+  announced.dollName = "z";
+  announced.Order = 5;
+  manager->OnStickerDollSetPreloaded(announced);
+  Frames(1);
+  EXPECT_EQ(controller.currentStickerSet, "z") << "the first set not got is the announced one";
+  EXPECT_EQ(controller.LowSet(), "z");
+  EXPECT_FALSE(controller.IsChoosing()) << "the latest choice has shown its set";
+  slowA->TrySetResult(FakeSets::Make("a"));
+  Frames(2);
+  EXPECT_EQ(controller.currentStickerSet, "z") << "the earlier choice, ending last, changes nothing";
+  EXPECT_EQ(sets->held["a"], 0) << "the earlier choice gives its handle back";
+  EXPECT_EQ(sets->Held(), 1);
+
+  // And the other way round: the earlier load ends first and is still not shown.
+  auto slowY = std::make_shared<engine::CompletionSource<std::shared_ptr<const StickerDollSet>>>();
+  auto slowX = std::make_shared<engine::CompletionSource<std::shared_ptr<const StickerDollSet>>>();
+  sets->waiting["y"] = slowY;
+  sets->waiting["x"] = slowX;
+  announced.dollName = "y";
+  announced.Order = 3;
+  manager->OnStickerDollSetPreloaded(announced);
+  announced.dollName = "x";
+  announced.Order = 1;
+  manager->OnStickerDollSetPreloaded(announced);
+  slowY->TrySetResult(FakeSets::Make("y"));
+  Frames(2);
+  EXPECT_NE(controller.currentStickerSet, "y");
+  EXPECT_TRUE(controller.IsChoosing()) << "the latest choice still waits for its bundle";
+  slowX->TrySetResult(FakeSets::Make("x"));
+  Frames(2);
+  EXPECT_EQ(controller.currentStickerSet, "x");
+  EXPECT_EQ(sets->held["y"], 0);
+  EXPECT_EQ(sets->held["z"], 0) << "the set shown before gives its handle back";
   EXPECT_EQ(sets->Held(), 1);
 }
 

@@ -107,6 +107,14 @@ void AddCareDollParts(BundleContent& bundle, const DollLook& look, GameObject& r
     a.Box({15, 13}, {20, 5}, 2, Color(1, 1, 1));
   }), {0, 4.67f, 0}, 3).gameObject();
   doll.mouthOpen = &mouthOpen;
+  // Her smile when a kind of blemish is gone: glossy lips with a sparkle, over her own mouth.
+  GameObject& mouthShine = Picture(bundle, root, "mouthShine", Draw(34, 20, [](ArtCanvas& a) {
+    a.Ellipse({17, 10}, {13, 6}, Color(0.93f, 0.35f, 0.5f));
+    a.Ellipse({13, 8}, {5, 2}, Color(1, 1, 1, 0.85f));
+    a.Line({28, 2}, {28, 10}, 1.5f, Color(1, 1, 0.8f));
+    a.Line({24, 6}, {32, 6}, 1.5f, Color(1, 1, 0.8f));
+  }), {0, 4.67f, 0}, 4).gameObject();
+  doll.mouthShine = &mouthShine;
   GameObject& cheeks = Child(root, "cheeks", {0, 4.8f, 0});
   for (float s : {-1.0f, 1.0f}) {
     Picture(bundle, cheeks, s < 0 ? "cheekL" : "cheekR", Draw(24, 16, [](ArtCanvas& a) {

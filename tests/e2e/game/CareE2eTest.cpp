@@ -335,9 +335,10 @@ TEST_F(CareE2eTest, CucumberSlicesKeepTheEyesClosedUntilThePairHasHealedTheDarkC
   EXPECT_TRUE(circles->FreeSides().empty());
   game_->RunFrames(60);
   EXPECT_FALSE(Care().Doll()->EyesOpen());
-  game_->RunFrames(90);
-  EXPECT_TRUE(Care().Doll()->EyesOpen()) << "the eyes open when the pair has healed";
+  ASSERT_TRUE(game_->RunUntil([&] { return Care().Doll()->EyesOpen(); }))
+      << "the eyes open when the pair has healed";
   EXPECT_TRUE(Live(BadType::BadCircle)->empty());
+  EXPECT_TRUE(Care().Doll()->MouthShining()) << "the last dark circles gone, she smiles her shining smile";
   Clear(BadType::Dirt);
   EXPECT_EQ(LiveCount(), 0u);
   game_->RunFrames(120);

@@ -150,8 +150,11 @@ TEST_F(CopyLookE2eTest, AStickerSetIsPlayedFromItsButtonToItsStars) {
 
   // The main-menu button shows the first set whose sticker is not got.
   StickerDollSetsMainMenuButtonController& button = *game.Scene().copyLook.stickersButton;
-  ASSERT_TRUE(game.RunUntil([&] { return button.button->gameObject().activeInHierarchy(); }));
-  EXPECT_EQ(button.currentStickerSet, expected[0]);
+  // The served sets arrive after the start-up chose from the built-in ones; the button follows them.
+  ASSERT_TRUE(game.RunUntil([&] {
+    return button.button->gameObject().activeInHierarchy() && button.currentStickerSet == expected[0];
+  })) << "the button shows "
+      << button.currentStickerSet.value_or("nothing");
   ASSERT_NE(button.button->dollImage->sprite, nullptr);
   std::string error;
   ASSERT_TRUE(game.Tap(button.button->gameObject(), error)) << error;

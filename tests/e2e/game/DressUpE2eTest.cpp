@@ -27,6 +27,7 @@
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GamePlayer.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -36,23 +37,11 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kSettleFrames = 90;
 
-class DressUpE2eTest : public ::testing::Test {
+class DressUpE2eTest : public SampleDeviceTest {
  protected:
   DressUpE2eTest()
-      : device_(
-            (fs::temp_directory_path() / ("dressup-e2e-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~DressUpE2eTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+      : SampleDeviceTest("dressup-e2e"),
+        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
 
   static bool MenuAtRest(GameLaunch& game) {
     DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
@@ -114,8 +103,6 @@ class DressUpE2eTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
 };
 

@@ -8,20 +8,21 @@
 #include "app/root/GManager.h"
 #include "dressup/doll/DollDressUp.h"
 #include "dressup/flow/UpButtonsController.h"
-#include "foundation/GameScreen.h"
-#include "foundation/ScreenController.h"
 #include "dressup/palette/PaletteController.h"
 #include "dressup/panel/PreviewItemController.h"
 #include "dressup/screen/DressUpController.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
+#include "foundation/GameScreen.h"
+#include "foundation/ScreenController.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -31,34 +32,18 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kSettleFrames = 90;
 
-class DressUpPanelGoldenTest : public ::testing::Test {
+class DressUpPanelGoldenTest : public SampleDeviceTest {
  protected:
   DressUpPanelGoldenTest()
-      : device_((fs::temp_directory_path() / ("game-panel-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~DressUpPanelGoldenTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+      : SampleDeviceTest("game-panel"),
+        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
   static PreviewItemController* Strip(GameLaunch& game) {
     return dynamic_cast<PreviewItemController*>(game.Scene().dressUp.controller->PreviewItems());
   }
   /// From the main menu at rest, a tap on the front doll, until her strip shows its first category.
   void OpenFrontDoll(GameLaunch& game) {
-    ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+    ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
     game.Engine().events().PointerDown({kWidth / 2.0f, kHeight / 2.0f});
     game.RunFrames(1);
     game.Engine().events().PointerUp({kWidth / 2.0f, kHeight / 2.0f});
@@ -67,7 +52,8 @@ class DressUpPanelGoldenTest : public ::testing::Test {
       GameScreen* current = game.Scene().screens->CurrentScreen();
       return current != nullptr && current->screenName == name;
     };
-    ASSERT_TRUE(game.RunUntil([&] { return on(ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded(); }));
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return on(ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded(); }));
     for (int i = 0; i < 8 && !on(ScreenNames::DressUp); ++i) {
       game.Scene().dressUp.upButtons->OnNextButtonClick();
       game.RunFrames(90);
@@ -90,8 +76,6 @@ class DressUpPanelGoldenTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
 };
 
@@ -99,7 +83,8 @@ TEST_F(DressUpPanelGoldenTest, ThePaletteOpenOnAColourableDress) {
   GameLaunch game(options_, kWidth, kHeight);
   OpenFrontDoll(game);
   ASSERT_FALSE(HasFatalFailure());
-  EventBus::RaiseEvent<IPreviewItemController>([](IPreviewItemController* p) { p->OnChooseCategory(Category::dress); });
+  EventBus::RaiseEvent<IPreviewItemController>(
+      [](IPreviewItemController* p) { p->OnChooseCategory(Category::dress); });
   game.RunFrames(2);
   DollDressUp* doll = game.Scene().dressUp.controller->Doll();
   ASSERT_NE(doll, nullptr);

@@ -22,7 +22,13 @@
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/Platform.h"
+#include "menu/CreatedDollsController.h"
+#include "menu/DollsStateController.h"
+#include "menu/MainMenuController.h"
+#include "menu/MoveMoveCoroutineController.h"
 #include "net/GameDataManagerRemote.h"
+#include "progression/stickers/StickersDollSetsManager.h"
+#include "progression/stickers/StickersDollSetsPopup.h"
 #include "scene/StartupAdapters.h"
 #include "tests/e2e/content/SampleContentHost.h"
 
@@ -187,6 +193,27 @@ bool GameLaunch::DownloadsDone() const {
   if (scene_->downloads == nullptr) return false;
   const NotificationLoader* notifications = scene_->downloads->Manager().Notifications();
   return notifications != nullptr && notifications->IsImagesLoaded();
+}
+
+bool GameLaunch::MenuButtonsSettled() const {
+  const StickerDollSetsMainMenuButtonController* stickers = scene_->copyLook.stickersButton;
+  if (stickers == nullptr) return true;
+  if (stickers->IsChoosing()) return false;
+  const StickerDollSetsMainMenuButton* button = stickers->button.Get();
+  const std::string low = stickers->LowSet();
+  return low.empty() || button == nullptr || !button->gameObject().activeSelf() ||
+         stickers->currentStickerSet == low;
+}
+
+bool GameLaunch::CarouselAtRest() const {
+  MainMenuController* menu = scene_->mainMenu;
+  DollsStateController* dolls = menu != nullptr ? menu->dollsStateController() : nullptr;
+  return dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
+         !menu->moveMoveCoroutineController->isStartNow() && DownloadsDone() && MenuButtonsSettled();
+}
+
+bool GameLaunch::MenuAtRest() const {
+  return AllWasLoaded() && CarouselAtRest();
 }
 
 }  // namespace game::e2e

@@ -108,6 +108,14 @@ class GameLaunch {
   std::string StartupError() const;
   /// The download chain behind the start-up has run to its last step (the notification pictures).
   bool DownloadsDone() const;
+  /// The main menu's buttons that wait on a bundle show what they will keep showing: the sticker sets'
+  /// button has no choice loading and shows the first set not got (or stays hidden when it has none).
+  bool MenuButtonsSettled() const;
+  /// The carousel's front doll is placed and it does not glide, the downloads are over and the menu's
+  /// buttons are settled (the start-up may still be waiting on a pop-up): what a picture of the menu needs.
+  bool CarouselAtRest() const;
+  /// The start-up has ended without an error and the carousel is at rest.
+  bool MenuAtRest() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;

@@ -29,6 +29,7 @@
 #include "menu/gallery/GalleryPanel.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GamePlayer.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -37,23 +38,9 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class GameLoopE2eTest : public ::testing::Test {
+class GameLoopE2eTest : public SampleDeviceTest {
  protected:
-  GameLoopE2eTest()
-      : device_(
-            (fs::temp_directory_path() / ("game-loop-e2e-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    options_.picturesFolder = device_ + "/Pictures";
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~GameLoopE2eTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+  GameLoopE2eTest() : SampleDeviceTest("game-loop-e2e") { options_.picturesFolder = device_ + "/Pictures"; }
 
   /// The stored preview shows the doll alone: transparent around her, her lowest point on one edge of
   /// the picture and room above her (no other screen's set in the photo camera's view).
@@ -85,9 +72,6 @@ class GameLoopE2eTest : public ::testing::Test {
     for (const auto& [category, record] : doll.DollState().DollItems()) look[category] = record.Id();
     return look;
   }
-
-  std::string device_;
-  GameSceneOptions options_;
 };
 
 TEST_F(GameLoopE2eTest, TwoDollsPlayedThroughTheLoopStayInTheGalleryThroughEditDeleteAndARestart) {

@@ -22,6 +22,7 @@
 #include "menu/SettingsPopUp.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -33,22 +34,11 @@ constexpr int kWidth = 540, kHeight = 960;
 // Frames given to a pop-up's or the menu's own animations before the picture is taken.
 constexpr int kSettleFrames = 90;
 
-class GameScreenshotTest : public ::testing::Test {
+class GameScreenshotTest : public SampleDeviceTest {
  protected:
   GameScreenshotTest()
-      : device_(
-            (fs::temp_directory_path() / ("game-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-  }
-  ~GameScreenshotTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+      : SampleDeviceTest("game-shot", false),
+        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
 
   void ExpectGolden(GameLaunch& game, const std::string& name,
                     const engine::GameObject* machineDependent = nullptr) {
@@ -69,14 +59,6 @@ class GameScreenshotTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
-
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
 };
 
@@ -88,6 +70,8 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
   }));
   ASSERT_NE(game.Engine().scene().FindFirstObjectOfType<PrivacyPolicyPopUp>(), nullptr)
       << game.StartupError();
+  // The downloads go on behind the question; the picture waits for the menu they fill to settle.
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.CarouselAtRest(); }));
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "privacy-popup");
 }
@@ -95,7 +79,7 @@ TEST_F(GameScreenshotTest, ThePrivacyPopUpOfAFirstLaunch) {
 TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "main-menu");
 }
@@ -103,7 +87,7 @@ TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
 TEST_F(GameScreenshotTest, TheSettingsPopUpOverTheMainMenu) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   ASSERT_NE(game.Scene().popUps->OnCallPopUp(PopUpName::SettingsPopUp), nullptr);
   game.RunFrames(kSettleFrames);
   EXPECT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::SettingsPopUp));

@@ -121,12 +121,7 @@ class InstantContestE2eTest : public ::testing::Test {
     return {};
   }
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && game.DownloadsDone() && dolls != nullptr &&
-           dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow();
-  }
+  static bool MenuAtRest(GameLaunch& game) { return game.MenuAtRest(); }
   static bool On(GameLaunch& game, ScreenNames screen) {
     GameScreen* current = game.Scene().screens->CurrentScreen();
     return current != nullptr && current->screenName == screen &&

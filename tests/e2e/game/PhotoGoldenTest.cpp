@@ -31,6 +31,7 @@
 #include "scene/PhotoPreviewWidget.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -39,23 +40,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class PhotoGoldenTest : public ::testing::Test {
+class PhotoGoldenTest : public SampleDeviceTest {
  protected:
   PhotoGoldenTest()
-      : device_(
-            (fs::temp_directory_path() / ("photo-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
+      : SampleDeviceTest("photo-shot"),
         goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
     options_.picturesFolder = device_ + "/Pictures";
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  ~PhotoGoldenTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
   }
 
   void ExpectGolden(GameLaunch& game, const std::string& name, std::vector<engine::Rect> ignored = {}) {
@@ -65,11 +55,6 @@ class PhotoGoldenTest : public ::testing::Test {
     tolerance.ignored = std::move(ignored);
     const GoldenResult result = goldens_.Check(name, *frame, tolerance);
     EXPECT_TRUE(result.ok) << result.message;
-  }
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
   }
 
   /// The front doll of the carousel, dressed as on the dress-up screen and held as the photo screen
@@ -106,15 +91,13 @@ class PhotoGoldenTest : public ::testing::Test {
     photo.PageChanger()->EnableScreen();
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
   DollData record_{"Ava"};
 };
 
 TEST_F(PhotoGoldenTest, ThePhotoScreenDuringTheCelebrationAndAtRest) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   DollHolder& holder = HoldFrontDoll(game);
   OpenPhotoScreen(game, holder);
   game.RunFrames(40);
@@ -126,7 +109,7 @@ TEST_F(PhotoGoldenTest, ThePhotoScreenDuringTheCelebrationAndAtRest) {
 
 TEST_F(PhotoGoldenTest, APreviewWidgetAndTheGalleryWithThreeSavedDolls) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   DollHolder& holder = HoldFrontDoll(game);
   OpenPhotoScreen(game, holder);
   game.RunFrames(5);
@@ -144,9 +127,8 @@ TEST_F(PhotoGoldenTest, APreviewWidgetAndTheGalleryWithThreeSavedDolls) {
     ASSERT_TRUE(game.RunUntil([&] { return saved.IsCompleted(); }));
   }
   // The celebration is over before the widget is shown.
-  ASSERT_TRUE(game.RunUntil([&] {
-    return !game.Scene().photo.controller->celebrationAnimationController.Get()->TextAnimating();
-  }));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return !game.Scene().photo.controller->celebrationAnimationController.Get()->TextAnimating(); }));
   game.RunFrames(120);
   // A preview widget on the photo screen's canvas with the last saved doll's picture and record.
   const std::string path = saves.GetPreviewPath(lastPreview);

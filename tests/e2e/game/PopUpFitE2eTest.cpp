@@ -149,7 +149,7 @@ TEST_P(PopUpFitE2eTest, ThePrivacyAndSettingsPopUpsFitTheScreenWithEveryButtonOn
   };
   ASSERT_TRUE(game.RunUntilSteady([&] {
     return popUps.IsShowingPopUp(PopUpName::PrivacyPolicyPopUp) &&
-           dollsShown() >= game.Scene().startDolls.size();
+           dollsShown() >= game.Scene().startDolls.size() && game.CarouselAtRest();
   })) << dollsShown()
       << " of " << game.Scene().startDolls.size();
   ExpectAllOnScreen(Controls(game, "PrivacyPolicyPopUp"));
@@ -165,8 +165,8 @@ TEST_P(PopUpFitE2eTest, ThePrivacyAndSettingsPopUpsFitTheScreenWithEveryButtonOn
   EXPECT_TRUE(game.AllWasLoaded()) << game.StartupError();
 
   popUps.OnCallPopUp(PopUpName::SettingsPopUp);
-  ASSERT_TRUE(game.RunUntil([&] { return popUps.IsShowingPopUp(PopUpName::SettingsPopUp); }));
-  game.RunFrames(60);
+  ASSERT_TRUE(game.RunUntilSteady(
+      [&] { return popUps.IsShowingPopUp(PopUpName::SettingsPopUp) && game.MenuAtRest(); }));
   ExpectAllOnScreen(Controls(game, "SettingsPopUp"));
   ExpectGolden(game, "SettingsPopUp", std::string("popup-settings-") + shape.name);
 }

@@ -31,6 +31,7 @@
 #include "scene/PhotoPreviewWidget.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/SampleDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -39,31 +40,15 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class PreviewWidgetE2eTest : public ::testing::Test {
+class PreviewWidgetE2eTest : public SampleDeviceTest {
  protected:
   PreviewWidgetE2eTest()
-      : device_(
-            (fs::temp_directory_path() / ("preview-e2e-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
+      : SampleDeviceTest("preview-e2e"),
         goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-    options_.paths = engine::AppPaths::FromDataRoot(device_);
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    StoreEarlierPrivacyAnswers(options_, 15);
     DebugLog::SetEnable(true);
   }
-  ~PreviewWidgetE2eTest() override {
-    DebugLog::SetEnable(false);
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+  ~PreviewWidgetE2eTest() override { DebugLog::SetEnable(false); }
 
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
   static IPetsManager& Pets() { return *EventBus::GetSubscribers<IPetsManager>().FirstOrDefault(); }
   static ICategoryAnimationManager& Animations() {
     return *EventBus::GetSubscribers<ICategoryAnimationManager>().FirstOrDefault();
@@ -110,15 +95,13 @@ class PreviewWidgetE2eTest : public ::testing::Test {
     return all;
   }
 
-  std::string device_;
-  GameSceneOptions options_;
   GoldenImages goldens_;
   engine::ScopedLogCapture log_;
 };
 
 TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFreedOnRelease) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   const std::vector<int> pets = Pets().GetAvailablePets();
   // Any animation of the catalogue: a doll keeps the one she was saved with, earned or tried on.
   std::vector<int> animations;
@@ -170,7 +153,7 @@ TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFree
 
 TEST_F(PreviewWidgetE2eTest, APetOrAnimationTheCataloguesCannotGiveFallsBackToThePicture) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   const int pet = Pets().GetAvailablePets().front();
   ASSERT_FALSE(Animations().GetPreviewIcons().empty());
   const int animation = Animations().GetPreviewIcons().front().ID();

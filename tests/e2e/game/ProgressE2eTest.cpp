@@ -108,11 +108,7 @@ class ProgressE2eTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
   /// Every doll is in the carousel and it has come to rest (the start-up may still be waiting).
-  static bool CarouselAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
+  static bool CarouselAtRest(GameLaunch& game) { return game.CarouselAtRest(); }
   static std::string Label(const engine::Ref<engine::Text>& text) {
     return text.Get() != nullptr ? text->text : "<none>";
   }
@@ -169,7 +165,7 @@ TEST_F(ProgressE2eTest, ARankUpHoldsTheStartUpUntilItsCloseButtonIsTappedAndLeav
   ASSERT_TRUE(game.RunUntil([&] {
     ProgressStatusText* text = rankUp->statusText.Get();
     return text != nullptr && text->gameObject().activeInHierarchy() &&
-           p.rankUpOverlay->infoBlock->activeSelf();
+           p.rankUpOverlay->infoBlock->activeSelf() && game.CarouselAtRest();
   })) << game.StartupError();
   std::string error;
   ASSERT_TRUE(game.Play("wait 1s", error)) << error;

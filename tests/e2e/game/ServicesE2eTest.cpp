@@ -98,11 +98,6 @@ class ServicesE2eTest : public ::testing::Test {
     const auto gets = content_->ServedGets();
     return static_cast<size_t>(std::count(gets.begin(), gets.end(), path));
   }
-  static bool MenuAtRest(GameLaunch& game) {
-    DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
-    return game.AllWasLoaded() && dolls != nullptr && dolls->createdDollsController().MainDoll() != nullptr &&
-           !game.Scene().mainMenu->moveMoveCoroutineController->isStartNow() && game.DownloadsDone();
-  }
   static CrossPromo::CrossPromoManager* Offers(GameLaunch& game) {
     return game.Engine().scene().FindFirstObjectOfType<CrossPromo::CrossPromoManager>();
   }
@@ -127,7 +122,7 @@ ServedContent* ServicesE2eTest::content_ = nullptr;
 
 TEST_F(ServicesE2eTest, ThePlayersTapsReachTheTrackingCallWithTheirFields) {
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
   const std::string remoteId = ReadPreferences(options_).value("remoteuserid", std::string());
   ASSERT_FALSE(remoteId.empty());
   EXPECT_TRUE(Tracked().empty()) << "nothing is tracked before the player does something";
@@ -190,7 +185,7 @@ TEST_F(ServicesE2eTest, TheOffersAreDownloadedOnceAndASecondLaunchPlaysFromTheCa
 TEST_F(ServicesE2eTest, AForcedRequestPlaysTheVideoOfferToItsEndAndTheEndPictureStays) {
   GameLaunch game(options_, kWidth, kHeight);
   ASSERT_TRUE(game.RunUntilSteady([&] {
-    return MenuAtRest(game) && AdsReady(game) && Offers(game)->IsVideoPreloaded();
+    return game.MenuAtRest() && AdsReady(game) && Offers(game)->IsVideoPreloaded();
   })) << game.StartupError();
   engine::Task<void> request = AdsModule::AdsController::Instance()->TryShowInterstitialAd(true);
   ASSERT_TRUE(game.Scene().popUps->IsShowingPopUp(PopUpName::FullScreenAd));
@@ -242,7 +237,8 @@ TEST_F(ServicesE2eTest, WithoutAVideoTheRequestShowsAnImageOfferAndItsTapOpensTh
   options_.urlOpener = &opener;
   options_.store = PlatformEnum::Amazon;  // the store kind whose launch-or-install opens the store page
   GameLaunch game(options_, kWidth, kHeight);
-  ASSERT_TRUE(game.RunUntilSteady([&] { return MenuAtRest(game) && AdsReady(game); })) << game.StartupError();
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest() && AdsReady(game); }))
+      << game.StartupError();
   game.RunFrames(30);
   ASSERT_FALSE(Offers(game)->IsVideoPreloaded());
   // The image offers come in a random order of their own; the picture is of the Pet Parlour's, which

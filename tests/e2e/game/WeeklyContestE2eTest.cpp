@@ -18,6 +18,7 @@
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestManager.h"
 #include "contests/weekly/ContestPopUp.h"
+#include "contests/weekly/DollDetailViewer.h"
 #include "contests/weekly/GiveContestRewardPopUp.h"
 #include "contests/weekly/TimePanel.h"
 #include "dressup/flow/UpButtonsController.h"
@@ -490,6 +491,78 @@ TEST_F(WeeklyContestE2eTest,
   EXPECT_TRUE(On(game, ScreenNames::MainMenu));
   // The game goes on: a doll of the carousel still opens her game.
   OpenFrontDoll(game);
+}
+
+engine::GameObject* Named(engine::Transform& under, const std::string& name) {
+  for (engine::Transform* child : under.children()) {
+    if (child->gameObject().name() == name) return &child->gameObject();
+    if (engine::GameObject* found = Named(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The rules come up from below and leave the same way; a tapped row of the leaderboard shows her doll in
+// detail, with her likes, until its close button is tapped.
+TEST_F(WeeklyContestE2eTest, TheRulesSlideInAndOutAndATappedRowShowsHerDollInDetail) {
+  const std::int32_t contestId = FreshContestInPreparation(5);
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  std::string error;
+
+  ContestInfo& rules = *game.Scene().weeklyContestPopUps.info;
+  engine::GameObject* info = Named(PopUp(game).transform(), "InfoButton");
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(game.Tap(*info, error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return rules.gameObject().activeSelf(); }));
+  engine::Transform& panel = rules.panelTransformToAnimate.Get()->transform();
+  const float rest = rules.RestingPosition().y;
+  float lowest = panel.localPosition().y;
+  float highest = lowest;
+  ASSERT_TRUE(game.RunUntilSteady([&] {
+    lowest = std::min(lowest, panel.localPosition().y);
+    highest = std::max(highest, panel.localPosition().y);
+    return panel.localPosition().y == rest;
+  }));
+  EXPECT_LT(lowest, rest - 500) << "the rules come in from below";
+  EXPECT_GT(highest, rest) << "and rise a little past their place";
+  engine::GameObject* close = Named(rules.transform(), "CloseButton");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(game.Tap(*close, error)) << error;
+  lowest = panel.localPosition().y;
+  ASSERT_TRUE(game.RunUntil([&] {
+    lowest = std::min(lowest, panel.localPosition().y);
+    return !rules.gameObject().activeSelf();
+  }));
+  EXPECT_LT(lowest, rest - 500) << "they leave downwards before the pop-up goes";
+  EXPECT_FALSE(game.Scene().popUps->IsShowingPopUp(PopUpName::ContestInfo));
+
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    const auto& rows = board.contestantListView.Get()->Rows();
+    return board.gameObject().activeInHierarchy() && rows.size() == 5 &&
+           rows[1].Get()->dollImage.Get()->enabled();
+  }));
+  ContestantInTable& second = *board.contestantListView.Get()->Rows()[1].Get();
+  DollDetailViewer& viewer = *board.contestantListView.Get()->dollDetailViewer.Get();
+  ASSERT_TRUE(game.Tap(second.gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return viewer.IsShowing(); }));
+  const auto entries = Server().Weekly().Contestants(contestId);
+  const auto her = std::find_if(entries.begin(), entries.end(),
+                                [&](const auto& e) { return e.participantId == second.ParticipantId(); });
+  ASSERT_NE(her, entries.end());
+  EXPECT_EQ(viewer.likesCount.Get()->Text->text, std::to_string(her->score));
+  // Her picture carries her record: the viewer builds her live doll.
+  DollPreviewImageAndSpine& doll = *viewer.dollPreviewAndSpine.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine && !doll.Spinning();
+  }));
+  ASSERT_TRUE(game.Tap(viewer.closeButton.Get()->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return !viewer.IsShowing(); }));
+  EXPECT_EQ(doll.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None) << "the doll shown is let go";
+  EXPECT_TRUE(board.gameObject().activeInHierarchy()) << "the leaderboard stays";
 }
 
 // The contest pop-up as each phase shows it, and its leaderboard. The countdown's text changes with the

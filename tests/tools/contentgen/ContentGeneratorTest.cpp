@@ -124,6 +124,7 @@ TEST_F(GeneratedContent, EveryDollHasHerThreeScreenBundlesAndHerExtrasAreListed)
         ASSERT_NE(careDoll, nullptr);
         EXPECT_NE(careDoll->eyesClosed.Get(), nullptr);
         EXPECT_NE(careDoll->glasses.Get(), nullptr);
+        EXPECT_NE(careDoll->mouthShine.Get(), nullptr);
         EXPECT_NE(careDoll->blush.Get(), nullptr);
         EXPECT_FALSE(tmpl->GetComponentsInChildren<game::SomethingBadOnFaceArea>(true).empty());
         EXPECT_FALSE(tmpl->GetComponentsInChildren<game::SomethingBadOnFacePoint>(true).empty());

@@ -239,8 +239,10 @@ void ColoringRawImage::SwapAlphaChanelInArea(engine::Vec2 pos, bool paint, int b
       }
     }
   }
-  if (changed) picture->SetPixels32(x0, y0, cw, ch, region);
-  if (changed) picture->Apply();
+  if (!changed) return;
+  picture->SetPixels32(x0, y0, cw, ch, region);
+  // Only the brush's square is sent again to the screen, not the whole mask.
+  picture->ApplyBlock({x0, y0, cw, ch});
 }
 
 void ColoringRawImage::SetPixelToDefaultState(std::pair<int, int> pos) {

@@ -3,11 +3,13 @@
 #include <exception>
 
 #include "app/png/LibTextPng.h"
+#include "app/png/TextEncoding.h"
 #include "app/png/tEXtChunk.h"
 #include "app/png/zTXtChunk.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ImageCodec.h"
 
 namespace game::Saves::Preview {
 
@@ -49,9 +51,26 @@ std::string DollPreviewService::SavePreviewWithData(const engine::Texture& textu
                                                     const std::string& text, const std::string& filename) {
   const std::string name = IsPreviewFilename(filename) ? filename : NewFilename();
   const std::string path = GetPreviewPath(name);
-  const std::vector<uint8_t> png = texture.EncodeToPNG();
-  WriteFile(path, AddDataToPreview(png, key, text));
+  WriteFile(path, EncodePreview(texture, key, text));
   return path;
+}
+
+std::vector<uint8_t> DollPreviewService::EncodePreview(const engine::Texture& texture, const std::string& key,
+                                                       const std::string& text) {
+  if (texture.IsDestroyed()) return {};
+  // The same compressed text chunk AddDataToPreview writes (the text as ASCII, anything else as '?'),
+  // in the picture's own encoding pass rather than a second one over its chunks.
+  const std::vector<uint8_t> ascii = LibTextPNG::TextEncoding::ToAscii(text);
+  const engine::ImageCodec::PngText entry{key, std::string(ascii.begin(), ascii.end()), true};
+  std::vector<uint8_t> png =
+      engine::ImageCodec::EncodePng(texture.Data(), texture.Width(), texture.Height(),
+                                    std::span<const engine::ImageCodec::PngText>(&entry, 1));
+  if (png.empty()) {
+    engine::PlatformLog::Error("Preview: the record '" + key +
+                               "' could not be written; the picture is saved without it");
+    png = texture.EncodeToPNG();
+  }
+  return png;
 }
 
 std::string DollPreviewService::GetPreviewPath(const std::string& filename) const {

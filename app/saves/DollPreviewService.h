@@ -38,8 +38,13 @@ class DollPreviewService {
   std::string SavePreview(const engine::Texture& texture, const std::string& filename);
   /// The same with one compressed text entry added before IEND (plain PNG when adding fails, logged);
   /// answers the full path.
-  std::string SavePreviewWithData(const engine::Texture& texture, const std::string& key, const std::string& text,
-                                  const std::string& filename);
+  std::string SavePreviewWithData(const engine::Texture& texture, const std::string& key,
+                                  const std::string& text, const std::string& filename);
+  /// The PNG bytes SavePreviewWithData writes: the picture with the entry's compressed text chunk
+  /// directly before IEND, in one encoding pass (plain PNG when the entry cannot be written, logged;
+  /// empty for a destroyed texture).
+  static std::vector<uint8_t> EncodePreview(const engine::Texture& texture, const std::string& key,
+                                            const std::string& text);
   /// The folder joined with the name; empty when the name is not of the form the game writes.
   std::string GetPreviewPath(const std::string& filename) const;
   /// Deletes the preview; false when there was none (or the name is not one the game writes).

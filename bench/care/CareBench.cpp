@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "care/SomethingBadOnFaceList.h"
 #include "care/ToolsBase.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SoftwareTextureCache.h"
 #include "engine/render/TextureUploadCache.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/EventBus.h"
@@ -49,7 +51,10 @@ std::shared_ptr<engine::Sprite> MaskPicture() {
   return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 50.0f, "mask");
 }
 
-/// range 1: a brush stroke; 0: a shower stroke on a painted mask; 2: the picture's upload alone.
+/// Arguments: brush 1: a brush stroke; 0: a shower stroke on a painted mask; 2: the picture's upload
+/// alone. headless 0: sent to the SDL renderer (a window's path); 1: into the snapshot the headless
+/// device draws from. whole 1: the stroke's change sent as a whole-picture change (as before strokes
+/// sent only their square), the reference for 0.
 void BM_FaceMaskStroke(benchmark::State& state) {
   World w;
   engine::GameObject& go = w.engine.scene().CreateGameObject("mask");
@@ -62,12 +67,23 @@ void BM_FaceMaskStroke(benchmark::State& state) {
   go.SetActive(true);
   mask.SetSprite(MaskPicture(), 50.0f);
   const bool paint = state.range(0) == 1;
+  const bool headless = state.range(1) == 1;
+  const bool whole = state.range(2) == 1;
+  engine::TextureUploadCache& uploads = w.device->Uploads();
+  auto snapshots = std::make_shared<engine::SoftwareTextureCache>();
+  auto send = [&] {
+    if (headless) {
+      benchmark::DoNotOptimize(snapshots->Lookup(*mask.Picture()));
+    } else {
+      benchmark::DoNotOptimize(uploads.Get(*mask.Picture()));
+    }
+  };
+  send();
   if (state.range(0) == 2) {
-    // The upload alone: the whole picture sent again after a change, as every stroke does.
-    engine::TextureUploadCache& alone = w.device->Uploads();
+    // The upload alone: the whole picture sent again after a change.
     for (auto _ : state) {
       mask.Picture()->Apply();
-      benchmark::DoNotOptimize(alone.Get(*mask.Picture()));
+      send();
     }
     return;
   }
@@ -76,29 +92,53 @@ void BM_FaceMaskStroke(benchmark::State& state) {
     for (float y = -2.2f; y <= 2.2f; y += 0.2f) {
       for (float x = -2; x <= 2; x += 0.2f) surface.ToVisibleState({x, y});
     }
+    send();
   }
-  engine::TextureUploadCache& uploads = w.device->Uploads();
   float x = -1.5f, y = -1.8f, step = 0.05f;
+  int64_t changed = 0;
   for (auto _ : state) {
+    const uint64_t before = mask.Picture()->Version();
     if (paint) {
       surface.ToVisibleState({x, y});
     } else {
       surface.ToDefaultState({x, y});
-      // Painted again out of the timing, so every timed stroke has pixels to wash.
-      state.PauseTiming();
-      surface.ToVisibleState({x, y});
-      state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(uploads.Get(*mask.Picture()));
+    if (whole && mask.Picture()->Version() != before) mask.Picture()->Apply();
+    send();
+    state.PauseTiming();
+    changed += mask.Picture()->Version() != before ? 1 : 0;
+    // Put back out of the timing what the stroke changed, so every timed stroke has pixels to change:
+    // the brush's disc washed off again (the mask is never painted enough to go), the shower's painted.
+    if (paint) {
+      surface.ToDefaultState({x, y});
+    } else {
+      surface.ToVisibleState({x, y});
+    }
+    send();
+    state.ResumeTiming();
     x += step;
     if (x > 1.5f || x < -1.5f) {
       step = -step;
       y = y > 1.8f ? -1.8f : y + 0.1f;
     }
   }
+  state.counters["changedStrokes"] =
+      benchmark::Counter(static_cast<double>(changed) / std::max<int64_t>(state.iterations(), 1));
   state.counters["painted"] = mask.CountActivePixels();
 }
-BENCHMARK(BM_FaceMaskStroke)->ArgName("brush")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaceMaskStroke)
+    ->ArgNames({"brush", "headless", "whole"})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_NailPolishStroke(benchmark::State& state) {
   World w;

@@ -15,24 +15,20 @@
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
 #include "app/saves/DollPreviewService.h"
+#include "bench/support/SceneLaunch.h"
 #include "contests/weekly/ContestImageController.h"
 #include "contests/weekly/ContestManager.h"
 #include "contests/weekly/ContestPopUp.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/PixelPainter.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/LocalPathStorage.h"
-#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "scene/GameScene.h"
 
@@ -56,24 +52,8 @@ std::vector<std::uint8_t> ContestPicture(int i) {
 /// in the contest picture folder.
 class ContestScene {
  public:
-  ContestScene() : root_(fs::temp_directory_path() / ("contest-bench-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
-    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
-    game::ResetGameProcessStateForTests();
-    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
-    options_.apiUrl = "http://127.0.0.1:9";
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    options_.picturesFolder = (root_ / "Pictures").string();
-    {
-      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
-      game::RemoteItemsBackup backup;
-      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-    }
-    scene_ = game::BuildGameScene(engine_, options_);
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+  ContestScene() : game_({.name = "contest-bench", .ownPicturesFolder = true}) {
+    if (!game_.ReachMainMenu()) {
       error_ = "the game did not start";
       return;
     }
@@ -96,22 +76,13 @@ class ContestScene {
     }
     game::ContestManager::RankByScore(data.contestants);
   }
-  ~ContestScene() {
-    scene_.reset();
-    game::ResetGameProcessStateForTests();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
   const std::string& Error() const { return error_; }
-  engine::Engine& Engine() { return engine_; }
-  game::GameScene& Scene() { return *scene_; }
+  engine::Engine& Engine() { return game_.Engine(); }
+  game::GameScene& Scene() { return game_.Scene(); }
 
  private:
-  fs::path root_;
-  engine::SystemClock clock_;
-  game::GameSceneOptions options_;
-  engine::Engine engine_;
-  std::unique_ptr<game::GameScene> scene_;
+  bench::OfflineGame game_;
+  game::GameScene* scene_ = &game_.Scene();
   std::string error_;
 };
 

@@ -8,22 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
+#include "bench/support/SceneLaunch.h"
 #include "contests/instant/InstaContestOfflineManager.h"
 #include "contests/instant/PodiumController.h"
 #include "contests/instant/ResultTablePopUp.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/GameScreen.h"
-#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "foundation/ScreenController.h"
 #include "menu/DollsStateController.h"
@@ -34,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 
 game::InstaContestantsDoll Entry(int id, std::initializer_list<game::Category> worn, bool me) {
@@ -66,39 +59,14 @@ BENCHMARK(BM_OfflineVotingAndRankingOfFiveDolls)->Unit(benchmark::kMicrosecond);
 
 class PodiumScene {
  public:
-  PodiumScene()
-      : root_(fs::temp_directory_path() / ("podium-bench-" + std::to_string(::getpid()))),
-        engine_(engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true}) {
-    fs::remove_all(root_);
-    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
-    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
-    game::ResetGameProcessStateForTests();
-    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
-    options_.apiUrl = "http://127.0.0.1:9";
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    {
-      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
-      game::RemoteItemsBackup backup;
-      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-    }
-    scene_ = game::BuildGameScene(engine_, options_);
-    game::MoveMoveCoroutineController& glide = *scene_->mainMenu->moveMoveCoroutineController;
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+  PodiumScene() : game_({.name = "podium-bench", .width = 1080, .height = 1920}) {
+    if (!game_.ReachMainMenu()) {
       error_ = "the game did not reach its main menu";
       return;
     }
-    engine_.RunUntil([&] { return glide.isStartNow(); }, 60 * 10);
-    engine_.RunUntil([&] { return !glide.isStartNow(); }, 60 * 20);
+    game_.SettleCarousel();
     for (const std::string& name : scene_->startDolls) dolls_.emplace_back(name);
     if (dolls_.empty()) error_ = "no built-in dolls";
-  }
-  ~PodiumScene() {
-    scene_.reset();
-    game::ResetGameProcessStateForTests();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   /// Opens the podium and starts an online show of one doll, which walks, stays and walks again.
@@ -144,14 +112,12 @@ class PodiumScene {
            !scene_->root->IsMainDollAlreadyLoaded();
   }
   const std::string& Error() const { return error_; }
-  engine::Engine& Engine() { return engine_; }
+  engine::Engine& Engine() { return game_.Engine(); }
 
  private:
-  fs::path root_;
-  engine::SystemClock clock_;
-  game::GameSceneOptions options_;
-  engine::Engine engine_;
-  std::unique_ptr<game::GameScene> scene_;
+  bench::OfflineGame game_;
+  engine::Engine& engine_ = game_.Engine();
+  game::GameScene* scene_ = &game_.Scene();
   std::vector<game::DollData> dolls_;
   std::string error_;
 };

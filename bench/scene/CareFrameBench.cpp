@@ -4,23 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
+#include "bench/support/SceneLaunch.h"
 #include "care/CareTable.h"
 #include "care/SkinCareController.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/GameScreen.h"
-#include "foundation/LocalizationManager.h"
 #include "foundation/ScreenController.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
@@ -30,45 +24,17 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 
 class CareScene {
  public:
-  CareScene()
-      : root_(fs::temp_directory_path() / ("care-bench-" + std::to_string(::getpid()))),
-        engine_(engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true}) {
-    fs::remove_all(root_);
-    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
-    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
-    game::ResetGameProcessStateForTests();
-    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
-    options_.apiUrl = "http://127.0.0.1:9";
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    {
-      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
-      game::RemoteItemsBackup backup;
-      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-    }
-    scene_ = game::BuildGameScene(engine_, options_);
-    game::MoveMoveCoroutineController& glide = *scene_->mainMenu->moveMoveCoroutineController;
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+  CareScene() : game_({.name = "care-bench", .width = 1080, .height = 1920}) {
+    if (!game_.ReachMainMenu()) {
       error_ = "the game did not reach its main menu";
       return;
     }
-    engine_.RunUntil([&] { return glide.isStartNow(); }, 60 * 10);
-    engine_.RunUntil([&] { return !glide.isStartNow(); }, 60 * 20);
-    game::IDollInMainMenu* front = scene_->mainMenu->dollsStateController()->createdDollsController().MainDoll();
-    if (front == nullptr) error_ = "no doll in front of the carousel";
-    if (front != nullptr) dollName_ = front->uniqueName();
-  }
-  ~CareScene() {
-    scene_.reset();
-    game::ResetGameProcessStateForTests();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    if (!game_.SettleCarousel()) error_ = "no doll in front of the carousel";
+    dollName_ = game_.FrontDoll();
   }
 
   /// Opens the front doll's game on a skin care game and picks up the table's first tool.
@@ -112,14 +78,12 @@ class CareScene {
     engine_.Tick(kFrame);
   }
   const std::string& Error() const { return error_; }
-  engine::Engine& Engine() { return engine_; }
+  engine::Engine& Engine() { return game_.Engine(); }
 
  private:
-  fs::path root_;
-  engine::SystemClock clock_;
-  game::GameSceneOptions options_;
-  engine::Engine engine_;
-  std::unique_ptr<game::GameScene> scene_;
+  bench::OfflineGame game_;
+  engine::Engine& engine_ = game_.Engine();
+  game::GameScene* scene_ = &game_.Scene();
   std::string error_;
   std::string dollName_;
   engine::Camera* camera_ = nullptr;

@@ -16,18 +16,18 @@
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
+#include "app/root/CompanyLogo.h"
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
 #include "app/saves/SaveManager.h"
+#include "bench/support/SceneLaunch.h"
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScaledCopyCache.h"
 #include "engine/runtime/Engine.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/EventBus.h"
 #include "foundation/LocalizationManager.h"
 #include "foundation/Platform.h"
@@ -36,11 +36,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "net/GameDataManagerRemote.h"
-#include "app/root/CompanyLogo.h"
-#include "engine/skeleton/SkeletonAnimation.h"
 #include "scene/GameScene.h"
-#include "tests/e2e/content/SampleContentHost.h"
-#include "tools/gameserver/GameServerDouble.h"
 
 namespace {
 
@@ -48,68 +44,15 @@ namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxLaunchFrames = 60 * 120;
 
-/// The content host for every benchmark of this file: generated once, served while the process lives.
-class LoopbackContent {
- public:
-  static LoopbackContent& Get() {
-    static LoopbackContent content;
-    return content;
-  }
-  bool Ready() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-  const fs::path& Root() const { return root_; }
-
-  game::GameSceneOptions Options(const fs::path& device) const {
-    game::GameSceneOptions options;
-    options.paths = engine::AppPaths::FromDataRoot(device.string());
-    options.sampleContentDir = out_;
-    options.configUrl = server_->BaseUrl() + "/config/main.json";
-    options.contentUrl = server_->BaseUrl() + "/bundles";
-    options.apiUrl = server_->BaseUrl();
-    return options;
-  }
-
- private:
-  LoopbackContent() : root_(fs::temp_directory_path() / "scene-bench") {
-    fs::remove_all(root_);
-    out_ = (root_ / "content").string();
-    gameserver::GameServerOptions options;
-    options.contentDir = out_ + "/host";
-    server_ = std::make_unique<gameserver::GameServerDouble>(options);
-    if (!server_->Start()) {
-      error_ = "the game-server double did not start";
-      return;
-    }
-    if (auto made = game::e2e::SampleContentHost::Make(out_, server_->BaseUrl()); !made) error_ = made.Message();
-  }
-  ~LoopbackContent() {
-    server_->Stop();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  fs::path root_;
-  std::string out_;
-  std::unique_ptr<gameserver::GameServerDouble> server_;
-  std::string error_;
-};
+using bench::LoopbackContent;
 
 /// An empty device folder whose preferences hold an earlier answer to the privacy question.
 void FreshDevice(const fs::path& device) {
-  fs::remove_all(device);
-  engine::SystemClock clock;
-  engine::Preferences prefs(engine::AppPaths::FromDataRoot(device.string()).preferencesFile, clock);
-  game::RemoteItemsBackup backup;
-  game::GameDataManager data(prefs, engine::AppPaths::FromDataRoot(device.string()).persistentData, backup, clock);
-  data.SaveUserAge(15);
-  data.OnAcceptPrivacyPolicyClick();
+  bench::AnswerPrivacyQuestion(device, true);
 }
 
-bool Gliding(game::GameScene& scene) { return scene.mainMenu->moveMoveCoroutineController->isStartNow(); }
-
 bool Interactive(game::GameScene& scene) {
-  return scene.root != nullptr && scene.root->RunStartupState().finished && scene.mainMenu != nullptr &&
-         scene.mainMenu->dollsStateController() != nullptr && !Gliding(scene);
+  return bench::MainMenuInteractive(scene);
 }
 
 size_t CarouselSize(game::GameScene& scene, size_t* placeholders) {

@@ -4,6 +4,8 @@
 // - the doll's 1024 x 1024 picture: render of the photo camera into its target and read-back;
 // - the whole Complete store: the picture, the preview PNG with its record, and the saves file, beside a
 //   plain PNG encode (libpng, through the engine's codec) of the same picture in the same run;
+// - the preview PNG with its record alone, beside libpng's own encode of the same pixels at its default
+//   settings, with and without the same compressed text chunk (the reference the preview is held to);
 // - opening the gallery with 26 saved dolls: the pop-up opened and its first frame drawn, wall time.
 
 #include <benchmark/benchmark.h>
@@ -13,17 +15,17 @@
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
+#include <png.h>
+
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
+#include "app/saves/DollPreviewService.h"
+#include "app/saves/DollPreviewWithDollData.h"
 #include "app/saves/SaveManager.h"
+#include "bench/support/SceneLaunch.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
+#include "engine/platform/Json.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/LocalizationManager.h"
 #include "foundation/PopUpManager.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/photo/ScreenShotRenderController.h"
@@ -34,54 +36,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The game's scene started on a fresh device folder, with a sample doll on the photo screen.
+/// The game's scene started offline, with a sample doll from the carousel on the photo screen.
 class PhotoScene {
  public:
-  PhotoScene() : root_(fs::temp_directory_path() / ("photo-bench-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
-    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
-    game::ResetGameProcessStateForTests();
-    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
-    options_.apiUrl = "http://127.0.0.1:9";
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    options_.picturesFolder = (root_ / "Pictures").string();
-    {
-      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
-      game::RemoteItemsBackup backup;
-      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-    }
-    scene_ = game::BuildGameScene(engine_, options_);
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+  PhotoScene() : game_({.name = "photo-bench", .width = 540, .height = 960, .ownPicturesFolder = true}) {
+    if (!game_.ReachMainMenu()) {
       error_ = "the game did not start";
       return;
     }
-    game::DollInMainMenu* carouselDoll = engine_.scene().FindFirstObjectOfType<game::DollInMainMenu>();
+    game::DollInMainMenu* carouselDoll = Engine().scene().FindFirstObjectOfType<game::DollInMainMenu>();
     if (carouselDoll == nullptr) {
       error_ = "no sample doll in the carousel";
       return;
     }
-    engine::GameObject* place = scene_->photo.controller->screenShotScreenSettings.dollParent.Get();
-    engine_.scene().Instantiate(carouselDoll->gameObject(), &place->transform());
-  }
-  ~PhotoScene() {
-    scene_.reset();
-    game::ResetGameProcessStateForTests();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    engine::GameObject* place = Scene().photo.controller->screenShotScreenSettings.dollParent.Get();
+    Engine().scene().Instantiate(carouselDoll->gameObject(), &place->transform());
   }
   const std::string& Error() const { return error_; }
-  engine::Engine& Engine() { return engine_; }
-  game::GameScene& Scene() { return *scene_; }
+  engine::Engine& Engine() { return game_.Engine(); }
+  game::GameScene& Scene() { return game_.Scene(); }
 
  private:
-  fs::path root_;
-  engine::SystemClock clock_;
-  game::GameSceneOptions options_;
-  engine::Engine engine_{engine::EngineOptions{.width = 540, .height = 960, .render = true, .silentAudio = true}};
-  std::unique_ptr<game::GameScene> scene_;
+  bench::OfflineGame game_;
   std::string error_;
 };
 
@@ -144,6 +120,95 @@ void BM_PlainPngOfTheDollPicture(benchmark::State& state) {
   state.counters["pngBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PlainPngOfTheDollPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_PreviewPngWithItsRecord(benchmark::State& state) {
+  PhotoScene photo;
+  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+  std::shared_ptr<engine::Texture> picture = photo.Scene().photo.render->TakeDollScreenShot();
+  const std::string record = engine::ToJson(game::DollData("Zara"));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> png = game::Saves::Preview::DollPreviewService::EncodePreview(
+        *picture, game::Data::DollPreviewWithDollData::KEY, record);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["pngBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PreviewPngWithItsRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+struct LibpngOut {
+  std::vector<uint8_t> bytes;
+};
+void LibpngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<LibpngOut*>(png_get_io_ptr(png));
+  out->bytes.insert(out->bytes.end(), data, data + length);
+}
+void LibpngFlush(png_structp) {}
+
+// libpng at its defaults, as its manual writes a picture to memory: RGBA rows top down, the text (when
+// given) set before the end so it follows the image data.
+bool LibpngEncode(const engine::Texture& picture, const std::string* text, int filters, LibpngOut& out,
+                  std::vector<png_bytep>& rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, LibpngWrite, LibpngFlush);
+  const int w = picture.Width(), h = picture.Height();
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (filters != 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+  png_write_info(png, info);
+  auto* base = reinterpret_cast<png_bytep>(const_cast<engine::Color32*>(picture.Data().data()));
+  for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = base + static_cast<size_t>(h - 1 - y) * w * 4;
+  png_write_rows(png, rows.data(), static_cast<png_uint_32>(h));
+  png_text entry{};
+  if (text != nullptr) {
+    entry.compression = PNG_TEXT_COMPRESSION_zTXt;
+    entry.key = const_cast<png_charp>(game::Data::DollPreviewWithDollData::KEY);
+    entry.text = const_cast<png_charp>(text->c_str());
+    entry.text_length = text->size();
+    png_set_text(png, info, &entry, 1);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+/// text 1: with the record's compressed text chunk; 0: the picture alone. filters: libpng's row filters
+/// to choose from (0: its default, every filter).
+void BM_LibpngOwnEncodeOfTheDollPicture(benchmark::State& state) {
+  PhotoScene photo;
+  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+  std::shared_ptr<engine::Texture> picture = photo.Scene().photo.render->TakeDollScreenShot();
+  const std::string record = engine::ToJson(game::DollData("Zara"));
+  std::vector<png_bytep> rows(static_cast<size_t>(picture->Height()));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    LibpngOut out;
+    out.bytes.reserve(picture->Data().size() * 2 + 1024);
+    if (!LibpngEncode(*picture, state.range(0) != 0 ? &record : nullptr, static_cast<int>(state.range(1)), out,
+                      rows)) {
+      return state.SkipWithError("libpng failed");
+    }
+    bytes = out.bytes.size();
+    benchmark::DoNotOptimize(out.bytes.data());
+  }
+  state.counters["pngBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LibpngOwnEncodeOfTheDollPicture)
+    ->ArgNames({"text", "filters"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, PNG_FILTER_PAETH})
+    ->Args({1, PNG_FILTER_UP})
+    ->Args({1, PNG_FILTER_NONE})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 void BM_OpenGalleryWith26Dolls(benchmark::State& state) {
   PhotoScene photo;

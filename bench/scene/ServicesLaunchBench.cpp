@@ -9,19 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
-#include "engine/platform/Clock.h"
+#include "bench/support/SceneLaunch.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/LocalizationManager.h"
-#include "menu/MainMenuController.h"
-#include "menu/MoveMoveCoroutineController.h"
 #include "scene/GameScene.h"
-#include "tests/e2e/content/SampleContentHost.h"
-#include "tools/gameserver/GameServerDouble.h"
 
 namespace {
 
@@ -29,66 +22,14 @@ namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxLaunchFrames = 60 * 120;
 
-class ServedSample {
- public:
-  static ServedSample& Get() {
-    static ServedSample content;
-    return content;
-  }
-  bool Ready() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-  const fs::path& Root() const { return root_; }
-  game::GameSceneOptions Options(const fs::path& device) const {
-    game::GameSceneOptions options;
-    options.paths = engine::AppPaths::FromDataRoot(device.string());
-    options.sampleContentDir = out_;
-    options.configUrl = server_->BaseUrl() + "/config/main.json";
-    options.contentUrl = server_->BaseUrl() + "/bundles";
-    options.apiUrl = server_->BaseUrl();
-    return options;
-  }
-
- private:
-  ServedSample() : root_(fs::temp_directory_path() / "services-launch-bench") {
-    fs::remove_all(root_);
-    out_ = (root_ / "content").string();
-    gameserver::GameServerOptions options;
-    options.contentDir = out_ + "/host";
-    server_ = std::make_unique<gameserver::GameServerDouble>(options);
-    if (!server_->Start()) {
-      error_ = "the game-server double did not start";
-      return;
-    }
-    if (auto made = game::e2e::SampleContentHost::Make(out_, server_->BaseUrl()); !made)
-      error_ = made.Message();
-  }
-  ~ServedSample() {
-    server_->Stop();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  fs::path root_;
-  std::string out_;
-  std::unique_ptr<gameserver::GameServerDouble> server_;
-  std::string error_;
-};
+using ServedSample = bench::LoopbackContent;
 
 void FreshDevice(const fs::path& device) {
-  fs::remove_all(device);
-  engine::SystemClock clock;
-  const engine::AppPaths paths = engine::AppPaths::FromDataRoot(device.string());
-  engine::Preferences prefs(paths.preferencesFile, clock);
-  game::RemoteItemsBackup backup;
-  game::GameDataManager data(prefs, paths.persistentData, backup, clock);
-  data.SaveUserAge(15);
-  data.OnAcceptPrivacyPolicyClick();
+  bench::AnswerPrivacyQuestion(device, true);
 }
 
 bool Interactive(game::GameScene& scene) {
-  return scene.root != nullptr && scene.root->RunStartupState().finished && scene.mainMenu != nullptr &&
-         scene.mainMenu->dollsStateController() != nullptr &&
-         !scene.mainMenu->moveMoveCoroutineController->isStartNow();
+  return bench::MainMenuInteractive(scene);
 }
 
 void BM_LaunchWithAndWithoutServices(benchmark::State& state) {

@@ -1,11 +1,13 @@
 #include "engine/render/ImageCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include "engine/render/Texture.h"
@@ -209,6 +211,191 @@ std::optional<ImageCodec::Image> ImageCodec::Decode(std::span<const uint8_t> byt
 
 namespace {
 
+int ShrinkFactor(uint64_t width, uint64_t height, int minSide) {
+  const uint64_t floor = static_cast<uint64_t>(std::max(minSide, 1));
+  uint64_t factor = 1;
+  while (factor < 64 && width / (factor * 2) >= floor && height / (factor * 2) >= floor) factor *= 2;
+  return static_cast<int>(factor);
+}
+
+// Sums blocks of factor x factor source pixels, fed one RGBA row at a time from the top, into the
+// output picture (bottom row first, as textures keep them).
+class BlockShrinker {
+ public:
+  BlockShrinker(int width, int height, int factor, ImageCodec::Image& out)
+      : width_(width), height_(height), factor_(factor), out_(out) {
+    out_.width = (width + factor - 1) / factor;
+    out_.height = (height + factor - 1) / factor;
+    out_.pixels.assign(static_cast<size_t>(out_.width) * out_.height, Color32{0, 0, 0, 0});
+    sums_.assign(static_cast<size_t>(out_.width) * 4, 0);
+  }
+  void AddRow(const uint8_t* rgba) {
+    if (factor_ == 1) {
+      // Nothing to average: the row as it is.
+      std::memcpy(out_.pixels.data() + static_cast<size_t>(height_ - 1 - row_) * width_, rgba,
+                  static_cast<size_t>(width_) * 4);
+      ++row_;
+      return;
+    }
+    uint32_t* sum = sums_.data();
+    for (int x = 0; x < width_; x += factor_) {
+      const uint8_t* p = rgba + static_cast<size_t>(x) * 4;
+      const uint8_t* end = rgba + static_cast<size_t>(std::min(x + factor_, width_)) * 4;
+      uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (; p < end; p += 4) {
+        const uint32_t alpha = p[3];
+        r += p[0] * alpha;
+        g += p[1] * alpha;
+        b += p[2] * alpha;
+        a += alpha;
+      }
+      sum[0] += r;
+      sum[1] += g;
+      sum[2] += b;
+      sum[3] += a;
+      sum += 4;
+    }
+    ++row_;
+    if (++rowsInBand_ == factor_ || row_ == height_) EmitBand();
+  }
+
+ private:
+  void EmitBand() {
+    // Output rows run from the top here; the picture keeps its bottom row first.
+    const int outRow = out_.height - 1 - (row_ - 1) / factor_;
+    Color32* dst = out_.pixels.data() + static_cast<size_t>(outRow) * out_.width;
+    for (int x = 0; x < out_.width; ++x) {
+      const uint32_t* sum = sums_.data() + static_cast<size_t>(x) * 4;
+      const uint32_t count = static_cast<uint32_t>(std::min(factor_, width_ - x * factor_) * rowsInBand_);
+      const uint32_t a = sum[3];
+      Color32& out = dst[x];
+      out.a = static_cast<uint8_t>((a + count / 2) / count);
+      if (a > 0) {
+        out.r = static_cast<uint8_t>((sum[0] + a / 2) / a);
+        out.g = static_cast<uint8_t>((sum[1] + a / 2) / a);
+        out.b = static_cast<uint8_t>((sum[2] + a / 2) / a);
+      }
+    }
+    std::fill(sums_.begin(), sums_.end(), 0u);
+    rowsInBand_ = 0;
+  }
+
+  int width_, height_, factor_;
+  ImageCodec::Image& out_;
+  std::vector<uint32_t> sums_;
+  int rowsInBand_ = 0;
+  int row_ = 0;
+};
+
+struct PngReadState {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+  int minSide = 1;
+  std::vector<uint8_t>* row = nullptr;
+  ImageCodec::Image* out = nullptr;
+  std::optional<BlockShrinker>* shrinker = nullptr;
+  std::string* error = nullptr;
+  bool interlaced = false;
+  char message[128] = {};
+};
+
+void ReadPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
+  if (state->at + length > state->bytes.size()) png_error(png, "file cut short");
+  std::memcpy(data, state->bytes.data() + state->at, length);
+  state->at += length;
+}
+
+[[noreturn]] void PngReadError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
+  std::snprintf(state->message, sizeof state->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void PngReadWarning(png_structp, png_const_charp) {}
+
+// Row by row into the shrinker. Like the other libpng calls, nothing with a destructor lives between
+// the set-up and the jump: the buffers are owned by the caller. False on damage (message set) and, with
+// `interlaced` set, for an interlaced file, which the caller decodes whole.
+bool DecodePngShrunkInto(PngReadState& state) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngReadError, PngReadWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &state, ReadPngBytes);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  if (!SizeAcceptable(width, height, state.error)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    state.interlaced = true;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  // Whatever the file holds, rows arrive as 8-bit RGBA.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  state.row->resize(static_cast<size_t>(width) * 4);
+  state.shrinker->emplace(static_cast<int>(width), static_cast<int>(height),
+                          ShrinkFactor(width, height, state.minSide), *state.out);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_read_row(png, state.row->data(), nullptr);
+    (*state.shrinker)->AddRow(state.row->data());
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace
+
+ImageCodec::Image ImageCodec::Shrink(const Image& image, int minSide) {
+  const int factor =
+      ShrinkFactor(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height), minSide);
+  if (factor == 1 || image.pixels.size() != static_cast<size_t>(image.width) * image.height) return image;
+  Image out;
+  BlockShrinker shrinker(image.width, image.height, factor, out);
+  for (int y = image.height - 1; y >= 0; --y) {
+    shrinker.AddRow(
+        reinterpret_cast<const uint8_t*>(image.pixels.data() + static_cast<size_t>(y) * image.width));
+  }
+  return out;
+}
+
+std::optional<ImageCodec::Image> ImageCodec::DecodeShrunk(std::span<const uint8_t> bytes, int minSide,
+                                                          std::string* error) {
+  if (IsPng(bytes)) {
+    Image out;
+    std::vector<uint8_t> row;
+    std::optional<BlockShrinker> shrinker;
+    PngReadState state;
+    state.bytes = bytes;
+    state.minSide = minSide;
+    state.row = &row;
+    state.out = &out;
+    state.shrinker = &shrinker;
+    state.error = error;
+    if (DecodePngShrunkInto(state)) return out;
+    if (!state.interlaced) {
+      if (state.message[0] != '\0') SetError(error, std::string("damaged PNG: ") + state.message);
+      return std::nullopt;
+    }
+  }
+  std::optional<Image> whole = Decode(bytes, error);
+  if (!whole) return std::nullopt;
+  return Shrink(*whole, minSide);
+}
+
+namespace {
+
 struct PngWriteState {
   std::vector<uint8_t>* out = nullptr;
 };
@@ -223,7 +410,7 @@ void FlushNothing(png_structp) {}
 // libpng reports a fatal error by long-jumping back to the set-up; nothing with a destructor may live
 // between the set-up and the jump, so the rows and the output are owned by the caller.
 bool EncodePngInto(std::span<const Color32> pixels, int width, int height, std::vector<png_const_bytep>& rows,
-                   PngWriteState& state) {
+                   std::span<png_text> texts, PngWriteState& state) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -241,7 +428,9 @@ bool EncodePngInto(std::span<const Color32> pixels, int width, int height, std::
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = bytes + rowBytes * static_cast<size_t>(height - 1 - y);
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
-  png_write_end(png, nullptr);
+  // Text set after the header is written by png_write_end: after the image data, before IEND.
+  if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
+  png_write_end(png, texts.empty() ? nullptr : info);
   png_destroy_write_struct(&png, &info);
   return true;
 }
@@ -257,7 +446,28 @@ std::vector<uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int 
   PngWriteState state{&out};
   // One compression pass straight into the output; the simplified writer compressed twice, once only
   // to learn the size.
-  if (!EncodePngInto(pixels, width, height, rows, state)) return {};
+  if (!EncodePngInto(pixels, width, height, rows, {}, state)) return {};
+  return out;
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(std::span<const Color32> pixels, int width, int height,
+                                           std::span<const PngText> texts) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return {};
+  std::vector<uint8_t> out;
+  out.reserve(pixels.size() * sizeof(Color32) / 2 + 1024);
+  std::vector<png_const_bytep> rows(static_cast<size_t>(height));
+  // libpng copies the keywords and texts when they are set; these only point into the caller's strings.
+  std::vector<png_text> entries(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    png_text& e = entries[i];
+    std::memset(&e, 0, sizeof e);
+    e.compression = texts[i].compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+    e.key = const_cast<png_charp>(texts[i].keyword.c_str());
+    e.text = const_cast<png_charp>(texts[i].text.c_str());
+    e.text_length = texts[i].text.size();
+  }
+  PngWriteState state{&out};
+  if (!EncodePngInto(pixels, width, height, rows, entries, state)) return {};
   return out;
 }
 

@@ -432,8 +432,11 @@ std::shared_ptr<Texture> RenderDevice::ReadPixels() {
   if (w <= 0 || h <= 0) return nullptr;
   if (canvas_) {
     FlushPending();
-    if (auto latest = canvas_->Latest(); latest && latest->width == w && latest->height == h) {
-      std::vector<Color32> bottomUp(static_cast<size_t>(w) * h);
+    if (auto latest = canvas_->Latest(); latest && latest->width == w && latest->height == h &&
+                                         w <= Texture::kMaxDimension && h <= Texture::kMaxDimension) {
+      // Straight into the new texture's own pixels: a 1024 x 1024 picture is 4 MB per copy.
+      auto texture = Texture::Create(w, h);
+      const std::span<Color32> bottomUp = texture->MutableData();
       for (int y = 0; y < h; ++y) {
         const uint32_t* src = latest->Row(h - 1 - y);
         Color32* dst = bottomUp.data() + static_cast<size_t>(y) * w;
@@ -443,8 +446,6 @@ std::shared_ptr<Texture> RenderDevice::ReadPixels() {
                     static_cast<uint8_t>(p >> 24)};
         }
       }
-      auto texture = Texture::Create(w, h);
-      texture->SetPixels32(bottomUp);
       return texture;
     }
   }

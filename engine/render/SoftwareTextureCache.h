@@ -51,6 +51,9 @@ class SoftwareTextureCache : public TextureObserver, public std::enable_shared_f
     std::shared_ptr<SoftwareImage> unpremultiplied;
   };
   static void Snapshot(const Texture& texture, SoftwareImage& image, bool unpremultiply);
+  /// Takes only the changed block into a snapshot of the same texture's earlier pixels.
+  static void SnapshotBlock(const Texture& texture, const Texture::Block& block, SoftwareImage& image,
+                            bool unpremultiply);
 
   std::unordered_map<uint64_t, Entry> entries_;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/render/ImageCodec.h"
@@ -37,6 +38,7 @@ void Texture::SetFilter(FilterMode mode) {
   if (filter_ == mode) return;
   filter_ = mode;
   ++version_;
+  wholeChangeVersion_ = version_;
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {
@@ -92,6 +94,7 @@ bool Texture::Resize(int width, int height) {
   height_ = height;
   pixels_.assign(static_cast<size_t>(width) * height, Color32{0, 0, 0, 0});
   ++version_;
+  wholeChangeVersion_ = version_;
   return true;
 }
 
@@ -106,7 +109,34 @@ bool Texture::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
   height_ = image->height;
   pixels_ = std::move(image->pixels);
   ++version_;
+  wholeChangeVersion_ = version_;
   return true;
+}
+
+void Texture::ApplyBlock(Block changed) {
+  const int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+  const int x1 = std::min(changed.x + changed.width, width_),
+            y1 = std::min(changed.y + changed.height, height_);
+  ++version_;
+  if (changedBlocks_.size() == kRememberedBlocks) changedBlocks_.erase(changedBlocks_.begin());
+  changedBlocks_.emplace_back(version_, Block{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)});
+}
+
+std::optional<Texture::Block> Texture::ChangedSince(uint64_t version) const {
+  if (version >= version_) return Block{};
+  if (version < wholeChangeVersion_ || changedBlocks_.empty() || changedBlocks_.front().first > version + 1) {
+    return std::nullopt;
+  }
+  int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+  for (const auto& [made, block] : changedBlocks_) {
+    if (made <= version || block.Empty()) continue;
+    x0 = std::min(x0, block.x);
+    y0 = std::min(y0, block.y);
+    x1 = std::max(x1, block.x + block.width);
+    y1 = std::max(y1, block.y + block.height);
+  }
+  if (x0 >= x1 || y0 >= y1) return Block{};
+  return Block{x0, y0, x1 - x0, y1 - y0};
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {
@@ -127,6 +157,7 @@ void Texture::Destroy() {
   width_ = 0;
   height_ = 0;
   ++version_;
+  wholeChangeVersion_ = version_;
   NotifyReleased();
 }
 

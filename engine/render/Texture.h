@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,6 +74,8 @@ class Texture {
   bool SetPixels(std::span<const Color> pixels);
   /// Raw storage, width * height pixels, bottom row first.
   std::span<const Color32> Data() const { return pixels_; }
+  /// The same storage for changing in place (empty when destroyed); Apply() makes the change visible.
+  std::span<Color32> MutableData() { return pixels_; }
 
   /// Replaces size and content (every pixel transparent); marks the texture for upload.
   bool Resize(int width, int height);
@@ -83,7 +87,23 @@ class Texture {
   std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
   /// Marks the current pixels for upload: the next draw uses them.
-  void Apply() { ++version_; }
+  void Apply() {
+    ++version_;
+    wholeChangeVersion_ = version_;
+  }
+  /// A block of pixels (bottom-left corner x, y; rows bottom to top like every block here).
+  struct Block {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Block&) const = default;
+  };
+  /// Apply() for a change that stayed inside the block (clipped to the texture): an upload may send only
+  /// the blocks changed since its copy was made.
+  void ApplyBlock(Block changed);
+  /// The union of the blocks changed after `version` when every change since then was an ApplyBlock the
+  /// texture still remembers (an empty block when nothing changed); nullopt when the whole picture must
+  /// be taken again.
+  std::optional<Block> ChangedSince(uint64_t version) const;
   /// Bumped by Apply, LoadImage, Resize and filter changes; the upload cache compares it.
   uint64_t Version() const { return version_; }
 
@@ -108,6 +128,11 @@ class Texture {
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Clamp;
   uint64_t version_ = 1;
+  /// The last version that changed more than a block (every other bump since is in changedBlocks_).
+  uint64_t wholeChangeVersion_ = 1;
+  static constexpr size_t kRememberedBlocks = 8;
+  /// The last ApplyBlock changes, oldest first, each with the version it made.
+  std::vector<std::pair<uint64_t, Block>> changedBlocks_;
   bool destroyed_ = false;
   std::vector<std::weak_ptr<TextureObserver>> observers_;
 };

@@ -1,60 +1,20 @@
 #include "menu/gallery/DollPlaceInGallery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "app/saves/SaveManager.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/EventBus.h"
 #include "foundation/IAudioManger.h"
 
 namespace game {
-namespace {
-
-// A cell shows its 1024 x 1024 preview a few hundred units wide: the picture is halved (each pixel the
-// mean of four, colours weighted by their coverage so transparent edges stay clean) while it is still
-// at least twice the size it is shown at, which keeps a full gallery light to open and to draw.
-void ShrinkForCell(engine::ImageCodec::Image& picture, float shownSize) {
-  const int floor = std::max(2, static_cast<int>(shownSize * 2));
-  while (picture.width >= floor * 2 && picture.height >= floor * 2 && picture.width % 2 == 0 &&
-         picture.height % 2 == 0) {
-    const int w = picture.width / 2;
-    const int h = picture.height / 2;
-    const std::vector<engine::Color32>& from = picture.pixels;
-    const int stride = picture.width;
-    std::vector<engine::Color32> half(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-      const engine::Color32* row0 = &from[static_cast<size_t>(2 * y) * stride];
-      const engine::Color32* row1 = row0 + stride;
-      for (int x = 0; x < w; ++x) {
-        const engine::Color32 q[4] = {row0[2 * x], row0[2 * x + 1], row1[2 * x], row1[2 * x + 1]};
-        uint32_t a = 0, r = 0, g = 0, b = 0;
-        for (const engine::Color32& c : q) {
-          a += c.a;
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-        }
-        engine::Color32& out = half[static_cast<size_t>(y) * w + x];
-        out.a = static_cast<uint8_t>((a + 2) / 4);
-        if (a > 0) {
-          out.r = static_cast<uint8_t>((r + a / 2) / a);
-          out.g = static_cast<uint8_t>((g + a / 2) / a);
-          out.b = static_cast<uint8_t>((b + a / 2) / a);
-        }
-      }
-    }
-    picture.width = w;
-    picture.height = h;
-    picture.pixels = std::move(half);
-  }
-}
-
-}  // namespace
 
 void DollPlaceInGallery::Awake() {
   animatedButtons.clear();
@@ -89,7 +49,9 @@ std::string DollPlaceInGallery::PreviewPath() const {
 float DollPlaceInGallery::ShownSize() const {
   if (engine::Image* image = dollImage.Get()) {
     const engine::Rect shown = image->rectTransform().rect();
-    return std::max(shown.width, shown.height);
+    engine::Canvas* canvas = image->canvas();
+    const float scale = canvas != nullptr ? canvas->rootCanvas().scaleFactor() : 1.0f;
+    return std::max(shown.width, shown.height) * scale;
   }
   return 0;
 }
@@ -103,13 +65,15 @@ DollPlaceInGallery::DecodedPreview DollPlaceInGallery::DecodePreview(int dollId,
     return decoded;
   }
   std::string error;
-  decoded.image = engine::ImageCodec::Decode(*bytes, &error);
+  // A cell shows its 1024 x 1024 preview a few hundred pixels wide: read at full size, a full gallery's
+  // pictures would be a hundred megabytes to hold, upload and draw.
+  decoded.image =
+      shownSize > 0 ? engine::ImageCodec::DecodeShrunk(*bytes, static_cast<int>(std::ceil(shownSize)), &error)
+                    : engine::ImageCodec::Decode(*bytes, &error);
   if (!decoded.image) {
     decoded.problem = "Gallery: the preview of doll " + std::to_string(dollId) + " does not decode (" +
                       error + "): " + path;
-    return decoded;
   }
-  if (shownSize > 0) ShrinkForCell(*decoded.image, shownSize);
   return decoded;
 }
 

@@ -60,11 +60,13 @@ class DollPlaceInGallery : public engine::ComponentT<DollPlaceInGallery, EntityB
     std::string problem;
   };
   /// What LoadPreview reads: the preview file's path ("" when the saves do not answer for the name) and
-  /// the size the cell shows it at.
+  /// the size in screen pixels the cell shows it at (its picture's larger side times its canvas's
+  /// scale; 0 when it has no picture).
   std::string PreviewPath() const;
   float ShownSize() const;
-  /// Reads and decodes the file at `path` for a cell `shownSize` units wide. It touches nothing of the
-  /// scene, so a gallery may decode its cells' previews side by side on worker threads.
+  /// Reads and decodes the file at `path` for a cell that shows it `shownSize` pixels wide: the picture
+  /// is shrunk by halves while it stays at least that size. It touches nothing of the scene, so a gallery
+  /// may decode its cells' previews side by side on worker threads.
   static DecodedPreview DecodePreview(int dollId, const std::string& path, float shownSize);
   /// Shows a decoded preview in place of the one shown (a problem is logged and leaves it empty).
   void ShowPreview(DecodedPreview preview);

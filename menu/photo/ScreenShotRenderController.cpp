@@ -20,22 +20,19 @@ namespace {
 // The render target keeps colours multiplied by their coverage (each quad is blended over what is
 // there). Over a solid colour: target + colour * (1 - alpha), opaque.
 void OverSolid(engine::Texture& picture, engine::Color32 under) {
-  std::vector<engine::Color32> pixels = picture.GetPixels32();
-  for (engine::Color32& p : pixels) {
+  for (engine::Color32& p : picture.MutableData()) {
     const uint32_t rest = 255u - p.a;
     p.r = static_cast<uint8_t>(std::min(255u, p.r + (under.r * rest + 127) / 255));
     p.g = static_cast<uint8_t>(std::min(255u, p.g + (under.g * rest + 127) / 255));
     p.b = static_cast<uint8_t>(std::min(255u, p.b + (under.b * rest + 127) / 255));
     p.a = 255;
   }
-  picture.SetPixels32(pixels);
   picture.Apply();
 }
 
 // On transparency a picture file keeps plain colours with their alpha beside them.
 void UnmultiplyAlpha(engine::Texture& picture) {
-  std::vector<engine::Color32> pixels = picture.GetPixels32();
-  for (engine::Color32& p : pixels) {
+  for (engine::Color32& p : picture.MutableData()) {
     if (p.a == 0) {
       p = {0, 0, 0, 0};
     } else if (p.a < 255) {
@@ -44,7 +41,6 @@ void UnmultiplyAlpha(engine::Texture& picture) {
       p.b = static_cast<uint8_t>(std::min(255u, (p.b * 255u + p.a / 2) / p.a));
     }
   }
-  picture.SetPixels32(pixels);
   picture.Apply();
 }
 

@@ -451,6 +451,72 @@ TEST_F(PreviewDataTest, EntriesGoBeforeTheEndInOrderAndExistingTextStays) {
   EXPECT_EQ(DollPreviewService::GetDataFromPreview(added).at("dolldata"), "new");
 }
 
+// A 2 x 2 preview as the game wrote them before the record went into the encoding pass: the encoder's
+// PNG with the zTXt record inserted before IEND afterwards ("78 DA" zlib header, adler32 behind it).
+// Galleries on devices and the contest server hold files like this.
+const std::vector<uint8_t> kTwoPassPreview = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xB6, 0x0D, 0x24, 0x00,
+    0x00, 0x00, 0x01, 0x73, 0x52, 0x47, 0x42, 0x00, 0xAE, 0xCE, 0x1C, 0xE9, 0x00, 0x00, 0x00, 0x13, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x0C, 0x81, 0x34, 0x08, 0x34, 0x00,
+    0x00, 0x49, 0x49, 0x09, 0x78, 0x28, 0xA0, 0xDB, 0x77, 0x00, 0x00, 0x00, 0x3C, 0x7A, 0x54, 0x58, 0x74,
+    0x64, 0x6F, 0x6C, 0x6C, 0x64, 0x61, 0x74, 0x61, 0x00, 0x00, 0x78, 0xDA, 0xAB, 0x56, 0xCA, 0x4C, 0x51,
+    0xB2, 0x32, 0xD0, 0x51, 0x4A, 0xC9, 0xCF, 0xC9, 0xF1, 0x4B, 0xCC, 0x4D, 0x55, 0xB2, 0x52, 0x8A, 0x4A,
+    0x2C, 0x4A, 0x54, 0xD2, 0x51, 0x2A, 0x28, 0x4A, 0x2D, 0xCB, 0x4C, 0x2D, 0x0F, 0x48, 0x2C, 0xC9, 0x00,
+    0x0A, 0x2A, 0xD5, 0x02, 0x00, 0x26, 0x27, 0x0D, 0x99, 0xBC, 0x70, 0x4E, 0xD1, 0x00, 0x00, 0x00, 0x00,
+    0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+TEST_F(PreviewDataTest, PreviewWrittenBeforeTheOnePassRecordStillReads) {
+  const auto entries = DollPreviewService::GetDataFromPreview(kTwoPassPreview);
+  ASSERT_EQ(entries.count("dolldata"), 1u);
+  const auto doll = Data::DollPreviewDataHelper::ConvertToDollData(entries);
+  ASSERT_TRUE(doll.has_value());
+  EXPECT_EQ(doll->DollName(), "Zara");
+  auto picture = engine::Texture::FromImage(kTwoPassPreview);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetPixel32(0, 1), (engine::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(picture->GetPixel32(1, 0), (engine::Color32{255, 255, 255, 128}));
+}
+
+TEST_F(PreviewDataTest, OnePassPreviewHasTheTwoPassFilesChunksAndRecord) {
+  auto picture = engine::Texture::Create(16, 12, {0, 0, 0, 0});
+  for (int x = 3; x < 11; ++x) picture->SetPixel32(x, 5, {240, 180, 90, static_cast<uint8_t>(x * 20)});
+  // Non-ASCII letters go in as '?' in both writers, a four-byte character as two.
+  const std::string record = engine::ToJson(DollData("Zo\xC3\xA9 \xF0\x9F\x8C\xB8"));
+  const auto onePass = DollPreviewService::EncodePreview(*picture, "dolldata", record);
+  const auto twoPass = DollPreviewService::AddDataToPreview(picture->EncodeToPNG(), "dolldata", record);
+  auto chunksOf = [](const std::vector<uint8_t>& file) {
+    LibTextPNG::LibTextPng reader{LibTextPNG::ByteStream(std::span<const uint8_t>(file))};
+    return reader.ReadAllChunks();
+  };
+  const auto mine = chunksOf(onePass), theirs = chunksOf(twoPass);
+  ASSERT_EQ(mine.size(), theirs.size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    ASSERT_EQ(mine[i]->ChunkType, theirs[i]->ChunkType) << i;
+    if (mine[i]->ChunkType == "zTXt") {
+      auto& a = dynamic_cast<LibTextPNG::zTXtChunk&>(*mine[i]);
+      auto& b = dynamic_cast<LibTextPNG::zTXtChunk&>(*theirs[i]);
+      EXPECT_EQ(a.Keyword, b.Keyword);
+      EXPECT_EQ(a.Text, b.Text);
+      EXPECT_NE(a.Text.find("Zo? ??"), std::string::npos) << a.Text;
+      EXPECT_EQ(i, mine.size() - 2);
+    } else {
+      EXPECT_EQ(mine[i]->RawData(), theirs[i]->RawData()) << mine[i]->ChunkType;
+    }
+  }
+  EXPECT_EQ(DollPreviewService::GetDataFromPreview(onePass), DollPreviewService::GetDataFromPreview(twoPass));
+}
+
+TEST_F(PreviewDataTest, RecordThatCannotBeWrittenLeavesAPlainPictureAndLogs) {
+  auto picture = engine::Texture::Create(4, 4, {10, 20, 30, 255});
+  engine::ScopedLogCapture log;
+  const auto png = DollPreviewService::EncodePreview(*picture, "", "{}");
+  EXPECT_EQ(png, picture->EncodeToPNG());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be written"));
+  picture->Destroy();
+  EXPECT_TRUE(DollPreviewService::EncodePreview(*picture, "dolldata", "{}").empty());
+}
+
 TEST_F(PreviewDataTest, PathFormAnswersNoneWithoutAFile) {
   EXPECT_EQ(DollPreviewService::GetDataFromPreview(std::string()), std::nullopt);
   EXPECT_EQ(DollPreviewService::GetDataFromPreview(std::string("/no/such/preview.png")), std::nullopt);

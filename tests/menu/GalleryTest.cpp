@@ -132,6 +132,7 @@ class GalleryTest : public PopUpTest {
     edit.gameObject().SetActive(false);
     remove.gameObject().SetActive(false);
     auto& place = cell.AddComponent<DollPlaceInGallery>();
+    cellTemplate = &place;
     place.dollImage = &image;
     place.editButton = &edit;
     place.deleteButton = &remove;
@@ -204,6 +205,7 @@ class GalleryTest : public PopUpTest {
   Listeners listeners;
   std::shared_ptr<HeldFileIo> io = std::make_shared<HeldFileIo>();
   Saves::SaveManager* saves = nullptr;
+  DollPlaceInGallery* cellTemplate = nullptr;
   int names = 0;
 };
 
@@ -223,6 +225,27 @@ TEST_F(GalleryTest, ListsTheSavedDollsNewestFirstAfterTheAddTile) {
   EXPECT_EQ(picture->Width(), 8);
   EXPECT_EQ(picture->GetPixel32(3, 3).r, 200);
   EXPECT_EQ(Place(gallery, 7).dollImage.Get()->sprite->GetTexture(), picture);
+}
+
+TEST_F(GalleryTest, APreviewIsReadHalvedWhileItStaysAsLargeAsItsCellShowsIt) {
+  auto doll = std::make_shared<DollData>("Big");
+  auto big = engine::Texture::Create(256, 256, {0, 0, 0, 0});
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 256; ++x) big->SetPixel32(x, y, {40, 160, 220, 255});
+  }
+  saves->SaveDollPreview(*doll, *big);
+  engine::Task<int> saved = saves->SaveDollAsync(doll);
+  ASSERT_TRUE(engine.RunUntil([&] { return saved.IsCompleted(); }, 10));
+  engine::RectTransform& shownAt = cellTemplate->dollImage.Get()->rectTransform();
+  shownAt.SetSizeDelta({60, 50});
+  GalleryPanel& gallery = Open();
+  // 256 -> 128 -> 64 still covers the 60 pixels shown; 32 would not.
+  const std::shared_ptr<engine::Texture>& picture = Place(gallery, saved.GetResult()).PreviewTexture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 64);
+  EXPECT_EQ(picture->Height(), 64);
+  EXPECT_EQ(picture->GetPixel32(10, 10), (engine::Color32{40, 160, 220, 255}));
+  EXPECT_EQ(picture->GetPixel32(10, 50), (engine::Color32{0, 0, 0, 0}));
 }
 
 TEST_F(GalleryTest, WithoutSavedDollsOnlyTheEmptyPlaceShows) {

@@ -76,6 +76,40 @@ TEST(Texture, ApplyAndContentChangesBumpTheVersion) {
   EXPECT_FALSE(texture->Resize(Texture::kMaxDimension + 1, 1));
 }
 
+TEST(Texture, ChangedSinceAnswersTheUnionOfTheBlocksOrAWholeChange) {
+  using Block = Texture::Block;
+  auto texture = Texture::Create(32, 16);
+  const uint64_t v0 = texture->Version();
+  EXPECT_EQ(texture->ChangedSince(v0), Block{}) << "nothing changed";
+  texture->ApplyBlock({2, 3, 4, 5});
+  const uint64_t v1 = texture->Version();
+  EXPECT_GT(v1, v0);
+  texture->ApplyBlock({28, 10, 10, 10});  // clipped to the texture
+  EXPECT_EQ(texture->ChangedSince(v1), (Block{28, 10, 4, 6}));
+  EXPECT_EQ(texture->ChangedSince(v0), (Block{2, 3, 30, 13}));
+  texture->ApplyBlock({-5, -5, 2, 2});  // wholly outside: a change of nothing
+  EXPECT_EQ(texture->ChangedSince(v0), (Block{2, 3, 30, 13}));
+
+  // A whole change between makes every earlier copy take everything; later blocks count again.
+  texture->Apply();
+  EXPECT_EQ(texture->ChangedSince(v1), std::nullopt);
+  const uint64_t v2 = texture->Version();
+  texture->ApplyBlock({0, 0, 1, 1});
+  EXPECT_EQ(texture->ChangedSince(v2), (Block{0, 0, 1, 1}));
+  for (auto whole :
+       {+[](Texture& t) { t.SetFilter(FilterMode::Point); }, +[](Texture& t) { t.Resize(8, 8); }}) {
+    const uint64_t before = texture->Version();
+    whole(*texture);
+    EXPECT_EQ(texture->ChangedSince(before), std::nullopt);
+  }
+
+  // Only the last few blocks are remembered: a copy older than them takes everything.
+  const uint64_t v3 = texture->Version();
+  for (int i = 0; i < 12; ++i) texture->ApplyBlock({i % 8, 0, 1, 1});
+  EXPECT_EQ(texture->ChangedSince(v3), std::nullopt);
+  EXPECT_EQ(texture->ChangedSince(texture->Version() - 2), (Block{2, 0, 2, 1}));
+}
+
 TEST(Texture, DestroyIsSeenByEveryHolder) {
   auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
   std::shared_ptr<Texture> other = texture;

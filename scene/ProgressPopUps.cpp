@@ -13,6 +13,7 @@
 #include "foundation/PopUpManager.h"
 #include "menu/MainMenuViewRoot.h"
 #include "progression/DailyTasksManager.h"
+#include "progression/UIDailyTaskEffect.h"
 #include "progression/ProgressController.h"
 #include "progression/ProgressInfoPopUps.h"
 #include "progression/ProgressRewardPopUp.h"
@@ -300,6 +301,11 @@ DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData,
   engine::GameObject& chip = kit.Ui("DailyTaskContest", *top);
   chip.SetActive(false);
   PopUpKit::Place(chip, {{0, 1}, {300, -520}, {520, 80}});
+  // The outline behind the chip that a task event can pulse; hidden until one does.
+  engine::Image& outline = kit.Rounded(chip, "Outline", {{0.5f, 0.5f}, {0, 0}, {536, 96}}, Palette::kWhite);
+  outline.SetEnabled(false);
+  auto& effect = chip.AddComponent<UIDailyTaskEffect>();
+  effect.outlineImage = &outline;
   engine::Image& active = kit.Rounded(chip, "Active", {{0.5f, 0.5f}, {0, 0}, {520, 80}}, Palette::kTitleBand);
   kit.Label(active.gameObject(), "Text", {{0.5f, 0.5f}, {0, 0}, {500, 70}}, "key.daily_task_contest",
             "Today: vote or enter the contest", 34, Palette::kWhite);
@@ -313,6 +319,7 @@ DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData,
   view.dailyTasksManager = parts.manager;
   chip.SetActive(true);
   parts.contestTaskView = &view;
+  parts.contestTaskEffect = &effect;
   return parts;
 }
 

@@ -35,11 +35,14 @@ namespace game {
 
 class DailyTasksManager;
 class UIDailyTasksCompleteAction;
+class UIDailyTaskEffect;
 
 struct DailyTasksParts {
   DailyTasksManager* manager = nullptr;
   /// The main menu's chip of the weekly contest's daily task.
   UIDailyTasksCompleteAction* contestTaskView = nullptr;
+  /// The chip's pulsing outline, for the task's events to start and stop.
+  UIDailyTaskEffect* contestTaskEffect = nullptr;
 };
 
 /// The daily tasks' manager (priority: the weekly contest, the instant contest, dress like the winner)

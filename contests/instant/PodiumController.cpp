@@ -79,6 +79,12 @@ void PodiumController::OnEnterScreen() {
 }
 
 void PodiumController::OnLeftScreen() {
+  // The loading pop-up of a doll still loading is the podium's: it closes now, not when her load ends
+  // and the same pop-up may be another screen's.
+  if (ctsLoader) {
+    ctsLoader->Cancel();
+    ctsLoader.reset();
+  }
   if (podiumDollsDirector) podiumDollsDirector->StopAll();
   if (engine::GameObject* canvas = podiumCanvas.Get()) canvas->SetActive(false);
 }

@@ -19,7 +19,9 @@
 #include "foundation/PopUpManager.h"
 #include "foundation/bus/IPreviewItemController.h"
 #include "progression/AwardProgressAnimation.h"
+#include "engine/ui/Image.h"
 #include "progression/DailyTasksManager.h"
+#include "progression/UIDailyTaskEffect.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
@@ -334,6 +336,16 @@ TEST_F(ProgressPopUpSceneTest, TheMenuShowsTheDaysContestTaskUntilAVoteCompletes
   engine::GameObject* done = chip->whenCompletedTask.front().Get();
   EXPECT_TRUE(active->activeSelf());
   EXPECT_FALSE(done->activeSelf());
+  // The chip's outline rests hidden; a pulse shows it and its end hides it again.
+  UIDailyTaskEffect* effect = scene->dailyTasks.contestTaskEffect;
+  ASSERT_NE(effect, nullptr);
+  ASSERT_NE(effect->outlineImage.Get(), nullptr);
+  EXPECT_FALSE(effect->outlineImage->enabled());
+  effect->StartActiveAnimation();
+  EXPECT_TRUE(effect->IsPulsing());
+  EXPECT_TRUE(effect->outlineImage->enabled());
+  effect->StopActiveAnimation();
+  EXPECT_FALSE(effect->outlineImage->enabled());
   EventBus::RaiseEvent<IContestPlayerActionListener>(
       [](IContestPlayerActionListener* l) { l->OnContestVote(); });
   EXPECT_FALSE(active->activeSelf());

@@ -188,7 +188,8 @@ ResultTablePopUp& MakeResultTable(PopUpKit& kit, engine::Scene& scene) {
   engine::GameObject& panel = kit.Panel(root, {960, 1500}, 0);
   kit.TitleBand(panel, "key.IC_Results", "Results");
   std::vector<engine::Ref<InstaContestantInPedestal>> pedestals;
-  const Vec2 places[kPedestals] = {{0, 450}, {-300, 390}, {300, 350}};
+  // The winner's stand low enough that her hair stays under the title band.
+  const Vec2 places[kPedestals] = {{0, 410}, {-300, 370}, {300, 330}};
   for (int i = 0; i < kPedestals; ++i) {
     engine::GameObject& place =
         Ui(scene, "Pedestal" + std::to_string(i + 1), panel.transform(), {0.5f, 0.5f}, places[i], {280, 440});
@@ -206,7 +207,8 @@ ResultTablePopUp& MakeResultTable(PopUpKit& kit, engine::Scene& scene) {
         &Rank(Ui(scene, "Rank", place.transform(), {0.5f, 0}, {0, -62}, {280, 40}), 28);
     pedestals.emplace_back(&pedestal);
   }
-  engine::GameObject& all = Ui(scene, "AllResults", panel.transform(), {0.5f, 0.5f}, {0, -390}, {880, 560});
+  // The table of all results ends above the panel's buttons: five rows of 104 with their spacing.
+  engine::GameObject& all = Ui(scene, "AllResults", panel.transform(), {0.5f, 0.5f}, {0, -330}, {880, 560});
   auto& allBack = all.AddComponent<engine::Image>();
   allBack.color = {1, 1, 1, 0.01f};
   allBack.raycastTarget = false;

@@ -5,6 +5,7 @@
 
 #include "app/prefs/DressLikeWinnerData.h"
 #include "app/saves/DollPreviewDataHelper.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
 #include "foundation/EventBus.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
@@ -86,6 +87,8 @@ engine::Task<void> DressLikeWinnerManager::ChooseExample(engine::Ref<DressLikeWi
   std::optional<Data::DollPreviewWithDollData> chosen;
   try {
     chosen = co_await ChooseFromTop(self);
+  } catch (const engine::OperationCanceledException&) {
+    // The game is closing or the manager went: nothing failed.
   } catch (const std::exception& e) {
     engine::PlatformLog::Error(std::string("DressLikeWinnerManager: the example choice failed: ") + e.what());
   }

@@ -12,6 +12,7 @@
 #include "app/state/ColorInHVS.h"
 #include "contests/dresslike/DressLikeWinnerManager.h"
 #include "contests/dresslike/DressLikeWinnerPopUp.h"
+#include "engine/async/OperationCanceledException.h"
 #include "dressup/copylook/DollStateComparer.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/platform/Clock.h"
@@ -275,6 +276,28 @@ TEST_F(DressLikeWinnerTest, NoTopLooksMeansNoExample) {
   EXPECT_EQ(listener.statuses, std::vector<bool>{false});
   EXPECT_EQ(m.PlayerDollData(), nullptr) << "no doll can be made without an example";
   EXPECT_TRUE(tried.empty());
+}
+
+TEST_F(DressLikeWinnerTest, ACancelledChoiceIsNoErrorAndAFailedOneIs) {
+  struct Case {
+    const char* what;
+    std::exception_ptr error;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"the game closing", std::make_exception_ptr(engine::OperationCanceledException()), false},
+      {"the server failing", std::make_exception_ptr(std::runtime_error("no answer")), true},
+  };
+  for (const Case& c : cases) {
+    engine::ScopedLogCapture log;
+    DressLikeWinnerManager& m = Make();
+    m.topContestants = [&c]() { return engine::Task<std::vector<std::string>>::FromException(c.error); };
+    m.Init();
+    Frames(2);
+    EXPECT_FALSE(m.HasExample()) << c.what;
+    EXPECT_EQ(log.Contains("the example choice failed"), c.logged) << c.what;
+    engine.scene().Clear();
+  }
 }
 
 TEST_F(DressLikeWinnerTest, AChoiceRequestedWhileOneRunsReturnsAtOnceWithoutAnEvent) {

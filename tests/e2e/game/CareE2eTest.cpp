@@ -39,21 +39,8 @@ constexpr int kWidth = 540, kHeight = 960;
 
 class CareE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("care-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("care-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("care-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "care-e2e"); }
   void SetUp() override {
     ASSERT_NE(content_, nullptr) << "the served content did not start";
     device_ = (fs::temp_directory_path() / ("care-e2e-" + std::to_string(::getpid())) /

@@ -39,21 +39,8 @@ namespace fs = std::filesystem;
 
 class DatingE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("dating-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("dating-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("dating-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "dating-e2e"); }
 
   DatingE2eTest()
       : device_(

@@ -1,5 +1,8 @@
 #include "tests/e2e/game/GameLaunch.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "app/prefs/GameDataManager.h"
 #include "app/root/GManager.h"
 #include "app/root/RemoteItemsBackup.h"
@@ -214,6 +217,29 @@ bool GameLaunch::CarouselAtRest() const {
 
 bool GameLaunch::MenuAtRest() const {
   return AllWasLoaded() && CarouselAtRest();
+}
+
+namespace {
+std::filesystem::path SuiteFolder(const std::string& prefix) {
+  return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()));
+}
+}  // namespace
+
+ServedContent* StartSuiteContent(const std::string& prefix) {
+  auto content = std::make_unique<ServedContent>(SuiteFolder(prefix));
+  const engine::Status started = content->Start();
+  if (!started) {
+    ADD_FAILURE() << started.Message();
+    return nullptr;
+  }
+  return content.release();
+}
+
+void StopSuiteContent(ServedContent*& content, const std::string& prefix) {
+  delete content;
+  content = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove_all(SuiteFolder(prefix), ignored);
 }
 
 }  // namespace game::e2e

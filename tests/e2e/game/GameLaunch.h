@@ -51,6 +51,12 @@ class ServedContent {
   std::unique_ptr<gameserver::GameServerDouble> server_;
 };
 
+/// For a test suite's SetUpTestSuite: the sample content served by a double of its own, in
+/// TEMP/PREFIX-PID; null, with a test failure, when it cannot start.
+ServedContent* StartSuiteContent(const std::string& prefix);
+/// For TearDownTestSuite: stops the double, forgets it and removes its folder.
+void StopSuiteContent(ServedContent*& content, const std::string& prefix);
+
 /// The preferences a device holds, read from its file as the game wrote it.
 engine::Json ReadPreferences(const GameSceneOptions& options);
 /// Stores what an earlier launch's privacy pop-up stored (the age and the acceptance).

@@ -46,21 +46,8 @@ constexpr const char* kInstant = "/dress_impress.php";
 
 class InstantContestE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("instant-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("instant-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("instant-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "instant-e2e"); }
   InstantContestE2eTest() {
     device_ = (fs::temp_directory_path() / ("instant-device-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))

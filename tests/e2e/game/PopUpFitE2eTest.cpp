@@ -33,21 +33,8 @@ struct Shape {
 
 class PopUpFitE2eTest : public ::testing::TestWithParam<Shape> {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("popup-fit-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("popup-fit-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("popup-fit-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "popup-fit-e2e"); }
   PopUpFitE2eTest()
       : goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
   void SetUp() override {

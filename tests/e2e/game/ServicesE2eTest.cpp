@@ -43,21 +43,8 @@ struct Posted {
 
 class ServicesE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("services-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("services-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("services-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "services-e2e"); }
 
   ServicesE2eTest()
       : goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}

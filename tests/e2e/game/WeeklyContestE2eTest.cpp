@@ -53,21 +53,8 @@ constexpr const char* kContest = "/fashion_contest.php";
 
 class WeeklyContestE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new ServedContent(fs::temp_directory_path() / ("weekly-e2e-" + std::to_string(::getpid())));
-    const engine::Status started = content_->Start();
-    if (!started) {
-      ADD_FAILURE() << started.Message();
-      delete content_;
-      content_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("weekly-e2e-" + std::to_string(::getpid())), ignored);
-  }
+  static void SetUpTestSuite() { content_ = StartSuiteContent("weekly-e2e"); }
+  static void TearDownTestSuite() { StopSuiteContent(content_, "weekly-e2e"); }
 
   WeeklyContestE2eTest() {
     device_ = (fs::temp_directory_path() / ("weekly-device-" + std::to_string(::getpid()) + "-" +

@@ -231,6 +231,13 @@ std::shared_ptr<engine::Sprite> Flag(SystemLanguage language) {
 }  // namespace
 
 PopUpSprites::PopUpSprites() {
+  // Painting them takes a few tens of milliseconds and a launch builds a dozen sets (one per screen
+  // that has pop-ups); nothing ever changes a picture once painted, so every set shares one painting.
+  static const PopUpSprites painted{Paint{}};
+  *this = painted;
+}
+
+PopUpSprites::PopUpSprites(Paint) {
   {
     constexpr int kSize = 2 * kCornerRadius + 16;
     Painting p(kSize, kSize);

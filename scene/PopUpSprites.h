@@ -13,7 +13,8 @@ namespace game {
 
 class PopUpSprites {
  public:
-  /// Paints every picture once; the sprites are shared by all the pop-ups made from them.
+  /// The pictures, painted once in the process; the sprites are shared by all the pop-ups made from
+  /// them, and nothing may change them.
   PopUpSprites();
 
   /// A white rounded rectangle whose corners keep their radius when sliced.
@@ -36,6 +37,10 @@ class PopUpSprites {
 
   /// Pixels of the rounded sprite's corner radius (its slicing border).
   static constexpr int kCornerRadius = 40;
+
+ private:
+  struct Paint {};
+  explicit PopUpSprites(Paint);
 };
 
 }  // namespace game

@@ -93,6 +93,8 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   // the launch costs, so the launch's own cost is the rest.
   int logoFrames = 0;
   std::chrono::steady_clock::duration logoWall{};
+  // The engine and the scene made, before the first frame.
+  std::chrono::steady_clock::duration buildWall{};
   size_t dolls = 0;
   size_t placeholders = 0;
   size_t covered = 0;
@@ -102,9 +104,11 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
     FreshDevice(device);
     state.ResumeTiming();
 
+    const auto buildStart = std::chrono::steady_clock::now();
     auto engine = std::make_unique<engine::Engine>(
         engine::EngineOptions{.width = 1080, .height = 1920, .render = true, .silentAudio = true});
     std::unique_ptr<game::GameScene> scene = game::BuildGameScene(*engine, content.Options(device));
+    buildWall += std::chrono::steady_clock::now() - buildStart;
     frames = 0;
     engine::Ref<game::CompanyLogo> logo(scene->logo);
     while (!Interactive(*scene) && frames < kMaxLaunchFrames) {
@@ -131,6 +135,8 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["logoFrames"] = runs > 0 ? logoFrames / runs : 0;
   state.counters["logoWallMs"] = runs > 0 ? std::chrono::duration<double, std::milli>(logoWall).count() / runs : 0;
+  state.counters["buildMs"] =
+      runs > 0 ? std::chrono::duration<double, std::milli>(buildWall).count() / runs : 0;
   state.counters["frames"] = frames;
   state.counters["gameSeconds"] = frames * kFrame;
   state.counters["carousel"] = static_cast<double>(dolls);
@@ -181,6 +187,7 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
     const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["copiesMade"] = copies ? static_cast<double>(copies->Made() - made) / frames : 0;
     state.counters["copiesServed"] = copies ? static_cast<double>(copies->Served() - served) / frames : 0;
+    state.counters["copiesMB"] = copies ? static_cast<double>(copies->Bytes()) / (1 << 20) : 0;
   }
   size_t placeholders = 0;
   state.counters["carousel"] = static_cast<double>(CarouselSize(*scene, &placeholders));

@@ -166,19 +166,47 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
 }
 
 void ScaleBilinear(const CopyJob& job, const SoftwareImage& image, uint32_t* out) {
+  ScaleBilinearRows(job, image, out, 0, job.dstH);
+}
+
+void ScaleBilinearRows(const CopyJob& job, const SoftwareImage& image, uint32_t* out, int y0, int y1) {
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, job.dstH);
+  if (y0 >= y1 || job.dstW <= 0) return;
   std::vector<Tap> columns, rows;
   FillTaps(0, job.dstW, job.dstW, job.srcW, job.srcX, job.flipH, columns);
-  FillTaps(0, job.dstH, job.dstH, job.srcH, job.srcY, job.flipV, rows);
-  for (int y = 0; y < job.dstH; ++y) {
-    const Tap& row = rows[static_cast<size_t>(y)];
-    const uint32_t* a = image.Row(row.first);
-    const uint32_t* b = image.Row(row.second);
-    uint32_t* dst = out + static_cast<size_t>(y) * static_cast<size_t>(job.dstW);
-    for (int x = 0; x < job.dstW; ++x) {
-      const Tap& c = columns[static_cast<size_t>(x)];
-      dst[x] = pixel::Lerp(pixel::Lerp(a[c.first], a[c.second], c.weight), pixel::Lerp(b[c.first], b[c.second], c.weight),
-                           row.weight);
+  FillTaps(y0, y1, job.dstH, job.srcH, job.srcY, job.flipV, rows);
+  // Each source row is filtered along x once and kept while the target rows step between the same two
+  // source rows (an enlarged picture reuses a pair for several rows): the same sums, in the same order.
+  const size_t w = static_cast<size_t>(job.dstW);
+  std::vector<uint32_t> first(w), second(w);
+  int firstRow = -1, secondRow = -1;
+  auto filter = [&](int sourceRow, std::vector<uint32_t>& into) {
+    const uint32_t* src = image.Row(sourceRow);
+    for (size_t x = 0; x < w; ++x)
+      into[x] = pixel::Lerp(src[columns[x].first], src[columns[x].second], columns[x].weight);
+  };
+  for (int y = y0; y < y1; ++y) {
+    const Tap& row = rows[static_cast<size_t>(y - y0)];
+    if (row.first != firstRow) {
+      if (row.first == secondRow) {
+        first.swap(second);
+        std::swap(firstRow, secondRow);
+      } else {
+        filter(row.first, first);
+        firstRow = row.first;
+      }
     }
+    if (row.second != secondRow) {
+      if (row.second == firstRow) {
+        second = first;
+      } else {
+        filter(row.second, second);
+      }
+      secondRow = row.second;
+    }
+    uint32_t* dst = out + static_cast<size_t>(y) * w;
+    for (size_t x = 0; x < w; ++x) dst[x] = pixel::Lerp(first[x], second[x], row.weight);
   }
 }
 

@@ -31,5 +31,8 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
 /// The whole dstW x dstH picture `job` samples from `image`, unblended: the pixels DrawBilinearCopy would
 /// lay down at each place before tint and blend, top row first, written to `out`.
 void ScaleBilinear(const CopyJob& job, const SoftwareImage& image, uint32_t* out);
+/// Rows [y0, y1) of that picture alone (the other rows of `out` are left as they are), so parts of one
+/// picture can be made side by side.
+void ScaleBilinearRows(const CopyJob& job, const SoftwareImage& image, uint32_t* out, int y0, int y1);
 
 }  // namespace engine

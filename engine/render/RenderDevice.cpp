@@ -132,10 +132,74 @@ void RenderDevice::DrawPending(const PendingDraw& draw, const PixelCanvas& band)
   }
 }
 
+// Copies are made in parts of a few rows, shared out over the workers, so one large copy does not keep
+// the others waiting. The same picture at the same size drawn twice is made once.
+void RenderDevice::MakeDueCopies() {
+  std::vector<PendingDraw*> due;
+  for (PendingDraw& draw : pending_) {
+    if (draw.copyDue) due.push_back(&draw);
+  }
+  if (due.empty()) return;
+  if (!scaledCopies_) {
+    for (PendingDraw* draw : due) draw->copyDue = false;
+    return;
+  }
+  auto same = [](const PendingDraw& a, const PendingDraw& b) {
+    const CopyJob &x = a.job, &y = b.job;
+    return a.image == b.image && x.srcX == y.srcX && x.srcY == y.srcY && x.srcW == y.srcW &&
+           x.srcH == y.srcH && x.dstW == y.dstW && x.dstH == y.dstH && x.flipH == y.flipH &&
+           x.flipV == y.flipV;
+  };
+  std::vector<size_t> origin(due.size());
+  std::vector<std::shared_ptr<SoftwareImage>> made(due.size());
+  struct Part {
+    size_t copy;
+    int y0, y1;
+  };
+  std::vector<Part> parts;
+  constexpr int kRowsPerPart = 48;
+  for (size_t i = 0; i < due.size(); ++i) {
+    origin[i] = i;
+    for (size_t j = 0; j < i; ++j) {
+      if (origin[j] == j && same(*due[i], *due[j])) {
+        origin[i] = j;
+        break;
+      }
+    }
+    if (origin[i] != i) continue;
+    made[i] = ScaledCopyCache::Allocate(*due[i]->image, due[i]->job);
+    for (int y = 0; y < due[i]->job.dstH; y += kRowsPerPart) parts.push_back({i, y, y + kRowsPerPart});
+  }
+  auto makeParts = [&](unsigned worker, unsigned workers) {
+    for (size_t p = worker; p < parts.size(); p += workers) {
+      const Part& part = parts[p];
+      ScaledCopyCache::MakeRows(*due[part.copy]->image, due[part.copy]->job, *made[part.copy], part.y0,
+                                part.y1);
+    }
+  };
+  if (bands_ && bands_->Bands() > 1 && parts.size() > 1) {
+    const unsigned workers = bands_->Bands();
+    bands_->Run([&](unsigned worker) { makeParts(worker, workers); });
+  } else {
+    makeParts(0, 1);
+  }
+  for (size_t i = 0; i < due.size(); ++i) {
+    PendingDraw& draw = *due[i];
+    if (origin[i] == i) {
+      ScaledCopyCache::Finish(*made[i]);
+      scaledCopies_->Keep(draw.image, draw.job, made[i]);
+    }
+    draw.kind = PendingDraw::Kind::ScaledCopy;
+    draw.image = made[origin[i]];
+    draw.copyDue = false;
+  }
+}
+
 // A frame's draws land on one canvas, in order. Each band replays all of them cut to its own rows, so the
 // bands never touch the same pixel and the result is the one a single pass gives.
 void RenderDevice::FlushPending() {
   if (pending_.empty()) return;
+  MakeDueCopies();
   const int height = pending_.front().canvas.height;
   // A small picture or a draw or two is not worth waking the workers for.
   const unsigned bands = (height >= 128 && pending_.size() >= 4 && bands_) ? bands_->Bands() : 1;
@@ -269,10 +333,12 @@ void RenderDevice::DrawQuad(const Quad& quad) {
           pending_.clear();
         }
         if (scaledCopies_ && image && SoftwareRasterizer::IsScaledBilinearCopy(quad, *image, clip_, draw.job)) {
-          if (auto scaled = scaledCopies_->Find(draw.image, draw.job)) {
+          ScaledCopyCache::Found found = scaledCopies_->Find(draw.image, draw.job);
+          if (found.copy) {
             draw.kind = PendingDraw::Kind::ScaledCopy;
-            draw.image = std::move(scaled);
+            draw.image = std::move(found.copy);
           }
+          draw.copyDue = found.due;
         }
         pending_.push_back(std::move(draw));
         return;

@@ -125,6 +125,8 @@ class RenderDevice {
     std::optional<Rect> clip;
     /// A scaled copy drawn from its kept picture (`image`).
     CopyJob job;
+    /// A Quad whose scaled copy is to be made when the draws are painted, and drawn from it.
+    bool copyDue = false;
     Rect rect;
     Color32 color;
     BlendMode blend = BlendMode::Alpha;
@@ -133,6 +135,9 @@ class RenderDevice {
   RenderDevice(SdlSurfacePtr surface, SdlRendererPtr renderer, bool ownDrawing);
   /// Draws what is kept, so the target's pixels are up to date.
   void FlushPending();
+  /// Makes the scaled copies the kept draws are due (side by side on the band workers) and points the
+  /// draws at them.
+  void MakeDueCopies();
   static void DrawPending(const PendingDraw& draw, const PixelCanvas& band);
   void DrawWithSdl(const Quad& quad);
   bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);

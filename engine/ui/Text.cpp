@@ -89,15 +89,27 @@ TextStyle Text::StyleFor(int boxWidth, int boxHeight) const {
 int Text::BestFit(float scale, int boxWidth, int boxHeight) const {
   const int maxSize = std::max(resizeTextMaxSize, resizeTextMinSize);
   const int minSize = std::max(resizeTextMinSize, 1);
+  if (fit_.size >= 0 && fit_.font.lock() == font && fit_.scale == scale && fit_.boxWidth == boxWidth &&
+      fit_.boxHeight == boxHeight && fit_.minSize == minSize && fit_.maxSize == maxSize &&
+      fit_.alignment == alignment && fit_.overflow == horizontalOverflow && fit_.lineSpacing == lineSpacing &&
+      fit_.text == text) {
+    return fit_.size;
+  }
   TextRasterizer measure;
   TextStyle style = StyleFor(boxWidth, 0);
+  int fitted = minSize;
   for (int size = maxSize; size > minSize; --size) {
     std::shared_ptr<Font> f = font->AtSize(static_cast<int>(std::lround(size * scale)));
     if (!f) continue;
     const Vec2 extent = measure.Measure(*f, text, style);
-    if (extent.x <= boxWidth && extent.y <= boxHeight) return size;
+    if (extent.x <= boxWidth && extent.y <= boxHeight) {
+      fitted = size;
+      break;
+    }
   }
-  return minSize;
+  fit_ = {text,        font,  scale, boxWidth, boxHeight, minSize, maxSize, alignment, horizontalOverflow,
+          lineSpacing, fitted};
+  return fitted;
 }
 
 int Text::ResolvedFontSize() const {

@@ -86,6 +86,20 @@ class Text final : public ComponentT<Text, Graphic> {
   void DrawEffect(UiDrawContext& context, EffectPicture& cache, const Texture& face, Rect faceRect, float scale,
                   float sizePx, Vec2 offset, float dilate, float softness, Color color, float alpha);
 
+  /// The last best fit, answered again while nothing it measured changed (it measures the text at every
+  /// size from the largest down, which a screen of labels cannot pay every frame).
+  struct FitAnswer {
+    std::string text;
+    std::weak_ptr<UiFont> font;
+    float scale = 0;
+    int boxWidth = -1, boxHeight = -1, minSize = 0, maxSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode overflow = HorizontalWrapMode::Wrap;
+    float lineSpacing = 0;
+    int size = -1;
+  };
+  mutable FitAnswer fit_;
+
   EffectPicture underlay_;
   EffectPicture glow_;
   int effectBuilds_ = 0;

@@ -37,5 +37,15 @@ TEST(PopUpSpritesTest, TheRoundedPanelSlicesAtItsCornersAndTheSwitchesLookDiffer
   EXPECT_NE(badge(sprites.soundsOn).r, badge(sprites.soundsOff).r);
 }
 
+TEST(PopUpSpritesTest, EverySetSharesThePicturesPaintedOnce) {
+  // A launch makes a set for every screen with pop-ups: none of them paints again.
+  PopUpSprites first;
+  PopUpSprites second;
+  EXPECT_EQ(first.rounded, second.rounded);
+  EXPECT_EQ(first.retry->GetTexture(), second.retry->GetTexture());
+  EXPECT_EQ(first.flags, second.flags);
+  EXPECT_NE(first.musicOn->GetTexture(), first.musicOff->GetTexture());
+}
+
 }  // namespace
 }  // namespace game

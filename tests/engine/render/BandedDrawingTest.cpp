@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ScaledCopyCache.h"
 
 namespace engine {
 namespace {
@@ -231,7 +232,7 @@ TEST(ScaledCopies, SpritesAtASteadySizeAreScaledOnceAndDrawTheSamePicture) {
   EXPECT_EQ(kept, 4u);
 }
 
-TEST(ScaledCopies, ACopyNotDrawnInAFrameIsDroppedAndAChangedPictureIsScaledAnew) {
+TEST(ScaledCopies, ACopyUnusedForLongIsDroppedAndAChangedPictureIsScaledAnew) {
   auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
   ASSERT_TRUE(device);
   auto texture = Texture::Create(4, 4, {255, 0, 0, 255});
@@ -242,20 +243,134 @@ TEST(ScaledCopies, ACopyNotDrawnInAFrameIsDroppedAndAChangedPictureIsScaledAnew)
     device->FinishDrawing();
     return device->ReadPixels()->GetPixel32(50, kHeight - 1 - 50);
   };
+  auto idle = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      device->Clear(Color::Black());
+      device->FinishDrawing();
+    }
+  };
   for (int frame = 1; frame < ScaledCopyCache::kSteadyFrames; ++frame) draw();
   EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u) << "not yet steady";
   EXPECT_EQ(draw(), (Color32{255, 0, 0, 255}));
   EXPECT_EQ(device->ScaledCopies()->Count(), 1u);
   EXPECT_EQ(device->ScaledCopies()->Bytes(), 100u * 100u * 4u);
+  // A while away and back: the kept copy serves at once.
+  idle(ScaledCopyCache::kKeepFrames - 1);
+  const uint64_t made = device->ScaledCopies()->Made();
+  EXPECT_EQ(draw(), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(device->ScaledCopies()->Made(), made);
+  idle(ScaledCopyCache::kKeepFrames);
+  EXPECT_EQ(device->ScaledCopies()->Count(), 0u) << "unused for long";
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u);
+
+  for (int frame = 0; frame < ScaledCopyCache::kSteadyFrames; ++frame) draw();
+  ASSERT_EQ(device->ScaledCopies()->Count(), 1u);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) texture->SetPixel32(x, y, {0, 255, 0, 255});
   }
   texture->Apply();
   EXPECT_EQ(draw(), (Color32{0, 255, 0, 255})) << "a kept copy of the old pixels is not used";
-  device->Clear(Color::Black());
-  device->FinishDrawing();
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u) << "the old pixels' copy went with the frame";
+  idle(1);
   EXPECT_EQ(device->ScaledCopies()->Count(), 0u);
-  EXPECT_EQ(device->ScaledCopies()->Bytes(), 0u);
+}
+
+// A doll's part as it breathes: its box grows and shrinks by a pixel, a few frames at each size.
+TEST(ScaledCopies, APartBreathingBetweenSizesReusesTheCopyOfEachSize) {
+  auto draw = [](RenderDevice& device, const Texture& texture, float width) {
+    device.Clear(Color::Black());
+    device.DrawQuad(Quad::Rectangle({13, 21, width, 150}, const_cast<Texture*>(&texture)));
+    device.FinishDrawing();
+    auto picture = device.ReadPixels();
+    return std::vector<Color32>(picture->Data().begin(), picture->Data().end());
+  };
+  auto smooth = Ramp(40, 30, FilterMode::Bilinear, true);
+  auto kept = RenderDevice::CreateHeadless(kWidth, kHeight);
+  auto direct = RenderDevice::CreateHeadless(kWidth, kHeight);
+  ASSERT_TRUE(kept && direct);
+  direct->SetKeepScaledCopies(false);
+  constexpr float kSizes[] = {110, 111, 112, 111};
+  uint64_t madeAfterFirstBreath = 0;
+  for (int breath = 0; breath < 4; ++breath) {
+    for (float width : kSizes) {
+      for (int frame = 0; frame < ScaledCopyCache::kSteadyFrames + 2; ++frame) {
+        ASSERT_TRUE(draw(*kept, *smooth, width) == draw(*direct, *smooth, width)) << "breath " << breath;
+      }
+    }
+    if (breath == 0) madeAfterFirstBreath = kept->ScaledCopies()->Made();
+  }
+  EXPECT_EQ(madeAfterFirstBreath, 3u) << "one copy per size";
+  EXPECT_EQ(kept->ScaledCopies()->Made(), madeAfterFirstBreath) << "later breaths make none";
+  EXPECT_EQ(kept->ScaledCopies()->Count(), 3u);
+}
+
+TEST(ScaledCopies, ADrawPaintedOverBeforeTheFrameIsDrawnMakesNoCopy) {
+  auto device = RenderDevice::CreateHeadless(kWidth, kHeight);
+  ASSERT_TRUE(device);
+  auto smooth = Ramp(40, 30, FilterMode::Bilinear, true);
+  auto card = Texture::Create(8, 8, {250, 200, 220, 255});
+  card->SetFilter(FilterMode::Bilinear);
+  for (int frame = 0; frame < 3 * ScaledCopyCache::kSteadyFrames; ++frame) {
+    device->Clear(Color::Black());
+    device->DrawQuad(Quad::Rectangle({10, 10, 120, 90}, smooth.get()));
+    device->DrawQuad(Quad::Rectangle({0, 0, kWidth, kHeight}, card.get()));  // a full-screen card over it
+    device->FinishDrawing();
+  }
+  // Only the card, drawn each frame, has its copy.
+  EXPECT_EQ(device->ScaledCopies()->Made(), 1u);
+  EXPECT_EQ(device->ScaledCopies()->Bytes(), size_t{kWidth} * kHeight * 4);
+  EXPECT_EQ(device->ReadPixels()->GetPixel32(20, kHeight - 1 - 20), (Color32{250, 200, 220, 255}));
+}
+
+TEST(ScaledCopies, UnderTheCapTheLongestUnusedCopyMakesRoom) {
+  ScaledCopyCache cache(3 * 10 * 10 * 4);
+  auto picture = [](int seed) {
+    auto image = std::make_shared<SoftwareImage>();
+    image->width = image->height = 4;
+    image->pixels.assign(16, 0xff000000u | static_cast<uint32_t>(seed));
+    image->rowBegin.assign(4, 0);
+    image->rowEnd.assign(4, 4);
+    image->rowSolid.assign(4, 1);
+    image->opaque = true;
+    image->bilinear = true;
+    image->version = 1;
+    return std::shared_ptr<const SoftwareImage>(image);
+  };
+  CopyJob job;
+  job.srcW = job.srcH = 4;
+  job.dstW = job.dstH = 10;
+  job.bilinear = true;
+  std::vector<std::shared_ptr<const SoftwareImage>> images;
+  for (int i = 0; i < 4; ++i) images.push_back(picture(i));
+  // Steady draws of image i in frames [from, to), each copy handed back as the device does.
+  auto frames = [&](int i, int count) {
+    for (int f = 0; f < count; ++f) {
+      ScaledCopyCache::Found found = cache.Find(images[static_cast<size_t>(i)], job);
+      if (found.due)
+        cache.Keep(images[static_cast<size_t>(i)], job,
+                   ScaledCopyCache::Make(*images[static_cast<size_t>(i)], job));
+      cache.EndFrame();
+    }
+  };
+  frames(0, ScaledCopyCache::kSteadyFrames);
+  frames(1, ScaledCopyCache::kSteadyFrames);
+  frames(2, ScaledCopyCache::kSteadyFrames);
+  EXPECT_EQ(cache.Bytes(), 3u * 400u);
+  frames(1, 1);  // image 0 is now the longest unused
+  frames(3, ScaledCopyCache::kSteadyFrames);
+  EXPECT_EQ(cache.Made(), 4u);
+  EXPECT_EQ(cache.Bytes(), 3u * 400u) << "under the cap";
+  const uint64_t made = cache.Made();
+  frames(1, 1);
+  frames(2, 1);
+  EXPECT_EQ(cache.Made(), made) << "the copies of 1 and 2 stayed";
+  frames(0, ScaledCopyCache::kSteadyFrames);
+  EXPECT_EQ(cache.Made(), made + 1) << "the copy of 0 went";
+  // The copy itself is the picture scaled, each row solid from edge to edge.
+  ScaledCopyCache::Found found = cache.Find(images[0], job);
+  ASSERT_TRUE(found.copy);
+  EXPECT_TRUE(found.copy->opaque);
+  EXPECT_EQ(found.copy->pixels[55], 0xff000000u);
 }
 
 }  // namespace

@@ -199,5 +199,42 @@ TEST_F(TextEffects, EffectPicturesAreMadeOnceAndAgainOnlyWhenSomethingChanges) {
   EXPECT_EQ(text.EffectBuildCount(), 7);
 }
 
+// The best fit is kept between frames: every change of what it measures gives the size a fresh fit gives.
+TEST_F(TextEffects, TheBestFitFollowsTheTextTheBoxAndTheLimits) {
+  Text& text = AddText("fit", {10, 10, 180, 40}, "Hi", 30, Color::White(), TextAnchor::MiddleCenter);
+  text.resizeTextForBestFit = true;
+  text.resizeTextMinSize = 8;
+  text.resizeTextMaxSize = 36;
+  text.horizontalOverflow = HorizontalWrapMode::Overflow;
+  auto fresh = [&] {
+    Text& probe =
+        AddText("probe", {10, 10, text.rectTransform().rect().width, text.rectTransform().rect().height},
+                text.text, 30, Color::White(), TextAnchor::MiddleCenter);
+    probe.resizeTextForBestFit = true;
+    probe.resizeTextMinSize = text.resizeTextMinSize;
+    probe.resizeTextMaxSize = text.resizeTextMaxSize;
+    probe.horizontalOverflow = text.horizontalOverflow;
+    probe.font = text.font;
+    const int size = probe.ResolvedFontSize();
+    probe.gameObject().SetActive(false);
+    return size;
+  };
+  EXPECT_EQ(text.ResolvedFontSize(), 36) << "a short word takes the largest size";
+  text.text = "A much longer line of words";
+  const int longer = text.ResolvedFontSize();
+  EXPECT_LT(longer, 36);
+  EXPECT_EQ(longer, fresh());
+  text.rectTransform().SetSizeDelta({60, 40});
+  const int narrower = text.ResolvedFontSize();
+  EXPECT_LT(narrower, longer);
+  EXPECT_EQ(narrower, fresh());
+  text.resizeTextMinSize = 20;
+  EXPECT_EQ(text.ResolvedFontSize(), 20) << "held at the smallest allowed";
+  text.text = "Hi";
+  text.resizeTextMaxSize = 24;
+  EXPECT_EQ(text.ResolvedFontSize(), 24);
+  EXPECT_EQ(text.ResolvedFontSize(), fresh());
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "content/services/ContentServices.h"
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "content/loaders/DailyChallengeAssetLoader.h"
 #include "content/loaders/DollSetAssetLoader.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 #include "tests/content/CatalogueDoubles.h"
 #include "tests/content/ContentTestSupport.h"
 

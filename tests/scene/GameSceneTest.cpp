@@ -67,6 +67,7 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_FALSE(g.EmptySlots().empty());
   EXPECT_TRUE(log.Contains("the attribution keys (no settings/attribution.json in"));
   EXPECT_FALSE(log.Contains("pop-up templates"));
+  EXPECT_FALSE(log.Contains("no screen sequence")) << "the scene hands the game controller its screen sequence";
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
 }

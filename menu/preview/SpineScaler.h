@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

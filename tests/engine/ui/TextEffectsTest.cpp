@@ -201,7 +201,7 @@ TEST_F(TextEffects, EffectPicturesAreMadeOnceAndAgainOnlyWhenSomethingChanges) {
 
 // The best fit is kept between frames: every change of what it measures gives the size a fresh fit gives.
 TEST_F(TextEffects, TheBestFitFollowsTheTextTheBoxAndTheLimits) {
-  Text& text = AddText("fit", {10, 10, 180, 40}, "Hi", 30, Color::White(), TextAnchor::MiddleCenter);
+  Text& text = AddText("fit", {10, 10, 180, 60}, "Hi", 30, Color::White(), TextAnchor::MiddleCenter);
   text.resizeTextForBestFit = true;
   text.resizeTextMinSize = 8;
   text.resizeTextMaxSize = 36;
@@ -224,7 +224,7 @@ TEST_F(TextEffects, TheBestFitFollowsTheTextTheBoxAndTheLimits) {
   const int longer = text.ResolvedFontSize();
   EXPECT_LT(longer, 36);
   EXPECT_EQ(longer, fresh());
-  text.rectTransform().SetSizeDelta({60, 40});
+  text.rectTransform().SetSizeDelta({60, 60});
   const int narrower = text.ResolvedFontSize();
   EXPECT_LT(narrower, longer);
   EXPECT_EQ(narrower, fresh());

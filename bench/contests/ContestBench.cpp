@@ -93,7 +93,8 @@ bool AllPicturesShown(game::Leaderboard& board) {
     if (!row.Get()->dollImage.Get()->enabled()) return false;
   }
   for (const auto& pedestal : board.pedestals) {
-    if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+    const game::DollPreviewImageAndSpine& doll = *pedestal.Get()->dollPreviewAndSpine.Get();
+    if (doll.Spinning() || !doll.imageDollPreview.Get()->enabled()) return false;
   }
   return true;
 }

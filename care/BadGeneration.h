@@ -12,7 +12,7 @@
 #include "engine/async/Task.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Sprite.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "care/CareContracts.h"
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

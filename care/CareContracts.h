@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "care/CareTypes.h"
+#include "dressup/input/ISenderEventsDragHandler.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "dressup/input/ISenderEventsDragHandler.h"
-#include "foundation/CollectionHelpers.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/EventBus.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/helpers/CollectionHelpers.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace engine {
 class BoxCollider2D;

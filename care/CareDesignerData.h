@@ -7,7 +7,7 @@
 
 #include "care/CareKits.h"
 #include "care/SkinCareSettings.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

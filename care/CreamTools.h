@@ -4,7 +4,7 @@
 
 #include "care/ToolsBase.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include "content/loaders/DefaultAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/async/FrameWait.h"
-#include "engine/core/Scene.h"
-#include "foundation/DebugLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

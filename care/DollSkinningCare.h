@@ -6,13 +6,13 @@
 #include <memory>
 #include <set>
 
-#include "care/CareContracts.h"
 #include "care/BadGeneration.h"
+#include "care/CareContracts.h"
 #include "care/CareKits.h"
 #include "engine/async/Task.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

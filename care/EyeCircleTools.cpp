@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

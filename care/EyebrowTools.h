@@ -8,7 +8,7 @@
 #include "care/BadOnFace.h"
 #include "care/ToolsBase.h"
 #include "engine/tween/TweenHandle.h"
-#include "foundation/ScaleAndPosOnStartSetter.h"
+#include "foundation/layout/ScaleAndPosOnStartSetter.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/root/IProgressAwards.h"
+#include "care/NailParts.h"
 #include "content/loaders/DefaultAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "content/loaders/IDollAssetLoader.h"
@@ -11,14 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "care/NailParts.h"
-#include "foundation/DebugLog.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/IProgressWithCount.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/audio/IAudioManger.h"
 #include "foundation/bus/IZTracker.h"
-#include "foundation/PopUp.h"
-#include "foundation/WeightedList.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/IProgressWithCount.h"
+#include "foundation/helpers/WeightedList.h"
+#include "foundation/popups/PopUp.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 namespace {

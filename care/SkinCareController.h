@@ -16,7 +16,7 @@
 #include "care/DollSkinningCare.h"
 #include "care/SkinCareSettings.h"
 #include "engine/async/Task.h"
-#include "foundation/GameScreenController.h"
+#include "foundation/screens/GameScreenController.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

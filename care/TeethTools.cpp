@@ -8,7 +8,7 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "devtools/LoadRowResouce.h"
 
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 
 namespace game {
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/GroupProgress.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/helpers/GroupProgress.h"
 
 namespace game {
 

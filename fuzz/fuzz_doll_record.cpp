@@ -8,7 +8,7 @@
 #include "app/state/DollData.h"
 #include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::DebugLog::SetEnable(false);

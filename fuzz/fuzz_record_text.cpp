@@ -11,7 +11,7 @@
 #include "app/state/RecordTextReader.h"
 #include "app/state/RecordTextWriter.h"
 #include "engine/platform/Json.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::DebugLog::SetEnable(false);

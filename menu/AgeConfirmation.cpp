@@ -1,7 +1,7 @@
 #include "menu/AgeConfirmation.h"
 
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/PopUpServices.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // answer goes to that service over the bus; the pop-up is then closed and destroyed.
 
 #include "app/records/AgeStatus.h"
-#include "foundation/ActionButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/ActionButton.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Turns the end of a finger drag on the carousel into a glide: a short quick swipe skips dolls, anything
 // else glides back to the nearest doll.
 
+#include "foundation/layout/PositionsSetting.h"
 #include "menu/CarouselBusInterfaces.h"
-#include "foundation/PositionsSetting.h"
 
 namespace game {
 

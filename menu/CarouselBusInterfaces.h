@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "foundation/CollectionHelpers.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CollectionHelpers.h"
 #include "menu/IDollInMainMenu.h"
 
 namespace game {

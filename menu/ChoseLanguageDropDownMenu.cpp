@@ -7,9 +7,9 @@
 #include "engine/async/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 namespace {

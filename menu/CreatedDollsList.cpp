@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/LoadedDoll.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "menu/MainMenuSettings.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "menu/IDollInMainMenu.h"
 
 namespace game {

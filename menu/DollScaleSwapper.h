@@ -1,8 +1,8 @@
 #pragma once
 // The carousel's distance scaling: dolls near the centre are drawn larger.
 
+#include "foundation/layout/PositionsSetting.h"
 #include "menu/CarouselBusInterfaces.h"
-#include "foundation/PositionsSetting.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/Scene.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "menu/DollInMainMenu.h"
 
 namespace game {

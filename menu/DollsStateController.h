@@ -10,7 +10,7 @@
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 #include "menu/CalculatorScrollDeviation.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/CreatedDollsList.h"

@@ -3,9 +3,9 @@
 // every failed request and closes it after a successful one, and retries on its own every 2 s, so the
 // pop-up's retry button only gives the press its sound and bounce. Parked off to the side when closed.
 
-#include "foundation/ActionButton.h"
-#include "foundation/CustomButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/ActionButton.h"
+#include "foundation/buttons/CustomButton.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Transform.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

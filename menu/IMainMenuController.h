@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/Spinner.h"
 
 namespace game {

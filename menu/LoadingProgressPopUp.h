@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/ui/Slider.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/IProgressWithCount.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/helpers/IProgressWithCount.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

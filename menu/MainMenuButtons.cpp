@@ -1,6 +1,6 @@
 #include "menu/MainMenuButtons.h"
 
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

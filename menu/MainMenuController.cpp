@@ -4,7 +4,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

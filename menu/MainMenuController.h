@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/DollsStateController.h"
 #include "menu/IMainMenuController.h"
 #include "menu/MainMenuDragReceiver.h"

@@ -2,8 +2,8 @@
 // The title above the carousel: the front doll's name in the current language.
 
 #include "engine/core/Math.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/TMPProText.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
 #include "menu/CarouselBusInterfaces.h"
 
 namespace game {

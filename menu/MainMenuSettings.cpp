@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "foundation/ScaleAndPosOnStartSetter.h"
-#include "foundation/Screen.h"
+#include "foundation/layout/ScaleAndPosOnStartSetter.h"
+#include "foundation/layout/Screen.h"
 
 namespace game::Settings {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/PositionsSetting.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/layout/PositionsSetting.h"
 #include "menu/LoadedDoll.h"
 #include "menu/LoadingCircle.h"
 #include "menu/MainMenuViewRoot.h"

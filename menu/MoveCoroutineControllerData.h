@@ -1,7 +1,7 @@
 #pragma once
 // The glide settings of the carousel (serialised with the menu settings; these are the fallbacks).
 
-#include "foundation/PositionsSetting.h"
+#include "foundation/layout/PositionsSetting.h"
 
 namespace game {
 

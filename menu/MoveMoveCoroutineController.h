@@ -8,7 +8,7 @@
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/CarouselBusInterfaces.h"
 #include "menu/MoveCoroutineControllerData.h"
 

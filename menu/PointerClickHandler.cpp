@@ -3,7 +3,7 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/FrameLoop.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
 #include "menu/CarouselBusInterfaces.h"
 #include "menu/LoadedDoll.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/input/PointerEvents.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/IDollInMainMenu.h"
 
 namespace game {

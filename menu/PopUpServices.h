@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/records/AgeStatus.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/Platform.h"
-#include "foundation/SafeUrlOpener.h"
 #include "foundation/bus/IChildAgreement.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/platform/SafeUrlOpener.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "foundation/layout/PositionsSetting.h"
 #include "menu/CarouselBusInterfaces.h"
 #include "menu/CreatedDollsList.h"
-#include "foundation/PositionsSetting.h"
 
 namespace game {
 

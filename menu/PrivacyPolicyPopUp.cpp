@@ -5,7 +5,7 @@
 #include "app/prefs/GameDataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/PopUpServices.h"
 
 namespace game {

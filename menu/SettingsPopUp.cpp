@@ -7,10 +7,10 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/Resources.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/Resources.h"
 
 namespace game {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/ILocalizationManager.h"
-#include "foundation/PopUp.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/ILocalizationManager.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/ChoseLanguageDropDownMenu.h"
 #include "menu/PopUpServices.h"
 

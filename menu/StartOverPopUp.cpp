@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/async/FrameWait.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

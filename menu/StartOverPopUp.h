@@ -3,9 +3,9 @@
 // has left the screen. Parked beside the screen when closed, never destroyed.
 
 #include "engine/async/Task.h"
-#include "foundation/ActionButton.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/buttons/ActionButton.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

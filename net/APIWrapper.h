@@ -15,8 +15,8 @@
 #include "engine/net/IHttpTransport.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/ApiRecords.h"
 #include "net/ResponceCode.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/ApiRecords.h"
 
 namespace engine {

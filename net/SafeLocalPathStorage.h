@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/platform/AppPaths.h"
-#include "foundation/LocalPathStorage.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/LocalPathStorage.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 

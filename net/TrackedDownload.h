@@ -18,7 +18,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/net/Uri.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/SceneRoutineHost.h"
 #include "net/WebAssetLoader.h"
 

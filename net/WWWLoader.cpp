@@ -1,7 +1,7 @@
 #include "net/WWWLoader.h"
 
 #include "engine/platform/Files.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/TrackedDownload.h"
 
 namespace game {

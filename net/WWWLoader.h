@@ -10,7 +10,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/net/Uri.h"
-#include "foundation/AbstractMonoSingleton.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
 #include "net/LegacyDownload.h"
 
 namespace game {

@@ -15,8 +15,8 @@
 #include "engine/assets/AssetContext.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/net/IHttpTransport.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/WebAssetRequest.h"
 
 namespace engine {

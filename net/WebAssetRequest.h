@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Hash128.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/Uri.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/CallbackList.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/Hash128.h"
 #include "net/WebAssetTypes.h"
 #include "net/WebTransfer.h"
 

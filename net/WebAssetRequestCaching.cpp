@@ -6,7 +6,7 @@
 
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 #include "net/WebAssetLoader.h"
 #include "net/WebAssetRequest.h"
 

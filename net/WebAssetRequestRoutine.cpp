@@ -6,7 +6,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Files.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 #include "net/WebAssetLoader.h"
 #include "net/WebAssetRequest.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/net/Uri.h"
-#include "foundation/AbstractMonoSingleton.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
 #include "net/BoundedRunState.h"
 #include "net/WebTransfer.h"
 

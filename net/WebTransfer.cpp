@@ -9,8 +9,8 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAwaiter.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/CsFormat.h"
-#include "foundation/EventBus.h"
-#include "foundation/SpineExtensions.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/SpineExtensions.h"
 #include "progression/ProgressBars.h"
 
 namespace game {

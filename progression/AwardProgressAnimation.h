@@ -12,8 +12,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "progression/IProgressController.h"
 #include "progression/ProgressBars.h"
 

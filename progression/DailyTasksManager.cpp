@@ -5,8 +5,8 @@
 #include "app/prefs/GameDataManager.h"
 #include "app/records/ContestRecords.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/Time.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/platform/Time.h"
 
 namespace game {
 

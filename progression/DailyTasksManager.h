@@ -16,10 +16,10 @@
 #include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTime.h"
-#include "foundation/EntityBehaviour.h"
 #include "foundation/bus/IContestPlayerActionListener.h"
 #include "foundation/bus/IContestStatusListener.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

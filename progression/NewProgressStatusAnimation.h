@@ -11,9 +11,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/TMPProText.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
 #include "progression/IProgressController.h"
 #include "progression/ProgressBars.h"
 

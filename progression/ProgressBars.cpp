@@ -9,9 +9,9 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAwaiter.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/CsFormat.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/popups/PopUp.h"
 #include "progression/ProgressController.h"
 
 namespace game {

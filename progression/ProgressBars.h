@@ -10,9 +10,9 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IScreenBus.h"
-#include "foundation/TMPProText.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/screens/IScreenBus.h"
 #include "progression/IProgressController.h"
 
 namespace game {

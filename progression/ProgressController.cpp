@@ -2,7 +2,7 @@
 
 #include "app/prefs/GameDataManager.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "progression/AwardProgressAnimation.h"
 #include "progression/NewProgressStatusAnimation.h"
 

@@ -14,7 +14,7 @@
 #include "app/root/StartupServices.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "progression/AwardProgressAnimation.h"
 #include "progression/IProgressController.h"
 #include "progression/NewProgressStatusAnimation.h"

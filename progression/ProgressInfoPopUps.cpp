@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "engine/async/FrameWait.h"
-#include "foundation/CsFormat.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
-#include "foundation/ListContentUpdater.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IPreviewItemController.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/ListContentUpdater.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "progression/ProgressController.h"
 
 namespace game {

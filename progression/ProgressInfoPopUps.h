@@ -12,9 +12,9 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
-#include "foundation/TMPProText.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/popups/PopUp.h"
 #include "progression/ProgressBars.h"
 #include "progression/RewardsController.h"
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "progression/AwardProgressAnimation.h"
 
 namespace game {

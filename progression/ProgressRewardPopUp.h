@@ -11,11 +11,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/GiftAnimation.h"
-#include "foundation/PopUp.h"
-#include "foundation/TMPProText.h"
 #include "foundation/bus/IRewardsSystemRewardingReadyListener.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/buttons/GiftAnimation.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/popups/PopUp.h"
 #include "progression/RewardsController.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include "app/root/IRateUsManager.h"
 #include "content/services/ContentServices.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/SpriteExtensions.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IRewardsSystemRewardingReadyListener.h"
+#include "foundation/helpers/SpriteExtensions.h"
 #include "progression/ProgressController.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "app/state/Category.h"
 #include "engine/async/Task.h"
 #include "engine/render/Sprite.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "progression/IProgressController.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace engine {
 class Image;

@@ -3,8 +3,8 @@
 #include "app/root/GameController.h"
 #include "care/CareDesignerData.h"
 #include "care/SkinCareController.h"
-#include "dressup/flow/UpButtonsController.h"
 #include "content/bundles/AssetLoaderHelper.h"
+#include "dressup/flow/UpButtonsController.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/platform/Files.h"
@@ -14,9 +14,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/GameScreen.h"
-#include "foundation/LocalPathStorage.h"
-#include "foundation/ScreenController.h"
+#include "foundation/platform/LocalPathStorage.h"
+#include "foundation/screens/GameScreen.h"
+#include "foundation/screens/ScreenController.h"
 
 namespace game {
 namespace {

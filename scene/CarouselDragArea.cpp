@@ -1,7 +1,7 @@
 #include "scene/CarouselDragArea.h"
 
 #include "dressup/input/ISenderEventsDragHandler.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

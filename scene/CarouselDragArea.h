@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Camera.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

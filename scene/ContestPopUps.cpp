@@ -13,7 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Mask.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "scene/ContestAssembly.h"
 #include "scene/PhotoPreviewWidget.h"
 #include "scene/PopUpKit.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/MainMenuViewRoot.h"
 #include "progression/stickers/StickersDollSetsManager.h"
 #include "progression/stickers/StickersDollSetsPopup.h"

@@ -9,10 +9,10 @@
 #include "dressup/flow/GameScreensController.h"
 #include "dressup/flow/UpButtonsController.h"
 #include "dressup/screen/DressUpController.h"
-#include "foundation/GameScreen.h"
-#include "foundation/PopUpManager.h"
-#include "foundation/PositionsSetting.h"
-#include "foundation/ScreenController.h"
+#include "foundation/layout/PositionsSetting.h"
+#include "foundation/popups/PopUpManager.h"
+#include "foundation/screens/GameScreen.h"
+#include "foundation/screens/ScreenController.h"
 
 namespace game {
 

@@ -30,8 +30,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 namespace {

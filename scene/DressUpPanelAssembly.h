@@ -7,7 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "foundation/PositionsSetting.h"
+#include "foundation/layout/PositionsSetting.h"
 
 namespace game {
 

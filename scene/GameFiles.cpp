@@ -7,7 +7,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/AudioManager.h"
+#include "foundation/audio/AudioManager.h"
 
 namespace game {
 namespace {

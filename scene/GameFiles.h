@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/settings/DressUpSettingsAssets.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 
 namespace game {
 

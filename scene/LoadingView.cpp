@@ -5,7 +5,7 @@
 #include "engine/render/PixelPainter.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRasterizer.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "menu/LoadingCircle.h"
 
 namespace game {

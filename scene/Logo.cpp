@@ -14,7 +14,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 
 namespace game {
 namespace {

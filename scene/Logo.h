@@ -11,7 +11,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 
 namespace game {
 

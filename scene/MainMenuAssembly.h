@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/TMPProText.h"
 
 namespace game {
 

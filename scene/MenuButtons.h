@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/MainMenuSettings.h"
 #include "scene/InstantContestAssembly.h"
 

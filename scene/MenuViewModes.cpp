@@ -1,7 +1,7 @@
 #include "scene/MenuViewModes.h"
 
 #include "app/root/InstaContestTypes.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

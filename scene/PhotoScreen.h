@@ -8,8 +8,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "foundation/DeviceSupport.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/platform/DeviceSupport.h"
 #include "menu/photo/PhotoGallery.h"
 
 namespace engine {

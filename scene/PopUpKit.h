@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "scene/PopUpParts.h"
 #include "scene/PopUpSprites.h"
 

@@ -6,8 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "menu/SettingsPopUp.h"
 #include "menu/StartOverPopUp.h"
 

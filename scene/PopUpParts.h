@@ -10,8 +10,8 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/TMPProText.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
 #include "menu/SettingsPopUp.h"
 #include "menu/StartOverPopUp.h"
 

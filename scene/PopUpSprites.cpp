@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 
 namespace game {
 namespace {

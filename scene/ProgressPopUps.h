@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/MainMenuSettings.h"
 #include "scene/ProgressAssembly.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/ApplicationFocus.h"
 #include "engine/core/Object.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace engine {
 class Engine;

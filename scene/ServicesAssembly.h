@@ -12,7 +12,7 @@
 
 #include "app/root/ApplicationName.h"
 #include "app/settings/DressUpSettingsAssets.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/Platform.h"
 
 namespace engine {
 class IClock;

@@ -4,7 +4,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 

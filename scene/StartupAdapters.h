@@ -9,7 +9,7 @@
 #include "app/root/StartupServices.h"
 #include "content/loaders/DownloadManager.h"
 #include "engine/core/Object.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/MainMenuServices.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "foundation/EventBus.h"
-#include "foundation/IButtonClickTracker.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/buttons/IButtonClickTracker.h"
+#include "foundation/popups/PopUpManager.h"
 #include "services/rateus/RateUsManager.h"
 #include "services/tracker/ZTracker.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/root/StartupServices.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

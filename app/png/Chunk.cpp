@@ -8,7 +8,7 @@
 #include "app/png/Helper.h"
 #include "app/png/PngErrors.h"
 #include "app/png/StreamExtensions.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 
 namespace game::LibTextPNG {
 namespace {

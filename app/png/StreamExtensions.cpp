@@ -9,7 +9,7 @@
 #include "app/png/Helper.h"
 #include "app/png/PngErrors.h"
 #include "engine/platform/Compression.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 
 namespace game::LibTextPNG {
 namespace {

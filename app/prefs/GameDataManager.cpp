@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/prefs/StoredValues.h"
+#include "app/state/RecordJson.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
-#include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/prefs/GameDataManager.h"
 #include "engine/platform/DateTimeFormat.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/DateTime.h"
 #include "app/state/RecordJson.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game::StoredValues {
 

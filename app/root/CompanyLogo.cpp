@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "app/root/StartupServices.h"
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/Scene.h"
-#include "engine/skeleton/AnimationState.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "app/root/StartupServices.h"
+#include "engine/skeleton/AnimationState.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

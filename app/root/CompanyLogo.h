@@ -8,7 +8,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

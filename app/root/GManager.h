@@ -10,9 +10,9 @@
 #include "app/root/GManagerFields.h"
 #include "app/root/IGManager.h"
 #include "engine/async/Task.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

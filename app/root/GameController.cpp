@@ -5,8 +5,8 @@
 
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {
@@ -58,11 +58,8 @@ void GameController::SetGameScreensController(std::shared_ptr<IGameScreensSequen
 
 void GameController::Awake() {
   subscribed_ = true;
-  if (gameScreensController) {
-    EventBus::Subscribe(gameScreensController.get());
-  } else {
-    engine::PlatformLog::Warning("GameController: no screen sequence of the game modes in the scene");
-  }
+  // The scene may hand the sequence over after this; a game opened without one says so then.
+  if (gameScreensController) EventBus::Subscribe(gameScreensController.get());
 }
 
 void GameController::OnDestroy() {

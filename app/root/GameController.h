@@ -9,7 +9,7 @@
 #include "app/root/AdditionalGameSceneSettings.h"
 #include "app/root/GameScreenServices.h"
 #include "engine/core/Object.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "app/root/GameScreenRecords.h"
 #include "app/state/DollState.h"
 #include "engine/async/Task.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

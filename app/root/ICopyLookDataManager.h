@@ -8,7 +8,7 @@
 
 #include "app/saves/DollPreviewWithDollData.h"
 #include "app/state/DollData.h"
-#include "foundation/PopUp.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

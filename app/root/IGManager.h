@@ -8,8 +8,8 @@
 #include "app/root/AdditionalGameSceneSettings.h"
 #include "app/state/DollData.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/ScreenTypes.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/screens/ScreenTypes.h"
 
 namespace game {
 

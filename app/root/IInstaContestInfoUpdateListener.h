@@ -2,7 +2,7 @@
 // Listeners of the online instant contest's schedule, told once per successful contest-info request.
 
 #include "app/root/InstaContestTimeInfo.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/async/Task.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

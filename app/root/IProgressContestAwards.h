@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The rate-us prompt, as the progress rewards reach it: the manager the application root makes joins
 // the bus under IRateUsManager, and a reward claim that leaves no pending reward is tracked through it.
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

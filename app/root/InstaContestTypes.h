@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "app/prefs/GameDataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // the button that opens the privacy-policy page of the store the build is for.
 
 #include "engine/ui/Button.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/PopUp.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
 #pragma once
 // The game screens by name: the screen switcher's own enumeration.
 
-#include "foundation/ScreenTypes.h"
+#include "foundation/screens/ScreenTypes.h"

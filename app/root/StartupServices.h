@@ -7,7 +7,7 @@
 
 #include "app/root/ApplicationName.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "app/state/RecordJson.h"
 #include "engine/platform/Json.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game::Data {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/platform/DateTimeFormat.h"
-#include "engine/platform/Files.h"
 #include "app/state/RecordJson.h"
 #include "app/state/RecordTextReader.h"
 #include "app/state/RecordTextWriter.h"
+#include "engine/platform/DateTimeFormat.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 
 namespace game::Saves {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Texture.h"
-#include "foundation/AbstractMonoSingleton.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
 
 namespace game::Saves {
 

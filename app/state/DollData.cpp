@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "apps/dollsalon/DemoScene.h"
-#include "engine/core/ApplicationFocus.h"
 #include "engine/audio/CreateAudioBackend.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -20,8 +20,8 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/runtime/ScriptRunner.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "scene/GameScene.h"
 
 namespace dollsalon {

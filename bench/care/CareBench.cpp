@@ -18,7 +18,7 @@
 #include "engine/render/SoftwareTextureCache.h"
 #include "engine/render/TextureUploadCache.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "engine/render/PixelPainter.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/LocalPathStorage.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/platform/LocalPathStorage.h"
+#include "foundation/popups/PopUpManager.h"
 #include "scene/GameScene.h"
 
 namespace {

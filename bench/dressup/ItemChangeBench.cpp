@@ -16,7 +16,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "tools/contentgen/BundleContent.h"
 #include "tools/contentgen/DollBuilder.h"
 #include "tools/contentgen/DollLook.h"

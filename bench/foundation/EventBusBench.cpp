@@ -1,7 +1,7 @@
 // A raise to the number of listeners a busy screen switch reaches.
 #include <benchmark/benchmark.h>
 
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

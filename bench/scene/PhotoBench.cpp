@@ -26,7 +26,7 @@
 #include "engine/platform/Json.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/photo/ScreenShotRenderController.h"
 #include "menu/screen/ScreenShotScreenController.h"

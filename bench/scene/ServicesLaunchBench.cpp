@@ -13,7 +13,7 @@
 #include "bench/support/SceneLaunch.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/LocalizationManager.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "scene/GameScene.h"
 
 namespace {

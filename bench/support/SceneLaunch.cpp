@@ -7,7 +7,7 @@
 #include "app/root/RemoteItemsBackup.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/LocalizationManager.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/platform/Log.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 

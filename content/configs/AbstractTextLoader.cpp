@@ -1,10 +1,10 @@
 #include "content/configs/AbstractTextLoader.h"
 
 #include "engine/async/FrameWait.h"
-#include "engine/platform/Json.h"
 #include "engine/net/Uri.h"
-#include "foundation/DebugLog.h"
-#include "foundation/LocalPathStorage.h"
+#include "engine/platform/Json.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 

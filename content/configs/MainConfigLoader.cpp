@@ -1,8 +1,8 @@
 #include "content/configs/MainConfigLoader.h"
 
-#include "foundation/DebugLog.h"
-#include "foundation/Json.h"
-#include "foundation/Platform.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/Json.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include "content/services/ContentServices.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
-#include "foundation/Json.h"
-#include "foundation/Platform.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/Json.h"
+#include "foundation/localization/ILocalizationManager.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 

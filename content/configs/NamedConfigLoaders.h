@@ -13,7 +13,7 @@
 #include "content/records/DollSetConfig.h"
 #include "content/records/DollsResources.h"
 #include "engine/platform/DateTime.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "content/configs/MainConfigLoader.h"
 #include "content/services/ContentServices.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/Json.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/Json.h"
+#include "foundation/platform/UrlCacheFiles.h"
 
 namespace game {
 

@@ -4,8 +4,9 @@
 
 #include "content/services/ContentServices.h"
 #include "engine/async/FrameWait.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 
@@ -78,7 +79,15 @@ engine::Task<void> AdditionalItemsAssetLoader::DownloadMissingPetsFromServer() {
   for (const BundleInfo& info : entries) {
     co_await AssetLoaderHelper::PreDownloadAssetBundle(info);
     _progress.IncrementCompletedSubGroupProgress("pets");
-    if (catalogue != nullptr) co_await catalogue->OnPetLoad(info.name);
+    // One pet whose bundle cannot be had is left out; the pets after it, and the downloads after the
+    // pets, still come.
+    try {
+      if (catalogue != nullptr) co_await catalogue->OnPetLoad(info.name);
+    } catch (const engine::OperationCanceledException&) {
+      throw;
+    } catch (const std::exception& e) {
+      engine::PlatformLog::Error("pet '" + info.name + "' is left out: " + e.what());
+    }
     co_await engine::NextFrame();
   }
 }
@@ -101,7 +110,13 @@ engine::Task<void> AdditionalItemsAssetLoader::DownloadMissingCategoryAnimationF
   for (const BundleInfo& info : entries) {
     co_await AssetLoaderHelper::PreDownloadAssetBundle(info);
     _progress.IncrementCompletedSubGroupProgress("categoryanimations");
-    if (catalogue != nullptr) co_await catalogue->OnCategoryAnimationLoaded(info.name);
+    try {
+      if (catalogue != nullptr) co_await catalogue->OnCategoryAnimationLoaded(info.name);
+    } catch (const engine::OperationCanceledException&) {
+      throw;
+    } catch (const std::exception& e) {
+      engine::PlatformLog::Error("category animation '" + info.name + "' is left out: " + e.what());
+    }
     co_await engine::NextFrame();
   }
 }

@@ -14,8 +14,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
-#include "foundation/GroupProgress.h"
-#include "foundation/IProgressWithCount.h"
+#include "foundation/helpers/GroupProgress.h"
+#include "foundation/helpers/IProgressWithCount.h"
 
 namespace game {
 

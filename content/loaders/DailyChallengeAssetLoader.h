@@ -7,7 +7,7 @@
 #include "content/configs/NamedConfigLoaders.h"
 #include "content/services/ContentServices.h"
 #include "engine/async/CompletionSource.h"
-#include "foundation/GroupProgress.h"
+#include "foundation/helpers/GroupProgress.h"
 
 namespace game {
 

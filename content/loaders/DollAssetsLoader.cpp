@@ -7,9 +7,9 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/LocalPathStorage.h"
 #include "menu/DollInMainMenu.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "app/saves/DollPreviewService.h"
 #include "content/configs/AbstractTextLoader.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 

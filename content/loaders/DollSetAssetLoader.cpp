@@ -4,9 +4,9 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 

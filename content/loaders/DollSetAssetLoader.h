@@ -10,7 +10,7 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/configs/NamedConfigLoaders.h"
 #include "content/services/ContentServices.h"
-#include "foundation/GroupProgress.h"
+#include "foundation/helpers/GroupProgress.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/render/SpriteAtlas.h"
-#include "foundation/ParserStringToNumber.h"
+#include "foundation/helpers/ParserStringToNumber.h"
 
 namespace game {
 

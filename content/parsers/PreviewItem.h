@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/state/Category.h"
-#include "foundation/QuickSort.h"
+#include "foundation/helpers/QuickSort.h"
 
 namespace engine {
 class Sprite;

@@ -6,7 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Skeleton.h"
-#include "foundation/ParserStringToNumber.h"
+#include "foundation/helpers/ParserStringToNumber.h"
 
 namespace game {
 

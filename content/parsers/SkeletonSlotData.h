@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/state/ColorInHVS.h"
-#include "foundation/QuickSort.h"
+#include "foundation/helpers/QuickSort.h"
 
 namespace engine {
 class Slot;

@@ -15,11 +15,11 @@
 #include "content/records/NotificationsConfig.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SettingsAsset.h"
+#include "engine/assets/SkeletonAsset.h"
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "engine/assets/SkeletonAsset.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "content/loaders/DownloadManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/async/Task.h"
 #include "engine/platform/TimeSpan.h"
 #include "engine/render/Sprite.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "content/services/ServerPathStorage.h"
 
-#include "foundation/Json.h"
+#include "foundation/helpers/Json.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 
 namespace DailyChallenge {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/assets/SkeletonAsset.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace DailyChallenge {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/IMainMenuController.h"
 

@@ -16,8 +16,8 @@
 #include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace DailyChallenge {
 

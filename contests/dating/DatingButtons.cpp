@@ -2,8 +2,8 @@
 
 #include "contests/dating/DailyChallengeManager.h"
 #include "engine/async/OperationCanceledException.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/PopUp.h"
 
 namespace DailyChallenge {
 namespace {

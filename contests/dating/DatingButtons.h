@@ -8,7 +8,7 @@
 #include "content/services/DatingChallenge.h"
 #include "contests/dating/NewDatingChallengeTimer.h"
 #include "engine/ui/Image.h"
-#include "foundation/AbstractButton.h"
+#include "foundation/buttons/AbstractButton.h"
 
 namespace DailyChallenge {
 

@@ -8,8 +8,8 @@
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace DailyChallenge {
 namespace {

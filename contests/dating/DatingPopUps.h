@@ -12,10 +12,10 @@
 #include "contests/dating/NewDatingChallengeTimer.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/ui/Image.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/IClosable.h"
-#include "foundation/PopUp.h"
-#include "foundation/TMPProText.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/popups/IClosable.h"
+#include "foundation/popups/PopUp.h"
 
 namespace DailyChallenge {
 

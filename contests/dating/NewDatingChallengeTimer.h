@@ -2,8 +2,8 @@
 // The countdown text to the next date: it follows the dating challenge's countdown while it is enabled.
 
 #include "content/services/DatingChallenge.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/TMPProText.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
 
 namespace DailyChallenge {
 

@@ -7,7 +7,7 @@
 #include "app/saves/DollPreviewDataHelper.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
 #include "foundation/bus/IZTracker.h"
 

@@ -15,7 +15,7 @@
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/RandomGenerator.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

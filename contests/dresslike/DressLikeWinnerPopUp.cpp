@@ -5,7 +5,7 @@
 #include "app/root/IInterstitialAds.h"
 #include "contests/dresslike/DressLikeWinnerManager.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
 
 namespace game {

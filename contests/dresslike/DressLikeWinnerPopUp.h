@@ -8,9 +8,9 @@
 #include "app/saves/DollPreviewWithDollData.h"
 #include "dressup/copylook/CopyLookViews.h"
 #include "engine/ui/Image.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvent.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "app/root/InstaContestTypes.h"
 #include "contests/instant/InstaContestParticipantDolls.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/AbstractButton.h"
+#include "foundation/buttons/AbstractButton.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/RandomUtility.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/RandomUtility.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 

@@ -9,7 +9,7 @@
 #include "contests/instant/IInstaContestManager.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/platform/RandomGenerator.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 

@@ -11,7 +11,7 @@
 #include "contests/instant/IInstaContestManager.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/platform/Clock.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

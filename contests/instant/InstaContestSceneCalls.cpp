@@ -7,7 +7,7 @@
 #include "app/root/StartupServices.h"
 #include "contests/instant/IInstaContestManager.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game::insta_contest {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/root/InstaContestTypes.h"
 #include "app/state/DollData.h"
-#include "foundation/PopUp.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/IMainMenuController.h"
 
 namespace game::insta_contest {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "app/root/InstaContestTypes.h"
 #include "contests/instant/IInstaContestManager.h"
 #include "engine/core/Object.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "contests/instant/InstaContestSceneCalls.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 namespace {

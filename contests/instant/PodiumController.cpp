@@ -7,9 +7,9 @@
 #include "contests/instant/ResultTablePopUp.h"
 #include "engine/async/FrameWait.h"
 #include "engine/render/Camera.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/RandomUtility.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/RandomUtility.h"
 #include "menu/LoadingProgressPopUp.h"
 #include "progression/ProgressBars.h"
 

@@ -12,7 +12,7 @@
 #include "contests/instant/PodiumDollsDirector.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/ui/Text.h"
-#include "foundation/GameScreenController.h"
+#include "foundation/screens/GameScreenController.h"
 #include "menu/LoadingProgressPopUp.h"
 #include "progression/ProgressBars.h"
 

@@ -1,7 +1,7 @@
 #include "contests/weekly/BtnTestVote.h"
 
 #include "app/root/IInterstitialAds.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // A tester's button for the vote screen: every fifth press asks for a rewarded advertisement, as long as
 // the advertisement panel it names is there. No screen of the game places it; a test build may.
 
-#include "foundation/CustomButton.h"
+#include "foundation/buttons/CustomButton.h"
 
 namespace game {
 

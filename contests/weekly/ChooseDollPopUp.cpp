@@ -5,7 +5,7 @@
 #include "app/saves/SaveManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/photo/ScreenShotRenderController.h"
 
 namespace game {

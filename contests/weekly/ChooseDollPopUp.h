@@ -12,7 +12,7 @@
 #include "engine/async/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "foundation/PopUp.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "app/saves/DollPreviewDataHelper.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

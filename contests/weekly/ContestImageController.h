@@ -11,7 +11,7 @@
 #include "contests/weekly/ContestPictureLoader.h"
 #include "contests/weekly/IContestImageController.h"
 #include "engine/async/CompletionSource.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

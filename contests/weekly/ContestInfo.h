@@ -4,9 +4,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/ActionButton.h"
-#include "foundation/PopUp.h"
-#include "foundation/ShowCloseAnimation.h"
+#include "foundation/buttons/ActionButton.h"
+#include "foundation/popups/PopUp.h"
+#include "foundation/popups/ShowCloseAnimation.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/platform/Clock.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
-#include "foundation/DebugLog.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 

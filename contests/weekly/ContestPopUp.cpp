@@ -2,7 +2,7 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/CarouselBusInterfaces.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "contests/weekly/IContestManager.h"
 #include "contests/weekly/Leaderboard.h"
 #include "contests/weekly/VotePanel.h"
-#include "foundation/LoadingCircleRotationUI.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/LoadingCircleRotationUI.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "app/saves/DollPreviewWithDollData.h"
 #include "engine/ui/Button.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/TMPProText.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "progression/ProgressBars.h"
 

@@ -3,7 +3,7 @@
 
 #include "contests/weekly/IContestManager.h"
 #include "contests/weekly/Leaderboard.h"
-#include "foundation/PopUp.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

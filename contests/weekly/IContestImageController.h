@@ -7,7 +7,7 @@
 #include "app/saves/DollPreviewWithDollData.h"
 #include "app/saves/DollPreviewWithTextData.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "content/services/ContentServices.h"
 #include "contests/weekly/ContestServerData.h"
 #include "engine/async/Task.h"
-#include "foundation/IGlobalSubscriber.h"
 #include "foundation/bus/IContestPlayerActionListener.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game::contests {
 

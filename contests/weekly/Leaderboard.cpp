@@ -7,9 +7,9 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/DestroyToken.h"
 #include "engine/core/GameObject.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
-#include "foundation/ListContentUpdater.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/ListContentUpdater.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "progression/ProgressController.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/TMPProText.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "progression/ProgressBars.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/async/FrameWait.h"
 #include "engine/platform/TimeSpan.h"
-#include "foundation/EventBus.h"
-#include "foundation/ILocalizationManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 

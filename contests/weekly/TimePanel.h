@@ -7,7 +7,7 @@
 
 #include "contests/weekly/IContestManager.h"
 #include "engine/async/CancellationTokenSource.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/TMPProText.h"
 
 namespace game {
 

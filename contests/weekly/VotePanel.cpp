@@ -8,9 +8,9 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 void VoteVariant::Init(const ContestContestantData& contestant,

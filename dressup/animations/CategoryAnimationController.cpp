@@ -3,7 +3,7 @@
 #include "dressup/animations/CategoryAnimationSpine.h"
 #include "dressup/doll/DollHolder.h"
 #include "engine/core/Scene.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

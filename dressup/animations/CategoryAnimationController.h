@@ -10,7 +10,7 @@
 #include "app/state/DollData.h"
 #include "content/services/ContentServices.h"
 #include "engine/core/Object.h"
-#include "foundation/IProgressWithCount.h"
+#include "foundation/helpers/IProgressWithCount.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "content/loaders/DownloadManager.h"
 #include "dressup/animations/CategoryAnimationSpine.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/RandomUtility.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/RandomUtility.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/services/ContentServices.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

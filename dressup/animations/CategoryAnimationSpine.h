@@ -2,7 +2,7 @@
 // The marker on the root of every category-animation template: what the animation shows comes with the
 // template itself.
 
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

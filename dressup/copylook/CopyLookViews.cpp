@@ -5,7 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

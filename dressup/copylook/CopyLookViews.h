@@ -15,9 +15,9 @@
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

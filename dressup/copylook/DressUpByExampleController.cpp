@@ -12,10 +12,10 @@
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/PopUp.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "app/root/GManager.h"
 #include "engine/platform/Log.h"
-#include "foundation/AudioManager.h"
-#include "foundation/EventBus.h"
-#include "foundation/SpineExtensions.h"
+#include "foundation/audio/AudioManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/SpineExtensions.h"
 
 namespace game {
 namespace {

@@ -18,9 +18,9 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "foundation/Doll.h"
-#include "foundation/ScaleAndPosOnStartSetter.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/helpers/Doll.h"
+#include "foundation/layout/ScaleAndPosOnStartSetter.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

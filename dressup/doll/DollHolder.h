@@ -5,7 +5,7 @@
 
 #include "dressup/doll/DollDressUp.h"
 #include "engine/core/Scene.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "app/state/Category.h"
 #include "content/parsers/SkeletonSlotData.h"
 #include "engine/core/Math.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

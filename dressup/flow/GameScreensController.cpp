@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 namespace {

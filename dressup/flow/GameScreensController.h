@@ -9,7 +9,7 @@
 
 #include "app/root/GameMode.h"
 #include "app/root/GameScreenServices.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "dressup/flow/NextPrevButton.h"
 
 #include "engine/tween/Tweens.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/tween/SequenceHandle.h"
 #include "engine/ui/Image.h"
-#include "foundation/AbstractButton.h"
+#include "foundation/buttons/AbstractButton.h"
 
 namespace game {
 

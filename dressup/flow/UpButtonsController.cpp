@@ -4,18 +4,18 @@
 
 #include "app/root/GManager.h"
 #include "app/root/ICopyLookDataManager.h"
-#include "app/root/InstaContestTypes.h"
 #include "app/root/IProgressAwards.h"
+#include "app/root/InstaContestTypes.h"
 #include "app/saves/SaveManager.h"
 #include "content/services/DatingChallenge.h"
 #include "dressup/copylook/DressUpByExampleController.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/ConfirmPopUp.h"
-#include "foundation/EventBus.h"
-#include "foundation/GameScreen.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/ConfirmPopUp.h"
+#include "foundation/popups/PopUpManager.h"
+#include "foundation/screens/GameScreen.h"
 
 namespace game {
 namespace {

@@ -9,9 +9,9 @@
 #include "app/root/GameScreenServices.h"
 #include "dressup/flow/NextPrevButton.h"
 #include "engine/render/Texture.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "dressup/input/ISenderEventsDragHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

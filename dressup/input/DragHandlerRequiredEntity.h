@@ -5,8 +5,8 @@
 
 #include "engine/input/PointerEvents.h"
 #include "engine/render/Camera.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/ScreenTypes.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/ScreenTypes.h"
 
 namespace game {
 

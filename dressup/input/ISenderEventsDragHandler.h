@@ -4,9 +4,9 @@
 // (the palette's sliders, the care tools) answer the router with the object that follows the finger.
 
 #include "engine/core/Math.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/ScreenTypes.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/ScreenTypes.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/CarouselBusInterfaces.h"
 
 namespace game::SkinCare {

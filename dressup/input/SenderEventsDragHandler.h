@@ -6,7 +6,7 @@
 
 #include "dressup/input/ISenderEventsDragHandler.h"
 #include "engine/core/Object.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game::SkinCare {
 

@@ -2,8 +2,8 @@
 // What the palette's sliders tell on the bus, and the palette's close button.
 
 #include "app/state/ColorInHVS.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

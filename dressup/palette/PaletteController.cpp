@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
-#include "foundation/CollectionHelpers.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CollectionHelpers.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #include "dressup/palette/PaletteParts.h"
 
+#include <cmath>
 #include "dressup/palette/IColorSetter.h"
 #include "dressup/palette/Slider.h"
-#include <cmath>
 
 #include "engine/tween/Tweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

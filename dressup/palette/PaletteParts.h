@@ -9,9 +9,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Text.h"
-#include "foundation/CustomButton.h"
-#include "foundation/ScaleAndPosOnStartSetter.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/buttons/CustomButton.h"
+#include "foundation/layout/ScaleAndPosOnStartSetter.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

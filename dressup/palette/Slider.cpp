@@ -4,8 +4,8 @@
 
 #include "app/root/GManager.h"
 #include "dressup/palette/IColorSetter.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "dressup/panel/PreviewFrame.h"
 
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IPreviewItemController.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "dressup/panel/PaletteButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -10,12 +10,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/ListContentUpdater.h"
-#include "foundation/PopUp.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IContestRewardPopUp.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/ListContentUpdater.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

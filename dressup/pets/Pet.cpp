@@ -3,9 +3,9 @@
 #include <map>
 
 #include "content/parsers/SkeletonAnimToSlotsListsParser.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/SpineExtensions.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/SpineExtensions.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
-#include "foundation/SpineBehaviour.h"
+#include "foundation/helpers/SpineBehaviour.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "dressup/pets/PetInUI.h"
 
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/SpineExtensions.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/SpineExtensions.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
-#include "foundation/SpineBehaviour.h"
+#include "foundation/helpers/SpineBehaviour.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "app/state/PetData.h"
 #include "content/services/ContentServices.h"
 #include "engine/core/Object.h"
-#include "foundation/IProgressWithCount.h"
+#include "foundation/helpers/IProgressWithCount.h"
 
 namespace game {
 

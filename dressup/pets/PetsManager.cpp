@@ -12,8 +12,8 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/async/FrameWait.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
-#include "foundation/RandomUtility.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/RandomUtility.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/services/ContentServices.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "dressup/copylook/DressUpByExampleController.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/PopUpManager.h"
 
 namespace game {
 namespace {

@@ -22,9 +22,9 @@
 #include "dressup/screen/MiddleButtonsController.h"
 #include "dressup/screen/ZoomController.h"
 #include "engine/render/SpriteRenderer.h"
-#include "foundation/BackGroundAnim.h"
-#include "foundation/GameScreenController.h"
-#include "foundation/IProgressWithCount.h"
+#include "foundation/helpers/IProgressWithCount.h"
+#include "foundation/screens/BackGroundAnim.h"
+#include "foundation/screens/GameScreenController.h"
 
 namespace game {
 

@@ -14,9 +14,9 @@
 #include "app/state/ColorInHVS.h"
 #include "content/parsers/AtlasToSpritesListsParser.h"
 #include "engine/core/Math.h"
-#include "foundation/IGlobalSubscriber.h"
-#include "foundation/ScreenPageChanger.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 #include "foundation/bus/IPreviewItemController.h"
+#include "foundation/screens/ScreenPageChanger.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The category buttons of the dress-up screen as the bus and the screen reach them.
 
 #include "app/state/Category.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

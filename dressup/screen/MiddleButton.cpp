@@ -4,8 +4,8 @@
 
 #include "dressup/screen/IMiddleButtonsController.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/IScreenBus.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenHandle.h"
-#include "foundation/CustomButton.h"
+#include "foundation/buttons/CustomButton.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IPreviewItemController.h"
 
 namespace game {

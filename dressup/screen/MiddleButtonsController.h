@@ -13,7 +13,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/SequenceHandle.h"
-#include "foundation/ScaleAndPosOnStartSetter.h"
+#include "foundation/layout/ScaleAndPosOnStartSetter.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "dressup/doll/IDollDressUp.h"
 #include "engine/async/FrameWait.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include "dressup/screen/IMiddleButtonsController.h"
 #include "engine/async/Task.h"
 #include "engine/tween/TweenHandle.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

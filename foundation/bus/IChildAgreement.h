@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Listeners of the player's own contest actions (the daily tasks count them).
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up that shows the pet a contest gives as its reward.
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Listeners of dress like the winner.
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

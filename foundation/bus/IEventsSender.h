@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Listeners of the progress rewards waiting to be collected.
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

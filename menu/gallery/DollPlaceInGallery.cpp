@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "engine/tween/SequenceHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvent.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

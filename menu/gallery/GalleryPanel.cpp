@@ -10,9 +10,9 @@
 #include "app/saves/SaveManager.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "foundation/ConfirmPopUp.h"
-#include "foundation/EventBus.h"
-#include "foundation/IScreenBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/ConfirmPopUp.h"
+#include "foundation/screens/IScreenBus.h"
 #include "menu/CarouselBusInterfaces.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 
 #include "app/state/DollData.h"
 #include "engine/ui/ScrollRect.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/gallery/DollPlaceInGallery.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/ILocalizationManager.h"
-#include "foundation/RandomUtility.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/RandomUtility.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/ui/Text.h"
-#include "foundation/CelebratePhrases.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/audio/CelebratePhrases.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "app/records/ContestRecords.h"
 #include "engine/core/GameObject.h"
-#include "foundation/EntityBehaviour.h"
 #include "foundation/bus/IContestStatusListener.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The white flash over the photo screen when a photo is taken.
 
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 
 namespace game {
 

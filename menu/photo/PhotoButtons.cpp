@@ -4,8 +4,8 @@
 #include "app/root/InstaContestTypes.h"
 #include "app/saves/SaveManager.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/photo/ScreenShotRenderController.h"
 
 namespace game {

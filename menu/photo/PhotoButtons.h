@@ -7,7 +7,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/ui/UiEvent.h"
-#include "foundation/AbstractButton.h"
+#include "foundation/buttons/AbstractButton.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/photo/PhotoGallery.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/photo/IWhiteScreenForPhoto.h"
 
 namespace game {

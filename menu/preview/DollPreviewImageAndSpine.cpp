@@ -4,8 +4,8 @@
 #include "engine/async/WhenAll.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/preview/SpineHolderPlaceholder.h"
 
 namespace game {

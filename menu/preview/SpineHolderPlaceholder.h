@@ -7,7 +7,7 @@
 
 #include "app/state/DollData.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "menu/screen/ScreenShotScreenController.h"
 
+#include "app/root/IProgressAwards.h"
 #include "content/loaders/AdditionalItemsAssetLoader.h"
 #include "content/loaders/DownloadManager.h"
 #include "dressup/copylook/DressUpByExampleController.h"
@@ -7,11 +8,10 @@
 #include "dressup/doll/DollHolder.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "app/root/IProgressAwards.h"
-#include "foundation/IProgressWithCount.h"
-#include "foundation/PopUp.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/IProgressWithCount.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

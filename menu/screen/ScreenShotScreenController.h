@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/root/GameScreenServices.h"
-#include "dressup/copylook/DressUpByExampleController.h"
 #include "content/services/DatingChallenge.h"
-#include "foundation/GameScreenController.h"
+#include "dressup/copylook/DressUpByExampleController.h"
+#include "foundation/screens/GameScreenController.h"
 #include "menu/photo/BackGroundChangeController.h"
 #include "menu/photo/CelebrationAnimationController.h"
 #include "menu/photo/ContestButtonControllers.h"

@@ -11,7 +11,7 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "engine/async/Task.h"
 #include "engine/render/Sprite.h"
-#include "foundation/GroupProgress.h"
+#include "foundation/helpers/GroupProgress.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "app/saves/DollPreviewService.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Log.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IStickersDollSetsProgressChanged.h"
 #include "foundation/bus/IZTracker.h"
 #include "progression/stickers/StickerDollSet.h"

@@ -14,7 +14,7 @@
 #include "app/root/StartupServices.h"
 #include "app/saves/DollPreviewWithDollData.h"
 #include "content/services/ContentServices.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

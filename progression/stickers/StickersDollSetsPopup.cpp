@@ -10,11 +10,11 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/IProgressWithCount.h"
-#include "foundation/ListContentUpdater.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
+#include "foundation/helpers/IProgressWithCount.h"
+#include "foundation/helpers/ListContentUpdater.h"
 #include "progression/stickers/StickersDollSetsManager.h"
 
 namespace game {

@@ -16,11 +16,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "foundation/AbstractButton.h"
-#include "foundation/IScreenBus.h"
-#include "foundation/PopUp.h"
-#include "foundation/ScreenPageChanger.h"
 #include "foundation/bus/IStickersDollSetsProgressChanged.h"
+#include "foundation/buttons/AbstractButton.h"
+#include "foundation/popups/PopUp.h"
+#include "foundation/screens/IScreenBus.h"
+#include "foundation/screens/ScreenPageChanger.h"
 #include "progression/stickers/StickerDollSet.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "engine/async/FrameWait.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game::AdsModule {
 namespace {

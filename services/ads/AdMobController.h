@@ -10,8 +10,8 @@
 
 #include "engine/async/CompletionSource.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "services/ads/AdNetwork.h"
 
 namespace game::AdsModule {

@@ -6,7 +6,7 @@
 
 #include "app/root/IInterstitialAds.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 

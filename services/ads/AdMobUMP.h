@@ -12,8 +12,8 @@
 
 #include "app/records/AgeStatus.h"
 #include "engine/async/Task.h"
-#include "foundation/CustomButton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/buttons/CustomButton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "services/ads/ConsentSdk.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 
 #include "content/loaders/DownloadManager.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/popups/PopUp.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 
 namespace game::AdsModule {

@@ -13,8 +13,8 @@
 #include "app/root/StartupServices.h"
 #include "content/records/MainGameConfig.h"
 #include "engine/async/Task.h"
-#include "foundation/AbstractMonoSingleton.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "services/ads/AdMobController.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 

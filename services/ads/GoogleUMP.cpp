@@ -3,9 +3,9 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/FrameWait.h"
 #include "engine/async/OperationCanceledException.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

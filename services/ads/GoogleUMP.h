@@ -7,7 +7,7 @@
 
 #include "app/root/StartupServices.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "services/ads/ConsentSdk.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/async/FrameWait.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/UrlCacheFiles.h"
 #include "net/SafeLocalPathStorage.h"
 #include "net/WebAssetLoader.h"
 #include "net/WebAssetRequestBatch.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/configs/ICrossPromoLoader.h"
-#include "foundation/IGlobalSubscriber.h"
+#include "foundation/bus/IGlobalSubscriber.h"
 #include "services/crosspromo/CrossPromoRecords.h"
 
 namespace game::CrossPromo {

@@ -4,9 +4,9 @@
 
 #include "content/loaders/DownloadManager.h"
 #include "engine/platform/Files.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/WeightedRandomList.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/WeightedRandomList.h"
 
 namespace game::CrossPromo {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/RandomGenerator.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 
 namespace game::CrossPromo {

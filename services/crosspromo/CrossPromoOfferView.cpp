@@ -6,8 +6,8 @@
 #include "content/loaders/DownloadManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "foundation/DebugLog.h"
-#include "foundation/Platform.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/Platform.h"
 
 namespace game::CrossPromo::UI {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/async/Task.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/ui/Image.h"
-#include "foundation/EntityBehaviour.h"
-#include "foundation/TMPProText.h"
+#include "foundation/helpers/EntityBehaviour.h"
+#include "foundation/localization/TMPProText.h"
 #include "services/crosspromo/CrossPromoRecords.h"
 
 namespace engine {

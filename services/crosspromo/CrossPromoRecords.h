@@ -8,8 +8,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Json.h"
-#include "foundation/IHaveWeight.h"
-#include "foundation/Platform.h"
+#include "foundation/helpers/IHaveWeight.h"
+#include "foundation/platform/Platform.h"
 
 namespace game::CrossPromo {
 

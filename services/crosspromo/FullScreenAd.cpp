@@ -8,10 +8,10 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "foundation/AudioManager.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/Platform.h"
+#include "foundation/audio/AudioManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/Platform.h"
 
 namespace game::PopUps::AdMob {
 namespace {

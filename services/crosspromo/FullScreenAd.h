@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
-#include "foundation/ActionButton.h"
-#include "foundation/PopUp.h"
+#include "foundation/buttons/ActionButton.h"
+#include "foundation/popups/PopUp.h"
 #include "services/crosspromo/CrossPromoManager.h"
 
 namespace engine {

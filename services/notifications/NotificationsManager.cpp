@@ -7,10 +7,10 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/UrlCacheFiles.h"
 
 namespace game {
 namespace {

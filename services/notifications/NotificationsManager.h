@@ -21,8 +21,8 @@
 #include "content/services/ContentServices.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Clock.h"
-#include "foundation/ILocalizationManager.h"
 #include "foundation/bus/IContestServerTimeReceiver.h"
+#include "foundation/localization/ILocalizationManager.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "app/prefs/GameDataManager.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

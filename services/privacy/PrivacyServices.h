@@ -6,7 +6,7 @@
 #include "app/records/AgeStatus.h"
 #include "app/root/StartupServices.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
+#include "foundation/helpers/EntityBehaviour.h"
 #include "menu/PopUpServices.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "services/rateus/RateUsManager.h"
 
 #include "app/prefs/GameDataManager.h"
-#include "foundation/ConfirmPopUp.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/popups/ConfirmPopUp.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 #include "app/root/IRateUsManager.h"
 #include "engine/async/Task.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

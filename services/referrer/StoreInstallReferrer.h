@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/root/StartupServices.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/Platform.h"
 
 namespace engine {
 class Preferences;

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/HashUtils.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/HashUtils.h"
 #include "services/referrer/StoreInstallReferrer.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 
 #include "app/root/StartupServices.h"
 #include "engine/async/Task.h"
-#include "foundation/EntityBehaviour.h"
 #include "foundation/bus/IEventsSender.h"
+#include "foundation/helpers/EntityBehaviour.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "services/tracker/ZTracker.h"
 
 #include "engine/platform/Json.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 

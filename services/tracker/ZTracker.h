@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "foundation/IButtonClickTracker.h"
 #include "foundation/bus/IZTracker.h"
+#include "foundation/buttons/IButtonClickTracker.h"
 #include "menu/MainMenuServices.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "app/state/RecordTextWriter.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

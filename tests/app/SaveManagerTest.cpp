@@ -20,7 +20,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "tests/app/PngTestFiles.h"
 #include "tests/app/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "app/root/GameController.h"
 #include "engine/async/CompletionSource.h"
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game::testing {
 

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/bus/IZTracker.h"
 #include "app/root/IProgressAwards.h"
 #include "care/BadOnFace.h"
 #include "care/CareTable.h"
@@ -19,8 +18,9 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/bus/IZTracker.h"
 
 namespace game::testing {
 

@@ -2,8 +2,8 @@
 
 #include "content/configs/ConfigLocator.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/Platform.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/Platform.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/loaders/AdditionalItemsAssetLoader.h"
 #include "content/loaders/DailyChallengeAssetLoader.h"
 #include "content/loaders/DollSetAssetLoader.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 #include "tests/content/CatalogueDoubles.h"
 #include "tests/content/ContentTestSupport.h"
 
@@ -33,9 +36,13 @@ class PetsProbe : public PetsManagerDouble {
   void OnPetsListLoaded(const std::vector<std::string>& names) override { list = names; }
   engine::Task<void> OnPetLoad(std::string name) override {
     loaded.push_back(name);
+    if (name == cancelledAt) throw engine::OperationCanceledException();
+    if (failing.count(name) != 0) throw std::runtime_error("the bundle of " + name + " cannot be had");
     co_return;
   }
   std::vector<std::string> list, loaded;
+  std::set<std::string> failing;
+  std::string cancelledAt;
 };
 
 class ItemsList : public IAdditionalItemsListLoader {
@@ -147,6 +154,38 @@ TEST_F(ContentLoadersTest, PetsWithoutANumberOrListedTwiceAreSkippedAndTheOthers
                                          {"pet_01a", false}, {"7", false}}) {
     EXPECT_EQ(AdditionalItemsAssetLoader::HasNumberedName(c.name), c.numbered) << c.name;
   }
+}
+
+TEST_F(ContentLoadersTest, APetThatCannotBeHadIsLeftOutAndThePetsAfterItStillCome) {
+  ItemsList items;
+  items.config = AdditionalItemsConfig();
+  items.config->pets = AdditionalBundlesDoll();
+  items.config->pets->folderName = "pets";
+  items.config->pets->bundlesInfo =
+      std::vector<BundleInfo>{BundleInfo("pet_001", ""), BundleInfo("pet_002", ""), BundleInfo("pet_003", "")};
+  AdditionalItemsAssetLoader loader(items, progress_, kBase);
+  loader.FillUrls();
+  PetsProbe pets;
+  pets.failing = {"pet_001", "pet_002"};
+  EventBus::Subscribe(&pets);
+  engine::ScopedLogCapture log;
+  auto run = loader.DownloadMissingPetsFromServer();
+  Finish(run);
+  EXPECT_TRUE(run.IsSucceeded()) << "two failed pets do not end the start-up downloads";
+  EXPECT_EQ(pets.loaded, (std::vector<std::string>{"pet_001", "pet_002", "pet_003"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "pet 'pet_002' is left out: the bundle of pet_002 cannot be had"));
+  EXPECT_EQ(progress_.completed["pets"], 3);
+
+  // A cancellation is not a failed pet: it still ends the downloads.
+  PetsProbe cancelled;
+  cancelled.cancelledAt = "pet_002";
+  EventBus::Unsubscribe(&pets);
+  EventBus::Subscribe(&cancelled);
+  auto stopped = loader.DownloadMissingPetsFromServer();
+  Finish(stopped);
+  EXPECT_FALSE(stopped.IsSucceeded());
+  EXPECT_EQ(cancelled.loaded, (std::vector<std::string>{"pet_001", "pet_002"}));
+  EventBus::Unsubscribe(&cancelled);
 }
 
 TEST_F(ContentLoadersTest, ADateIsLoadedOnceWhileOverlappingCallsShareTheLoad) {

@@ -11,8 +11,8 @@
 #include "content/bundles/AssetLoaderHelper.h"
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/platform/Files.h"
-#include "foundation/LocalPathStorage.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/platform/LocalPathStorage.h"
+#include "foundation/platform/UrlCacheFiles.h"
 #include "tests/content/FakeContentWeb.h"
 #include "tools/packer/BundleBuilder.h"
 

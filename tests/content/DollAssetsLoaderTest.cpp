@@ -2,7 +2,7 @@
 
 #include "content/loaders/DollAssetsLoader.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {

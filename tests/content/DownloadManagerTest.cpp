@@ -3,9 +3,9 @@
 #include "content/loaders/DownloadManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/PopUp.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/popups/PopUp.h"
 #include "menu/IMainMenuController.h"
 #include "tests/content/ContentTestSupport.h"
 

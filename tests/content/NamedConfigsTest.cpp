@@ -5,10 +5,10 @@
 #include "content/services/ContentServices.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/Platform.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/platform/UrlCacheFiles.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/IMainMenuController.h"
 #include "tests/app/TempFolder.h"

@@ -11,8 +11,8 @@
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/PopUp.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/popups/PopUp.h"
 #include "tests/contests/DatingFixture.h"
 
 namespace game::testing {

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/CsFormat.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/CsFormat.h"
+#include "foundation/helpers/DebugLog.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace game {

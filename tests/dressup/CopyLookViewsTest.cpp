@@ -13,7 +13,7 @@
 #include "engine/async/CompletionSource.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "dressup/input/SenderEventsDragHandler.h"
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/CarouselBusInterfaces.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dressup/flow/GameScreensController.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/async/FrameWait.h"
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "tools/contentgen/BundleContent.h"
 #include "tools/contentgen/ExtraContent.h"
 

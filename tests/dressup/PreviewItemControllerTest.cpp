@@ -9,10 +9,10 @@
 #include "app/root/IProgressRewardHelpPopUp.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
-#include "foundation/IAudioManger.h"
-#include "foundation/PopUp.h"
+#include "foundation/audio/IAudioManger.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IContestRewardPopUp.h"
+#include "foundation/popups/PopUp.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "dressup/screen/MiddleButtonsController.h"
 #include "dressup/screen/ZoomController.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
-#include "foundation/AudioManager.h"
-#include "foundation/EventBus.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/PreferenceReader.h"
+#include "foundation/audio/AudioManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/platform/PreferenceReader.h"
 
 namespace game {
 namespace {

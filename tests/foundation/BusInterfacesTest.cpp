@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "foundation/bus/IChildAgreement.h"
 #include "foundation/bus/IContestRewardPopUp.h"
 #include "foundation/bus/IContestStatusListener.h"

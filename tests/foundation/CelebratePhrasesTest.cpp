@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Log.h"
-#include "foundation/CelebratePhrases.h"
+#include "foundation/audio/CelebratePhrases.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/Log.h"
-#include "foundation/ActionQueue.h"
-#include "foundation/CollectionHelpers.h"
-#include "foundation/ListContentUpdater.h"
-#include "foundation/QuickSort.h"
+#include "foundation/helpers/ActionQueue.h"
+#include "foundation/helpers/CollectionHelpers.h"
+#include "foundation/helpers/ListContentUpdater.h"
+#include "foundation/helpers/QuickSort.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/CsFormat.h"
+#include "foundation/helpers/CsFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 #include <gtest/gtest.h>
 

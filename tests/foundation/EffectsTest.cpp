@@ -11,12 +11,12 @@
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/GiftAnimation.h"
-#include "foundation/GiftAnimation3D.h"
-#include "foundation/GroupProgress.h"
-#include "foundation/SpineExtensions.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/buttons/GiftAnimation.h"
+#include "foundation/buttons/GiftAnimation3D.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/helpers/GroupProgress.h"
+#include "foundation/helpers/SpineExtensions.h"
 
 namespace game {
 namespace {

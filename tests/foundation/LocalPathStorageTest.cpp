@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/platform/LocalPathStorage.h"
 
 namespace game {
 namespace {

@@ -12,12 +12,12 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/PreferenceReader.h"
-#include "foundation/TMPProText.h"
-#include "foundation/TranslateSerialization.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/TMPProText.h"
+#include "foundation/localization/TranslateSerialization.h"
+#include "foundation/platform/PreferenceReader.h"
 #include "tests/app/TempFolder.h"
 
 namespace game {

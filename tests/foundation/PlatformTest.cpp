@@ -3,8 +3,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "foundation/LocalPathStorage.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/LocalPathStorage.h"
+#include "foundation/platform/Platform.h"
 
 namespace game {
 namespace {

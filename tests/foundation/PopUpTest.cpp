@@ -6,10 +6,10 @@
 
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
-#include "foundation/GameScreen.h"
-#include "foundation/PopUpManager.h"
-#include "foundation/PopUpWithName.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/popups/PopUpManager.h"
+#include "foundation/popups/PopUpWithName.h"
+#include "foundation/screens/GameScreen.h"
 
 namespace game {
 namespace {

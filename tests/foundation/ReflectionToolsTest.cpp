@@ -1,9 +1,9 @@
-#include "foundation/ReflectionTools.h"
+#include "foundation/helpers/ReflectionTools.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game {
 namespace {

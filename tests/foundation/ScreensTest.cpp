@@ -5,9 +5,9 @@
 
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/core/Scene.h"
-#include "foundation/EventBus.h"
-#include "foundation/GameScreenController.h"
-#include "foundation/ScreenController.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/screens/GameScreenController.h"
+#include "foundation/screens/ScreenController.h"
 
 namespace game {
 namespace {

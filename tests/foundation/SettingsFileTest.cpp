@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Json.h"
+#include "foundation/helpers/Json.h"
 
 #include <algorithm>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/Log.h"
-#include "foundation/ApplicationSettingsProvider.h"
-#include "foundation/LocationProvider.h"
-#include "foundation/PerformanceLogger.h"
+#include "foundation/helpers/PerformanceLogger.h"
+#include "foundation/platform/ApplicationSettingsProvider.h"
+#include "foundation/platform/LocationProvider.h"
 
 namespace game {
 namespace {

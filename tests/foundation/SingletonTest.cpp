@@ -1,4 +1,4 @@
-#include "foundation/AbstractMonoSingleton.h"
+#include "foundation/helpers/AbstractMonoSingleton.h"
 
 #include <gtest/gtest.h>
 

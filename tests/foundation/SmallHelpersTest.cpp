@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include "foundation/HashUtils.h"
-#include "foundation/Json.h"
-#include "foundation/ParserStringToNumber.h"
-#include "foundation/Time.h"
+#include "foundation/helpers/HashUtils.h"
+#include "foundation/helpers/Json.h"
+#include "foundation/helpers/ParserStringToNumber.h"
+#include "foundation/platform/Time.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/Doll.h"
+#include "foundation/helpers/Doll.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ScreenUtility.h"
-#include "foundation/SpriteExtensions.h"
+#include "foundation/helpers/SpriteExtensions.h"
+#include "foundation/layout/ScreenUtility.h"
 
 namespace game {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/EventBus.h"
-#include "foundation/TMPExtensions.h"
-#include "foundation/TMPProText.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/TMPExtensions.h"
+#include "foundation/localization/TMPProText.h"
 
 namespace game {
 namespace {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/WeightedList.h"
-#include "foundation/WeightedRandomList.h"
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include "foundation/helpers/WeightedList.h"
+#include "foundation/helpers/WeightedRandomList.h"
 
 #include "engine/platform/Random.h"
 #include "engine/platform/RandomGenerator.h"

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "foundation/ILocalizationManager.h"
+#include "foundation/localization/ILocalizationManager.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace game::testing {

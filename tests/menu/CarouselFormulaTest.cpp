@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/layout/Screen.h"
 #include "menu/CalculatorScrollDeviation.h"
 #include "menu/DollScaleSwapper.h"
-#include "menu/MoveMoveCoroutineController.h"
-#include "foundation/Screen.h"
 #include "menu/MainMenuSettings.h"
+#include "menu/MoveMoveCoroutineController.h"
 #include "tests/menu/TestLayout.h"
 
 namespace game {

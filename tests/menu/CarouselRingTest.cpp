@@ -2,8 +2,8 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFont.h"
-#include "foundation/TMPExtensions.h"
-#include "foundation/TMPProText.h"
+#include "foundation/localization/TMPExtensions.h"
+#include "foundation/localization/TMPProText.h"
 #include "menu/MainMenuDollName.h"
 #include "tests/menu/MenuFixture.h"
 

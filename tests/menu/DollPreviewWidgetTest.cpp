@@ -10,7 +10,7 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
+#include "foundation/helpers/DebugLog.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "tests/menu/PopUpFixture.h"
 

@@ -18,7 +18,7 @@
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonBuilder.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/MainMenuController.h"
 #include "menu/PointerClickHandler.h"

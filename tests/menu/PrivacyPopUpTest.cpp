@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "foundation/AbstractButton.h"
+#include "foundation/buttons/AbstractButton.h"
 #include "menu/AgeConfirmation.h"
 #include "menu/PrivacyPolicyPopUp.h"
 #include "tests/menu/PopUpFixture.h"

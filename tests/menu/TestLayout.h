@@ -2,7 +2,7 @@
 // The carousel layout the menu tests measure against: dolls 4 units apart, scales 1 to 1.2, a band
 // 10 units wide, the same for every screen shape.
 
-#include "foundation/PositionsSetting.h"
+#include "foundation/layout/PositionsSetting.h"
 
 namespace game::testing {
 

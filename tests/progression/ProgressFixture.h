@@ -13,7 +13,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 #include "progression/ProgressController.h"
 #include "tests/app/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "engine/async/CompletionSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "foundation/PopUp.h"
+#include "foundation/popups/PopUp.h"
 #include "progression/stickers/StickersDollSetsManager.h"
 #include "progression/stickers/StickersDollSetsPopup.h"
 #include "tests/progression/ProgressFixture.h"

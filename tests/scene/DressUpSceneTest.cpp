@@ -7,17 +7,17 @@
 #include <string>
 
 #include "app/root/GManager.h"
+#include "care/SkinCareController.h"
 #include "dressup/doll/DollDressUp.h"
 #include "dressup/screen/DressUpController.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/ConfirmPopUp.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/popups/ConfirmPopUp.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
-#include "care/SkinCareController.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameDevice.h"
 

@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/root/GManager.h"
 #include "app/saves/SaveManager.h"
 #include "engine/net/FakeHttpTransport.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
-#include "engine/platform/Files.h"
 #include "engine/ui/Text.h"
-#include "foundation/EventBus.h"
-#include "foundation/GameScreen.h"
-#include "foundation/Platform.h"
-#include "foundation/PopUpManager.h"
-#include "foundation/ScreenController.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/popups/PopUpManager.h"
+#include "foundation/screens/GameScreen.h"
+#include "foundation/screens/ScreenController.h"
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameDevice.h"
@@ -67,6 +67,7 @@ TEST_F(GameSceneTest, TheRootHoldsTheManagersPlacedInTheScene) {
   EXPECT_FALSE(g.EmptySlots().empty());
   EXPECT_TRUE(log.Contains("the attribution keys (no settings/attribution.json in"));
   EXPECT_FALSE(log.Contains("pop-up templates"));
+  EXPECT_FALSE(log.Contains("no screen sequence")) << "the scene hands the game controller its screen sequence";
   run.engine.Tick(1.0 / 60);
   EXPECT_EQ(g.screens->CurrentScreen(), g.mainMenuScreen);
 }

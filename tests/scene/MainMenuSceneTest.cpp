@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/root/GManager.h"
 #include "app/saves/SaveManager.h"
@@ -17,9 +17,9 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/Platform.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/platform/Platform.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/LoadedDoll.h"
 #include "menu/MainMenuController.h"

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/root/CompanyLogo.h"
 #include "app/root/GManager.h"
@@ -24,20 +24,20 @@
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalizationManager.h"
-#include "foundation/Platform.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/popups/PopUpManager.h"
+#include "menu/CreatedDollsController.h"
 #include "menu/LoadingCircle.h"
 #include "menu/MainMenuButtons.h"
-#include "menu/CreatedDollsController.h"
 #include "menu/MainMenuController.h"
 #include "net/GameDataManagerRemote.h"
 #include "scene/GameOpener.h"
 #include "scene/GameScene.h"
-#include "tests/scene/GameDevice.h"
 #include "scene/LoadingView.h"
 #include "scene/Logo.h"
+#include "tests/scene/GameDevice.h"
 
 namespace game {
 namespace {

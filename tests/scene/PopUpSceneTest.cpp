@@ -7,7 +7,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
-#include "foundation/AudioManager.h"
+#include "foundation/audio/AudioManager.h"
 #include "menu/FailConnectionPopUp.h"
 #include "menu/PrivacyPolicyPopUp.h"
 #include "menu/SettingsPopUp.h"

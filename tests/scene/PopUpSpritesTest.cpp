@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/Texture.h"
-#include "foundation/LocalizationTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "scene/PopUpSprites.h"
 
 namespace game {

@@ -2,21 +2,21 @@
 
 #include <map>
 
+#include "engine/async/CompletionSource.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "foundation/DebugLog.h"
-#include "foundation/PopUp.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/DeviceSupport.h"
+#include "foundation/platform/Platform.h"
+#include "foundation/popups/PopUp.h"
 #include "services/ads/AdsController.h"
 #include "services/crosspromo/CrossPromoLoader.h"
 #include "services/crosspromo/CrossPromoManager.h"
 #include "services/crosspromo/CrossPromoOfferView.h"
-#include "engine/async/CompletionSource.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
-#include "foundation/DeviceSupport.h"
-#include "foundation/Platform.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "foundation/UrlCacheFiles.h"
+#include "foundation/platform/UrlCacheFiles.h"
 #include "services/notifications/DesktopNotificationService.h"
 #include "services/notifications/NotificationsManager.h"
 #include "tests/services/ServicesFixture.h"

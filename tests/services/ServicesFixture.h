@@ -14,7 +14,7 @@
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game::testing {
 

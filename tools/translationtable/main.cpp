@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/platform/Files.h"
-#include "foundation/TranslateSerialization.h"
+#include "foundation/localization/TranslateSerialization.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

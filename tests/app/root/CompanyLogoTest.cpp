@@ -8,8 +8,8 @@
 #include "app/root/StartupServices.h"
 #include "engine/runtime/Engine.h"
 #include "engine/skeleton/SkeletonBuilder.h"
-#include "foundation/AudioManager.h"
-#include "foundation/EventBus.h"
+#include "foundation/audio/AudioManager.h"
+#include "foundation/bus/EventBus.h"
 
 namespace game {
 namespace {

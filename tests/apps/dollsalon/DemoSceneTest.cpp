@@ -6,13 +6,13 @@
 
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/runtime/Engine.h"
-#include "foundation/EventBus.h"
-#include "engine/runtime/InputScript.h"
-#include "engine/runtime/ScriptRunner.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/runtime/SceneDump.h"
+#include "engine/runtime/ScriptRunner.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "foundation/bus/EventBus.h"
 
 namespace dollsalon {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "contests/instant/PodiumController.h"
 #include "engine/async/FrameWait.h"
-#include "foundation/GameScreen.h"
+#include "foundation/screens/GameScreen.h"
 #include "menu/LoadingProgressPopUp.h"
 #include "tests/contests/instant/InstantFixture.h"
 

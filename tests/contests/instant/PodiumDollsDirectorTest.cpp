@@ -10,8 +10,8 @@
 #include "engine/async/FrameWait.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
 
 namespace game::testing {
 namespace {

@@ -1,14 +1,14 @@
-#include "care/CareComponents.h"
 #include "tests/e2e/content/StartupChainHarness.h"
+#include "care/CareComponents.h"
 
 #include <filesystem>
 
 #include "content/bundles/AssetLoaderHelper.h"
 #include "content/configs/AbstractTextLoader.h"
 #include "engine/assets/EngineComponents.h"
-#include "foundation/DebugLog.h"
-#include "foundation/EventBus.h"
-#include "foundation/LocalPathStorage.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/helpers/DebugLog.h"
+#include "foundation/platform/LocalPathStorage.h"
 #include "menu/DollInMainMenu.h"
 #include "menu/PointerClickHandler.h"
 #include "net/WebAssetLoader.h"

@@ -7,22 +7,22 @@
 
 #include <chrono>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/loaders/DownloadManager.h"
 #include "content/services/ContentServices.h"
-#include "tests/content/CatalogueDoubles.h"
 #include "content/web/WebAssetContentWeb.h"
 #include "engine/assets/BundleDownloadCache.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/async/testing/FrameDriver.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/platform/Clock.h"
-#include "foundation/Platform.h"
+#include "foundation/platform/Platform.h"
 #include "menu/IMainMenuController.h"
+#include "tests/content/CatalogueDoubles.h"
 
 namespace game::e2e {
 

@@ -23,10 +23,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/GameScreen.h"
+#include "foundation/screens/GameScreen.h"
+#include "foundation/screens/IScreenBus.h"
+#include "foundation/screens/ScreenController.h"
 #include "progression/AwardProgressAnimation.h"
-#include "foundation/IScreenBus.h"
-#include "foundation/ScreenController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
 

@@ -16,7 +16,7 @@
 #include "dressup/screen/DressUpController.h"
 #include "engine/platform/Log.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/MainMenuController.h"
 #include "progression/NewProgressStatusAnimation.h"
 #include "progression/ProgressController.h"

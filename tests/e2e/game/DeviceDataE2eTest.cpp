@@ -10,7 +10,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
-#include "foundation/ScreenController.h"
+#include "foundation/screens/ScreenController.h"
 #include "tests/e2e/game/GameLaunch.h"
 
 namespace game::e2e {

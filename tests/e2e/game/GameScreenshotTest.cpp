@@ -13,7 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/Text.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuController.h"

@@ -15,7 +15,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/Selectable.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/DollInMainMenu.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"

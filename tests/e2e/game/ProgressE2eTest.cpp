@@ -7,15 +7,15 @@
 #include <filesystem>
 
 #include "app/root/GManager.h"
-#include "contests/dating/DailyChallengeManager.h"
 #include "app/root/IProgressAwards.h"
+#include "contests/dating/DailyChallengeManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTimeFormat.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuController.h"

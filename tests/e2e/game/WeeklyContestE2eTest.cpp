@@ -30,7 +30,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneDump.h"
-#include "foundation/PopUpManager.h"
+#include "foundation/popups/PopUpManager.h"
 #include "menu/CreatedDollsController.h"
 #include "menu/DollsStateController.h"
 #include "menu/MainMenuButtons.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "menu/preview/DollUIPlaceholders.h"
+#include "menu/preview/SpineScaler.h"
 
 namespace game {
 namespace {
@@ -20,6 +21,34 @@ engine::GameObject& Part(engine::GameObject& parent, const char* name, engine::V
   auto& rect = go.AddComponent<engine::RectTransform>();
   rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect.SetSizeDelta(size);
+  return go;
+}
+
+// The live layers are drawn one skeleton unit per canvas unit and sized by their scalers: a doll of
+// kDesignSize hundred units (the sample dolls stand up to six hundred and fifty tall, hair included) fills
+// the frame's height less the padding. The pet and the animation take the same scale and stand where the
+// dress-up screen puts them beside the doll, so the three keep her proportions.
+constexpr float kDesignSize = 6.4f;
+constexpr float kPaddingShare = 0.02f;  // of the frame's height, above her head and below her feet
+constexpr engine::Vec2 kPetOrigin{160, 0};
+constexpr engine::Vec2 kAnimationOrigin{0, 300};
+
+// A layer's object stretched over its parent, with its pivot (the skeleton's origin) at `origin`
+// skeleton units from the doll's feet, and a scaler that fits it to the frame.
+engine::GameObject& SkeletonLayer(engine::GameObject& parent, const char* name, engine::Vec2 size,
+                                  engine::Vec2 origin) {
+  engine::GameObject& go = parent.scene().CreateGameObject(name, &parent.transform());
+  auto& rect = go.AddComponent<engine::RectTransform>();
+  const float padding = size.y * kPaddingShare;
+  const float scale = SpineScaler::ScaleFor(size.y, padding, kDesignSize);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetPivot({0.5f + origin.x * scale / size.x, (padding + origin.y * scale) / size.y});
+  rect.SetAnchoredPosition({0, 0});
+  auto& scaler = go.AddComponent<SpineScaler>();
+  scaler.fitByWidth = false;
+  scaler.padding = padding;
+  scaler.designSize = kDesignSize;
   return go;
 }
 
@@ -54,12 +83,16 @@ DollPreviewImageAndSpine& MakeDollPreviewWidget(engine::GameObject& parent, engi
 
   // The category animation plays behind the doll; her pet sits at her feet on her right.
   engine::GameObject& categoryObject = Part(root, "CategoryUIPlaceholder", size);
-  engine::GameObject& categorySpine = Part(categoryObject, "CategorySpine", size * 0.9f);
+  // Stretched with the widget, so the animation's scaler hears of the widget's size changes.
+  categoryObject.GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  categoryObject.GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
+  engine::GameObject& categorySpine = SkeletonLayer(categoryObject, "CategorySpine", size, kAnimationOrigin);
   auto& categoryLayer = categoryObject.AddComponent<CategoryUIPlaceholder>();
   categoryLayer.spineObject = &categorySpine;
 
-  engine::GameObject& dollObject = Part(root, "DollUIPlaceholder", size);
+  engine::GameObject& dollObject = SkeletonLayer(root, "DollUIPlaceholder", size, {0, 0});
   auto& skeleton = dollObject.AddComponent<engine::SkeletonGraphic>();
+  skeleton.fitToRect = false;
   skeleton.raycastTarget = false;
   skeleton.SetEnabled(false);
   auto& doll = dollObject.AddComponent<DollDressUp>();
@@ -67,9 +100,9 @@ DollPreviewImageAndSpine& MakeDollPreviewWidget(engine::GameObject& parent, engi
   dollLayer.dollDressUp = &doll;
   dollLayer.skeletonGraphic = &skeleton;
 
-  engine::GameObject& petObject = Part(root, "PetUIPlaceholder", size * 0.32f);
-  petObject.GetComponent<engine::RectTransform>()->SetAnchoredPosition({size.x * 0.3f, -size.y * 0.32f});
+  engine::GameObject& petObject = SkeletonLayer(root, "PetUIPlaceholder", size, kPetOrigin);
   auto& petSkeleton = petObject.AddComponent<engine::SkeletonGraphic>();
+  petSkeleton.fitToRect = false;
   petSkeleton.raycastTarget = false;
   petSkeleton.SetEnabled(false);
   auto& pet = petObject.AddComponent<Pet>();

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "foundation/bus/EventBus.h"
+#include "menu/preview/SpineScaler.h"
 
 namespace game {
 namespace {
@@ -157,6 +158,8 @@ engine::Task<SpineHolderInitStatus> CategoryUIPlaceholder::Spawn(engine::Ref<Cat
   }
   auto& ui = target->AddComponent<engine::SkeletonGraphic>();
   ui.raycastTarget = false;
+  // Where a scaler sizes the holder, the skeleton draws at its own size and the scaler fits it.
+  ui.fitToRect = target->GetComponent<SpineScaler>() == nullptr;
   ui.SetSkeletonData(source->skeletonData, source->atlas);
   if (!source->animationName.empty()) ui.SetLoopingAnimation(source->animationName);
   ui.SetEnabled(false);

@@ -28,6 +28,7 @@
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "menu/preview/DollUIPlaceholders.h"
+#include "menu/preview/SpineScaler.h"
 #include "scene/PhotoPreviewWidget.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
@@ -55,7 +56,7 @@ class PreviewWidgetE2eTest : public SampleDeviceTest {
   }
 
   /// A widget over a plain sheet on the main menu's canvas, so nothing of the carousel shows through.
-  DollPreviewImageAndSpine& PlaceWidget(GameLaunch& game) {
+  DollPreviewImageAndSpine& PlaceWidget(GameLaunch& game, engine::Vec2 size = {800, 800}) {
     engine::GameObject* canvas = game.Engine().scene().Find("MainMenu/MainMenuCanvas");
     EXPECT_NE(canvas, nullptr);
     engine::GameObject& sheet = game.Engine().scene().CreateGameObject("Sheet", &canvas->transform());
@@ -63,16 +64,19 @@ class PreviewWidgetE2eTest : public SampleDeviceTest {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
     sheet.AddComponent<engine::Image>().color = {0.97f, 0.92f, 0.96f, 1};
-    return MakeDollPreviewWidget(sheet, {0, 0}, {800, 800});
+    return MakeDollPreviewWidget(sheet, {0, 0}, size);
   }
-  /// The record of the carousel's front doll with a pet and a category animation, and a small picture.
-  Data::DollPreviewWithDollData Record(GameLaunch& game, int petId, int animationId) {
+  /// The record of a doll (the carousel's front one unless named) with a pet and a category animation
+  /// (none for -1), and a small picture.
+  Data::DollPreviewWithDollData Record(GameLaunch& game, int petId, int animationId, std::string name = {}) {
     Data::DollPreviewWithDollData preview;
     preview.Texture = engine::Texture::Create(32, 32, {120, 160, 240, 255}, "preview");
-    DollData doll(
-        game.Scene().mainMenu->dollsStateController()->createdDollsController().MainDoll()->uniqueName());
+    if (name.empty()) {
+      name = game.Scene().mainMenu->dollsStateController()->createdDollsController().MainDoll()->uniqueName();
+    }
+    DollData doll(name);
     doll.PetData().SetPetId(petId);
-    doll.SetCatogorySettings(Category::animation, animationId);
+    if (animationId >= 0) doll.SetCatogorySettings(Category::animation, animationId);
     preview.DollData = doll;
     return preview;
   }
@@ -87,6 +91,28 @@ class PreviewWidgetE2eTest : public SampleDeviceTest {
                                      ? &widget.gameObject().transform().Find(layer)->gameObject()
                                      : nullptr;
     return object != nullptr ? object->GetComponent<engine::SkeletonGraphic>() : nullptr;
+  }
+
+  /// The doll in her pose as drawn, in the widget's own space: inside the frame and most of its height.
+  static void ExpectStandsWholeInHerFrame(DollPreviewImageAndSpine& widget, engine::SkeletonGraphic& doll) {
+    ASSERT_NE(doll.Skeleton(), nullptr);
+    const std::optional<engine::Rect> pose = doll.Skeleton()->Bounds();
+    ASSERT_TRUE(pose.has_value());
+    const engine::Transform& frame = widget.transform();
+    const engine::Rect room = widget.gameObject().GetComponent<engine::RectTransform>()->rect();
+    engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    for (engine::Vec2 corner : {pose->min(), pose->max(), engine::Vec2{pose->xMin(), pose->yMax()},
+                                engine::Vec2{pose->xMax(), pose->yMin()}}) {
+      const engine::Vec3 at =
+          frame.InverseTransformPoint(doll.transform().TransformPoint({corner.x, corner.y, 0}));
+      low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+      high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    EXPECT_GE(low.x, room.xMin());
+    EXPECT_LE(high.x, room.xMax());
+    EXPECT_GE(low.y, room.yMin()) << "her feet are inside the frame";
+    EXPECT_LE(high.y, room.yMax()) << "her head is inside the frame";
+    EXPECT_GE(high.y - low.y, room.height * 0.8f) << "she fills most of its height";
   }
 
   std::string Logged() const {
@@ -136,9 +162,34 @@ TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFree
   // The animation's template was taken apart once its skeleton was copied.
   EXPECT_EQ(game.Engine().scene().FindObjectsOfType<CategoryAnimationSpine>().size(), 0u);
 
+  // Each live layer is sized by its scaler from the frame's height, and the three share one scale.
+  const float frameHeight = widget.gameObject().GetComponent<engine::RectTransform>()->rect().height;
+  for (engine::GameObject* layer : {&doll.gameObject(), &pet.gameObject(), &animation->gameObject()}) {
+    SCOPED_TRACE(layer->name());
+    const SpineScaler* scaler = layer->GetComponent<SpineScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_FALSE(scaler->fitByWidth);
+    const float expected = SpineScaler::ScaleFor(frameHeight, scaler->padding, scaler->designSize);
+    EXPECT_GT(expected, 0.0f);
+    EXPECT_FLOAT_EQ(layer->transform().localScale().x, expected);
+    EXPECT_FLOAT_EQ(layer->transform().localScale().y, expected);
+    EXPECT_FALSE(layer->GetComponent<engine::SkeletonGraphic>()->fitToRect)
+        << "the scaler sizes her, not a fit";
+  }
+  ExpectStandsWholeInHerFrame(widget, *doll.skeletonGraphic.Get());
+
   game.RunFrames(60);
   const GoldenResult golden = goldens_.Check("preview-widget-live", *game.Frame());
   EXPECT_TRUE(golden.ok) << golden.message;
+
+  // A frame made smaller scales the live layers down with it at once.
+  widget.gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({500, 500});
+  for (engine::GameObject* layer : {&doll.gameObject(), &pet.gameObject(), &animation->gameObject()}) {
+    SCOPED_TRACE(layer->name());
+    const SpineScaler& scaler = *layer->GetComponent<SpineScaler>();
+    EXPECT_FLOAT_EQ(layer->transform().localScale().y,
+                    SpineScaler::ScaleFor(500, scaler.padding, scaler.designSize));
+  }
 
   widget.Release();
   EXPECT_EQ(widget.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None);
@@ -149,6 +200,28 @@ TEST_F(PreviewWidgetE2eTest, ASavedDollWithHerPetAndAnimationComesAliveAndIsFree
   EXPECT_EQ(category.SkeletonGraphic(), nullptr);
   game.RunFrames(2);
   EXPECT_EQ(Skeleton(widget, "CategoryUIPlaceholder/CategorySpine"), nullptr) << "its UI skeleton is gone";
+}
+
+TEST_F(PreviewWidgetE2eTest, EveryDollStandsWholeInAPedestalsNarrowFrame) {
+  GameLaunch game(options_, kWidth, kHeight);
+  ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
+  std::vector<std::string> names;
+  for (IDollInMainMenu* doll : game.Scene().mainMenu->dollsStateController()->dollsList().DollsInMainMenu()) {
+    names.push_back(doll->uniqueName());
+  }
+  ASSERT_GE(names.size(), 2u);
+  DollPreviewImageAndSpine& widget = PlaceWidget(game, {240, 340});
+  auto& doll = *widget.dollUIPlaceholder.Get()->gameObject().GetComponent<DollUIPlaceholder>();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Load(game, widget, Record(game, -1, -1, name)));
+    ASSERT_EQ(widget.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::ImageAndSpine) << Logged();
+    // Through her photo pose as it plays.
+    for (int step = 0; step < 8; ++step) {
+      game.RunFrames(12);
+      ExpectStandsWholeInHerFrame(widget, *doll.skeletonGraphic.Get());
+    }
+  }
 }
 
 TEST_F(PreviewWidgetE2eTest, APetOrAnimationTheCataloguesCannotGiveFallsBackToThePicture) {

@@ -278,11 +278,12 @@ WeeklyContestPopUps BuildWeeklyContestPopUps(engine::Scene& scene, PopUpManager&
   for (int i = 0; i < 3; ++i) {
     engine::GameObject& pedestalObject = kit.Ui("Pedestal" + std::to_string(i + 1), boardObject);
     PopUpKit::Place(pedestalObject, {{0.5f, 1}, {pedestalX[i], pedestalY[i]}, {260, 360}});
+    // The whole pedestal takes the tap that opens her doll in detail (the doll's own parts take none).
+    pedestalObject.AddComponent<engine::Image>().color = Palette::kWhite.WithAlpha(0);
     auto& pedestal = pedestalObject.AddComponent<ContestantInPedestal>();
-    pedestal.dollImage = &Picture(kit, pedestalObject, "Doll", {{0.5f, 0.5f}, {0, 20}, {250, 320}});
+    pedestal.dollPreviewAndSpine = &MakeDollPreviewWidget(pedestalObject, {0, 20}, {250, 320});
     kit.Label(pedestalObject, "Place", {{0.5f, 0}, {0, 10}, {100, 60}}, "", std::to_string(i + 1), 48,
               Palette::kPink);
-    pedestal.loadingCircle = &Spinner(kit, pedestalObject, {{0.5f, 0.5f}, {0, 20}, {70, 70}});
     board.pedestals.push_back(&pedestal);
   }
   board.contestantListView =

@@ -93,7 +93,12 @@ bool AllPicturesShown(game::Leaderboard& board) {
     if (!row.Get()->dollImage.Get()->enabled()) return false;
   }
   for (const auto& pedestal : board.pedestals) {
-    if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+    // Her live doll when her record builds one, else her picture.
+    const game::DollPreviewImageAndSpine& doll = *pedestal.Get()->dollPreviewAndSpine.Get();
+    if (doll.Spinning()) return false;
+    if (doll.LoadingStatus != game::DollPreviewImageAndSpineLoadingStatus::ImageAndSpine &&
+        !doll.imageDollPreview.Get()->enabled())
+      return false;
   }
   return true;
 }

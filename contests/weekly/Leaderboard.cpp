@@ -82,25 +82,14 @@ engine::Task<void> ContestantDollPreview::InitDollPhoto(
     std::shared_ptr<engine::CancellationTokenSource> token) {
   ContestantDollPreview* view = self.Get();
   if (view == nullptr) co_return;
-  if (engine::Image* image = view->dollImage.Get()) image->SetEnabled(false);
-  if (engine::GameObject* circle = view->loadingCircle.Get()) circle->SetActive(true);
+  view->OnPictureLoading();
   auto registration = view->Register(url);
   std::optional<Data::DollPreviewWithDollData> picture = co_await registration;
   view = self.Get();
+  // Released or given another participant meanwhile: the late picture is not hers any more.
   if (view == nullptr || token->IsCancellationRequested()) co_return;
   detail->DollPreviewData = picture;
-  view->ShowPicture(picture ? picture->Texture : FailedPicture());
-}
-
-void ContestantDollPreview::ShowPicture(const std::shared_ptr<engine::Texture>& texture) {
-  if (engine::Image* image = dollImage.Get()) {
-    // The cache owns the texture; the view only shows it.
-    image->sprite = engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100.0f, texture->Name());
-    image->preserveAspect = true;
-    image->color = {1, 1, 1, 1};
-    image->SetEnabled(true);
-  }
-  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(false);
+  view->OnPictureLoaded(picture);
 }
 
 void ContestantDollPreview::Release() {
@@ -108,10 +97,6 @@ void ContestantDollPreview::Release() {
   tokenLoadingImage_.reset();
   Unregister();
   dollDetailViewerData_.reset();
-  if (engine::Image* image = dollImage.Get()) {
-    image->sprite.reset();
-    image->SetEnabled(false);
-  }
 }
 
 void ContestantDollPreview::OnPointerClick(engine::PointerEventData& /*eventData*/) {
@@ -126,8 +111,68 @@ DollDetailViewer* ContestantInTable::Viewer() const {
   return DollDetailViewerUI.Get();
 }
 
+void ContestantInTable::OnPictureLoading() {
+  if (engine::Image* image = dollImage.Get()) {
+    image->sprite.reset();
+    image->SetEnabled(false);
+  }
+  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(true);
+}
+
+void ContestantInTable::OnPictureLoaded(const std::optional<Data::DollPreviewWithDollData>& picture) {
+  const std::shared_ptr<engine::Texture> texture =
+      picture && picture->Texture ? picture->Texture : FailedPicture();
+  if (engine::Image* image = dollImage.Get()) {
+    // The cache owns the texture; the row only shows it.
+    image->sprite = engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, 100.0f, texture->Name());
+    image->preserveAspect = true;
+    image->color = {1, 1, 1, 1};
+    image->SetEnabled(true);
+  }
+  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(false);
+}
+
+void ContestantInTable::Release() {
+  // The sprite goes before the registration that keeps its texture.
+  if (engine::Image* image = dollImage.Get()) {
+    image->sprite.reset();
+    image->SetEnabled(false);
+  }
+  ContestantDollPreview::Release();
+}
+
 DollDetailViewer* ContestantInPedestal::Viewer() const {
   return dollDetailViewer.Get();
+}
+
+void ContestantInPedestal::OnPictureLoading() {
+  if (DollPreviewImageAndSpine* widget = dollPreviewAndSpine.Get())
+    widget->EnableLoadingEffectAndFreePrevResources();
+}
+
+void ContestantInPedestal::OnPictureLoaded(const std::optional<Data::DollPreviewWithDollData>& picture) {
+  DollPreviewImageAndSpine* widget = dollPreviewAndSpine.Get();
+  if (widget == nullptr) return;
+  if (!picture || !picture->Texture) {
+    // No cache in the scene, or one without a placeholder: the pedestal stays empty.
+    widget->DisableLoadingEffect();
+    return;
+  }
+  // The texture belongs to the cache's registration, which this pedestal gives back on release: the
+  // widget shows it and never destroys it.
+  Data::DollPreviewWithDollData shown = *picture;
+  shown.IsTextureNeedDestroy = false;
+  widget->InitAndDisableLoaddingEffect(std::move(shown)).Forget();
+}
+
+void ContestantInPedestal::Release() {
+  // The doll shown goes before the registration that keeps her picture; a load cut short leaves no
+  // circle turning.
+  if (DollPreviewImageAndSpine* widget = dollPreviewAndSpine.Get()) {
+    widget->Release();
+    widget->DisableLoadingEffect();
+  }
+  ContestantDollPreview::Release();
 }
 
 void ContestantInTable::Init(const ContestContestantData& contestantInfo,
@@ -149,9 +194,10 @@ void ContestantInTable::SetColor(bool isItMyItem) {
 }
 
 void ContestantInPedestal::InitEmpty() {
+  // The whole release, not only the widget's: an emptied pedestal keeps no picture and no participant,
+  // so a tap on it opens nobody and her return loads her again.
   Release();
   ContestantDollPreview::Init(nullptr);
-  if (engine::GameObject* circle = loadingCircle.Get()) circle->SetActive(false);
 }
 
 void ContestansListView::Setup(int myContestantId, const std::vector<ContestContestantData>& contestants) {

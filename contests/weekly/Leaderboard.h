@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "foundation/localization/TMPProText.h"
+#include "menu/preview/DollPreviewImageAndSpine.h"
 #include "progression/ProgressBars.h"
 
 namespace game {
@@ -30,20 +31,17 @@ class ContestantDollPreview : public ContestDollHandler, public engine::IPointer
   ContestantDollPreview(const ContestantDollPreview& other)
       : ContestDollHandler(other),
         engine::IPointerClickHandler(other),
-        dollImage(other.dollImage),
         progressPointsText(other.progressPointsText),
-        progressStatusText(other.progressStatusText),
-        loadingCircle(other.loadingCircle) {}
+        progressStatusText(other.progressStatusText) {}
 
-  engine::Ref<engine::Image> dollImage;
   engine::Ref<TMPProWithFont> progressPointsText;
   /// The contestant's rank by her star points; optional.
   engine::Ref<ProgressStatusText> progressStatusText;
-  engine::Ref<engine::GameObject> loadingCircle;
 
   /// Shows the record (null: empty); a new participant loads its picture, the same one keeps it.
   void Init(const ContestContestantData* contestantInfo);
-  void Release();
+  /// Drops the picture load, gives the picture back to the cache and forgets the participant.
+  virtual void Release();
   const std::shared_ptr<DollDetailViewerData>& DetailData() const { return dollDetailViewerData_; }
   /// Participant shown, or 0.
   int ParticipantId() const { return dollDetailViewerData_ ? dollDetailViewerData_->ParticipantId : 0; }
@@ -53,20 +51,21 @@ class ContestantDollPreview : public ContestDollHandler, public engine::IPointer
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
   void Reflect(engine::FieldVisitor& v) override {
-    v.Reference("dollImage", dollImage);
     v.Reference("progressPointsText", progressPointsText);
     v.Reference("progressStatusText", progressStatusText);
-    v.Reference("loadingCircle", loadingCircle);
   }
 
  protected:
   void OnDestroy() override { Release(); }
+  /// A new participant's picture is asked for: the view shows that it loads.
+  virtual void OnPictureLoading() = 0;
+  /// Her picture came while she is still the one shown; none when the cache gave none.
+  virtual void OnPictureLoaded(const std::optional<Data::DollPreviewWithDollData>& picture) = 0;
 
  private:
   static engine::Task<void> InitDollPhoto(engine::Ref<ContestantDollPreview> self, std::string url,
                                           std::shared_ptr<DollDetailViewerData> detail,
                                           std::shared_ptr<engine::CancellationTokenSource> token);
-  void ShowPicture(const std::shared_ptr<engine::Texture>& texture);
 
   std::shared_ptr<DollDetailViewerData> dollDetailViewerData_;
   std::shared_ptr<engine::CancellationTokenSource> tokenLoadingImage_;
@@ -79,31 +78,53 @@ class ContestantInTable final : public engine::ComponentT<ContestantInTable, Con
   engine::Ref<DollDetailViewer> DollDetailViewerUI;
   engine::Ref<TMPProWithFont> placementText;
   engine::Ref<TMPProWithFont> likesText;
+  engine::Ref<engine::Image> dollImage;
   engine::Ref<engine::Image> placementImage;
+  engine::Ref<engine::GameObject> loadingCircle;
   engine::Ref<engine::Image> bg;
   engine::Color defaultColor{1, 1, 1, 1};
   engine::Color myItemColor{1.0f, 0.86f, 0.93f, 1};
 
   void Init(const ContestContestantData& contestantInfo, std::shared_ptr<engine::Sprite> placementSprite);
   void SetColor(bool isItMyItem);
+  void Release() override;
   DollDetailViewer* Viewer() const override;
 
   void Reflect(engine::FieldVisitor& v) override {
     ContestantDollPreview::Reflect(v);
     v.Reference("placementText", placementText);
     v.Reference("likesText", likesText);
+    v.Reference("dollImage", dollImage);
     v.Reference("placementImage", placementImage);
+    v.Reference("loadingCircle", loadingCircle);
     v.Reference("bg", bg);
   }
+
+ protected:
+  void OnPictureLoading() override;
+  void OnPictureLoaded(const std::optional<Data::DollPreviewWithDollData>& picture) override;
 };
 
-/// One pedestal of the first dolls.
+/// One pedestal of the first dolls: her picture, or her live doll when the picture carries her record.
 class ContestantInPedestal final : public engine::ComponentT<ContestantInPedestal, ContestantDollPreview> {
  public:
+  engine::Ref<DollPreviewImageAndSpine> dollPreviewAndSpine;
   engine::Ref<DollDetailViewer> dollDetailViewer;
 
+  /// Nobody on this pedestal: the doll shown and her picture are let go.
   void InitEmpty();
+  void Release() override;
   DollDetailViewer* Viewer() const override;
+
+  void Reflect(engine::FieldVisitor& v) override {
+    ContestantDollPreview::Reflect(v);
+    v.Reference("dollPreviewAndSpine", dollPreviewAndSpine);
+    v.Reference("dollDetailViewer", dollDetailViewer);
+  }
+
+ protected:
+  void OnPictureLoading() override;
+  void OnPictureLoaded(const std::optional<Data::DollPreviewWithDollData>& picture) override;
 };
 
 class ContestansListView : public engine::ComponentT<ContestansListView, EntityBehaviour> {

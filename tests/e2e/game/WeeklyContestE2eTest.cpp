@@ -37,6 +37,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/photo/ContestButtonControllers.h"
+#include "menu/preview/DollUIPlaceholders.h"
 #include "menu/screen/ScreenShotScreenController.h"
 #include "progression/ProgressController.h"
 #include "tests/e2e/game/GameLaunch.h"
@@ -488,6 +489,113 @@ engine::GameObject* Named(engine::Transform& under, const std::string& name) {
   return nullptr;
 }
 
+/// A pedestal whose doll has come to rest: the live doll when she is built, else her picture.
+bool Settled(const ContestantInPedestal& pedestal) {
+  const DollPreviewImageAndSpine& doll = *pedestal.dollPreviewAndSpine.Get();
+  if (doll.Spinning()) return false;
+  return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine ||
+         doll.imageDollPreview.Get()->enabled();
+}
+
+std::string PedestalsState(const Leaderboard& board) {
+  std::string out;
+  for (const auto& p : board.pedestals) {
+    const DollPreviewImageAndSpine& doll = *p.Get()->dollPreviewAndSpine.Get();
+    out += " [id " + std::to_string(p.Get()->ParticipantId()) + " status " +
+           std::to_string(static_cast<int>(doll.LoadingStatus)) + " spinning " +
+           std::to_string(doll.Spinning()) + " picture " +
+           std::to_string(doll.imageDollPreview.Get()->enabled()) + "]";
+  }
+  return out;
+}
+
+// The pedestals show the three best dolls alive, built from their pictures' records, in the order of
+// their places; a tap on a pedestal opens her in detail. The pop-up closed while the pedestals' dolls
+// still load lets every doll and picture go, and the game plays on.
+TEST_F(WeeklyContestE2eTest, ThePedestalsShowTheBestDollsAliveAndClosingWhileTheyLoadFreesThem) {
+  const std::int32_t contestId = FreshContestInPreparation(5);
+  NextPhase();
+  GameLaunch game(options_);
+  ASSERT_TRUE(game.RunUntil([&] { return Started(game); })) << game.StartupError();
+  OpenContest(game);
+  Leaderboard& board = *PopUp(game).leaderboardPanel.Get();
+  ASSERT_EQ(board.pedestals.size(), 3u);
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (!board.gameObject().activeInHierarchy()) return false;
+    for (const auto& p : board.pedestals) {
+      if (p.Get()->ParticipantId() == 0) return false;
+    }
+    return true;
+  }));
+  // Closed at once: the dolls are still on their way.
+  bool loading = false;
+  for (const auto& p : board.pedestals) loading = loading || !Settled(*p.Get());
+  ASSERT_TRUE(loading) << PedestalsState(board);
+  PopUp(game).Close();
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  ASSERT_TRUE(game.RunUntilSteady([&] {
+    engine::AsyncGate& gate = DollPreviewImageAndSpine::Semaphore();
+    return gate.CurrentCount() == 1 && gate.WaitingCount() == 0;
+  })) << "a doll build still holds the gate";
+  for (const auto& p : board.pedestals) {
+    const DollPreviewImageAndSpine& doll = *p.Get()->dollPreviewAndSpine.Get();
+    EXPECT_EQ(p.Get()->ParticipantId(), 0);
+    EXPECT_EQ(doll.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None);
+    EXPECT_FALSE(doll.Spinning());
+    EXPECT_FALSE(doll.imageDollPreview.Get()->enabled());
+    EXPECT_FALSE(static_cast<DollUIPlaceholder*>(doll.dollUIPlaceholder.Get())->IsInitialized())
+        << "a doll built late is let go";
+  }
+  EXPECT_EQ(game.Scene().weeklyContest.images->HeldCount(), 0u) << "every contest picture is given back";
+
+  // Opened again, the pedestals stand in the order of the places, each doll alive.
+  OpenContest(game);
+  PopUp(game).upPanelController.Get()->SetGroup(ContestPanelGroup::Leaderboard, true);
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (!board.gameObject().activeInHierarchy()) return false;
+    for (const auto& p : board.pedestals) {
+      if (p.Get()->dollPreviewAndSpine.Get()->LoadingStatus !=
+              DollPreviewImageAndSpineLoadingStatus::ImageAndSpine ||
+          p.Get()->dollPreviewAndSpine.Get()->Spinning())
+        return false;
+    }
+    return true;
+  })) << PedestalsState(board);
+  std::vector<ContestContestantData> ranked = Manager(game).ContestData().contestants;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.Position < b.Position; });
+  ASSERT_GE(ranked.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(board.pedestals[i].Get()->ParticipantId(), ranked[i].participantId) << "pedestal " << i + 1;
+  }
+
+  // A tap on the first pedestal shows her in detail.
+  ContestantInPedestal& first = *board.pedestals[0].Get();
+  DollDetailViewer& viewer = *first.dollDetailViewer.Get();
+  std::string error;
+  ASSERT_TRUE(game.Tap(first.gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return viewer.IsShowing(); }));
+  const auto entries = Server().Weekly().Contestants(contestId);
+  const auto her = std::find_if(entries.begin(), entries.end(),
+                                [&](const auto& e) { return e.participantId == first.ParticipantId(); });
+  ASSERT_NE(her, entries.end());
+  EXPECT_EQ(viewer.likesCount.Get()->Text->text, std::to_string(her->score));
+  DollPreviewImageAndSpine& doll = *viewer.dollPreviewAndSpine.Get();
+  ASSERT_TRUE(game.RunUntil([&] {
+    return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine && !doll.Spinning();
+  }));
+  ASSERT_TRUE(game.Tap(viewer.closeButton.Get()->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return !viewer.IsShowing(); }));
+  EXPECT_EQ(first.dollPreviewAndSpine.Get()->LoadingStatus,
+            DollPreviewImageAndSpineLoadingStatus::ImageAndSpine)
+      << "her pedestal keeps her";
+  // The game goes on.
+  PopUp(game).Close();
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::Contest); }));
+  OpenFrontDoll(game);
+}
+
 // The rules come up from below and leave the same way; a tapped row of the leaderboard shows her doll in
 // detail, with her likes, until its close button is tapped.
 TEST_F(WeeklyContestE2eTest, TheRulesSlideInAndOutAndATappedRowShowsHerDollInDetail) {
@@ -602,8 +710,9 @@ TEST_F(WeeklyContestE2eTest, GoldenPicturesOfThePopUpInEachPhaseAndOfTheLeaderbo
     for (const auto& row : board.contestantListView.Get()->Rows()) {
       if (!row.Get()->dollImage.Get()->enabled()) return false;
     }
+    // Her live doll comes after her picture: the picture waits for every pedestal to settle.
     for (const auto& pedestal : board.pedestals) {
-      if (!pedestal.Get()->dollImage.Get()->enabled()) return false;
+      if (!Settled(*pedestal.Get())) return false;
     }
     return board.contestantListView.Get()->Rows().size() == 6;
   })) <<
@@ -611,11 +720,13 @@ TEST_F(WeeklyContestE2eTest, GoldenPicturesOfThePopUpInEachPhaseAndOfTheLeaderbo
         std::string out = "active " + std::to_string(board.gameObject().activeInHierarchy()) + " rows";
         for (const auto& row : board.contestantListView.Get()->Rows())
           out += " " + std::to_string(row.Get()->dollImage.Get()->enabled());
-        out += " pedestals";
-        for (const auto& p : board.pedestals)
-          out += " " + std::to_string(p.Get()->dollImage.Get()->enabled());
-        return out;
+        return out + " pedestals" + PedestalsState(board);
       }();
+  for (const auto& pedestal : board.pedestals) {
+    EXPECT_EQ(pedestal.Get()->dollPreviewAndSpine.Get()->LoadingStatus,
+              DollPreviewImageAndSpineLoadingStatus::ImageAndSpine)
+        << "each pedestal shows her live doll";
+  }
   expectGolden(game, "contest-leaderboard");
 }
 

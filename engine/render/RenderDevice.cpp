@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +12,8 @@
 namespace engine {
 
 namespace {
+
+constexpr unsigned kStripsPerWorker = 4;
 
 SDL_Color ToSdl(Color c) {
   return {Color32::ToByte(c.r), Color32::ToByte(c.g), Color32::ToByte(c.b), Color32::ToByte(c.a)};
@@ -203,9 +206,13 @@ void RenderDevice::FlushPending() {
   const int height = pending_.front().canvas.height;
   // A small picture or a draw or two is not worth waking the workers for.
   const unsigned bands = (height >= 128 && pending_.size() >= 4 && bands_) ? bands_->Bands() : 1;
+  // The screen is cut in a few strips per worker, each worker taking the next strip left: the rows of a
+  // frame cost unevenly (the dolls stand in the middle), so fixed bands would leave most workers waiting
+  // for the one with the dolls.
+  const unsigned strips = bands > 1 ? std::min<unsigned>(bands * kStripsPerWorker, static_cast<unsigned>(height / 16)) : 1;
   auto drawBand = [&](unsigned band) {
-    const int y0 = static_cast<int>(static_cast<int64_t>(height) * band / bands);
-    const int y1 = static_cast<int>(static_cast<int64_t>(height) * (band + 1) / bands);
+    const int y0 = static_cast<int>(static_cast<int64_t>(height) * band / strips);
+    const int y1 = static_cast<int>(static_cast<int64_t>(height) * (band + 1) / strips);
     for (const PendingDraw& draw : pending_) {
       PixelCanvas cut = draw.canvas;
       if (draw.kind == PendingDraw::Kind::Clear) {
@@ -220,7 +227,10 @@ void RenderDevice::FlushPending() {
     }
   };
   if (bands > 1) {
-    bands_->Run(drawBand);
+    std::atomic<unsigned> next{0};
+    bands_->Run([&](unsigned) {
+      for (unsigned strip = next.fetch_add(1); strip < strips; strip = next.fetch_add(1)) drawBand(strip);
+    });
   } else {
     drawBand(0);
   }

@@ -162,7 +162,13 @@ TEST_F(DatingE2eTest, ADateFromTheMenuButtonThroughThePhotoWithTheBoyIsStoredRep
   game.RunFrames(30);
   std::shared_ptr<engine::Texture> frame = game.Frame();
   ASSERT_NE(frame, nullptr);
-  GoldenResult golden = goldens_.Check("dating-popup", *frame);
+  // The carousel dolls beside the panel breathe in their idle loops, whose phase follows when each
+  // finished loading (later under the sanitizers); the strips beside the panel where they stand are left
+  // out, the panel and the menu's buttons are compared.
+  ASSERT_EQ(frame->Width(), 540);
+  GoldenTolerance tolerance;
+  tolerance.ignored = {{0, 300, 48, 540}, {492, 300, 48, 540}};
+  GoldenResult golden = goldens_.Check("dating-popup", *frame, tolerance);
   EXPECT_TRUE(golden.ok) << golden.message;
 
   ASSERT_TRUE(game.Tap(popUp.buttonStartDating.Get()->gameObject(), error)) << error;

@@ -10,6 +10,7 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/contests/ContestFixture.h"
+#include "tests/menu/preview/HeldPreviewLayer.h"
 
 namespace game::testing {
 namespace {
@@ -226,33 +227,6 @@ TEST_F(ContestViewsTest, ATapOpensTheDollInDetailOnceHerPictureIsInAndTheTablesR
   EXPECT_FALSE(viewerObject.activeSelf());
 }
 
-/// A doll layer of the preview widget whose build ends when the test answers it.
-class HeldLayer final : public engine::ComponentT<HeldLayer, SpineHolderPlaceholder> {
- public:
-  engine::Task<SpineHolderInitStatus> InitFrom(std::shared_ptr<const DollData> dollData) override {
-    ++builds;
-    lastDoll = dollData;
-    pending = engine::CompletionSource<SpineHolderInitStatus>();
-    return pending->Task();
-  }
-  void Show() override { ++shows; }
-  void Release() override {
-    ++releases;
-    if (pending) pending->TrySetException(std::make_exception_ptr(engine::OperationCanceledException()));
-    pending.reset();
-  }
-  void Complete(SpineHolderInitStatus status) {
-    if (!pending) return;
-    auto source = *pending;
-    pending.reset();
-    source.TrySetResult(status);
-  }
-
-  std::optional<engine::CompletionSource<SpineHolderInitStatus>> pending;
-  std::shared_ptr<const DollData> lastDoll;
-  int builds = 0, shows = 0, releases = 0;
-};
-
 // Pedestals over a picture cache whose downloads end when the test answers them, and a preview widget
 // whose doll layers build when the test says.
 class PedestalTest : public ContestViewsTest {
@@ -277,9 +251,9 @@ class PedestalTest : public ContestViewsTest {
   struct Stand {
     ContestantInPedestal* pedestal = nullptr;
     DollPreviewImageAndSpine* widget = nullptr;
-    HeldLayer* doll = nullptr;
-    HeldLayer* pet = nullptr;
-    HeldLayer* category = nullptr;
+    HeldPreviewLayer* doll = nullptr;
+    HeldPreviewLayer* pet = nullptr;
+    HeldPreviewLayer* category = nullptr;
     bool PictureShown() const {
       engine::Image* image = widget->imageDollPreview.Get();
       return image->enabled() && image->sprite != nullptr;
@@ -300,7 +274,7 @@ class PedestalTest : public ContestViewsTest {
     s.pedestal = &root.AddComponent<ContestantInPedestal>();
     engine::GameObject& widgetObject = Ui("Widget", &root);
     auto layer = [&](const char* n) {
-      HeldLayer* l = &Ui(n, &widgetObject).AddComponent<HeldLayer>();
+      HeldPreviewLayer* l = &Ui(n, &widgetObject).AddComponent<HeldPreviewLayer>();
       layers_.push_back(l);
       return l;
     };
@@ -346,7 +320,7 @@ class PedestalTest : public ContestViewsTest {
   ContestImageController* cache_ = nullptr;
   std::map<std::string, int> asked_;
   std::map<std::string, engine::CompletionSource<Data::DollPreviewWithTextData>> downloads_;
-  std::vector<HeldLayer*> layers_;
+  std::vector<HeldPreviewLayer*> layers_;
 };
 
 // A picture with her record: the loading circle turns while it comes, then her live doll is built from

@@ -13,43 +13,10 @@
 #include "foundation/helpers/DebugLog.h"
 #include "menu/preview/DollPreviewImageAndSpine.h"
 #include "tests/menu/PopUpFixture.h"
+#include "tests/menu/preview/HeldPreviewLayer.h"
 
 namespace game::testing {
 namespace {
-
-/// A layer whose build ends when the test answers it (or at once with `instant`).
-class FakeLayer final : public engine::ComponentT<FakeLayer, SpineHolderPlaceholder> {
- public:
-  engine::Task<SpineHolderInitStatus> InitFrom(std::shared_ptr<const DollData> dollData) override {
-    ++builds;
-    lastDoll = dollData;
-    if (instant) return Answer(*instant);
-    pending = engine::CompletionSource<SpineHolderInitStatus>();
-    return pending->Task();
-  }
-  void Show() override { ++shows; }
-  void Release() override {
-    ++releases;
-    if (pending) pending->TrySetException(std::make_exception_ptr(engine::OperationCanceledException()));
-    pending.reset();
-  }
-  void Complete(SpineHolderInitStatus status) {
-    auto source = *pending;
-    pending.reset();
-    source.TrySetResult(status);
-  }
-  void Fail() {
-    auto source = *pending;
-    pending.reset();
-    source.TrySetException(std::make_exception_ptr(std::runtime_error("the pet's bundle is damaged")));
-  }
-  static engine::Task<SpineHolderInitStatus> Answer(SpineHolderInitStatus status) { co_return status; }
-
-  std::optional<SpineHolderInitStatus> instant;
-  std::optional<engine::CompletionSource<SpineHolderInitStatus>> pending;
-  std::shared_ptr<const DollData> lastDoll;
-  int builds = 0, shows = 0, releases = 0;
-};
 
 class DollPreviewWidgetTest : public PopUpTest {
  protected:
@@ -58,14 +25,14 @@ class DollPreviewWidgetTest : public PopUpTest {
 
   struct Widget {
     DollPreviewImageAndSpine* view = nullptr;
-    FakeLayer* doll = nullptr;
-    FakeLayer* pet = nullptr;
-    FakeLayer* category = nullptr;
+    HeldPreviewLayer* doll = nullptr;
+    HeldPreviewLayer* pet = nullptr;
+    HeldPreviewLayer* category = nullptr;
   };
   Widget Make(const std::string& name) {
     engine::GameObject& root = Ui(name);
     Widget w;
-    auto layer = [&](const char* n) { return &Ui(n, &root.transform()).AddComponent<FakeLayer>(); };
+    auto layer = [&](const char* n) { return &Ui(n, &root.transform()).AddComponent<HeldPreviewLayer>(); };
     w.doll = layer("Doll");
     w.pet = layer("Pet");
     w.category = layer("Category");

@@ -96,6 +96,26 @@ class WeeklyContestE2eTest : public ::testing::Test {
            Manager(game).ContestData().ContestantsLoaded();
   }
   static ContestPopUp& PopUp(GameLaunch& game) { return *game.Scene().weeklyContestPopUps.contest; }
+  /// Taps `target` (a leaderboard row or a pedestal) and checks that the detail viewer shows her: her
+  /// likes as the server counts them and her live doll; then closes it with its button.
+  void SeeHerInDetail(GameLaunch& game, std::int32_t contestId, engine::GameObject& target, int participantId,
+                      DollDetailViewer& viewer) {
+    std::string error;
+    ASSERT_TRUE(game.Tap(target, error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return viewer.IsShowing(); }));
+    const auto entries = Server().Weekly().Contestants(contestId);
+    const auto her = std::find_if(entries.begin(), entries.end(),
+                                  [&](const auto& e) { return e.participantId == participantId; });
+    ASSERT_NE(her, entries.end());
+    EXPECT_EQ(viewer.likesCount.Get()->Text->text, std::to_string(her->score));
+    // Her picture carries her record: the viewer builds her live doll.
+    DollPreviewImageAndSpine& doll = *viewer.dollPreviewAndSpine.Get();
+    ASSERT_TRUE(game.RunUntil([&] {
+      return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine && !doll.Spinning();
+    }));
+    ASSERT_TRUE(game.Tap(viewer.closeButton.Get()->gameObject(), error)) << error;
+    ASSERT_TRUE(game.RunUntil([&] { return !viewer.IsShowing(); }));
+  }
   void OpenContest(GameLaunch& game) {
     std::string error;
     ASSERT_TRUE(game.Tap(game.Scene().menuButtons.contest->gameObject(), error)) << error;
@@ -573,20 +593,8 @@ TEST_F(WeeklyContestE2eTest, ThePedestalsShowTheBestDollsAliveAndClosingWhileThe
   // A tap on the first pedestal shows her in detail.
   ContestantInPedestal& first = *board.pedestals[0].Get();
   DollDetailViewer& viewer = *first.dollDetailViewer.Get();
-  std::string error;
-  ASSERT_TRUE(game.Tap(first.gameObject(), error)) << error;
-  ASSERT_TRUE(game.RunUntil([&] { return viewer.IsShowing(); }));
-  const auto entries = Server().Weekly().Contestants(contestId);
-  const auto her = std::find_if(entries.begin(), entries.end(),
-                                [&](const auto& e) { return e.participantId == first.ParticipantId(); });
-  ASSERT_NE(her, entries.end());
-  EXPECT_EQ(viewer.likesCount.Get()->Text->text, std::to_string(her->score));
-  DollPreviewImageAndSpine& doll = *viewer.dollPreviewAndSpine.Get();
-  ASSERT_TRUE(game.RunUntil([&] {
-    return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine && !doll.Spinning();
-  }));
-  ASSERT_TRUE(game.Tap(viewer.closeButton.Get()->gameObject(), error)) << error;
-  ASSERT_TRUE(game.RunUntil([&] { return !viewer.IsShowing(); }));
+  SeeHerInDetail(game, contestId, first.gameObject(), first.ParticipantId(), viewer);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(first.dollPreviewAndSpine.Get()->LoadingStatus,
             DollPreviewImageAndSpineLoadingStatus::ImageAndSpine)
       << "her pedestal keeps her";
@@ -642,21 +650,9 @@ TEST_F(WeeklyContestE2eTest, TheRulesSlideInAndOutAndATappedRowShowsHerDollInDet
   }));
   ContestantInTable& second = *board.contestantListView.Get()->Rows()[1].Get();
   DollDetailViewer& viewer = *board.contestantListView.Get()->dollDetailViewer.Get();
-  ASSERT_TRUE(game.Tap(second.gameObject(), error)) << error;
-  ASSERT_TRUE(game.RunUntil([&] { return viewer.IsShowing(); }));
-  const auto entries = Server().Weekly().Contestants(contestId);
-  const auto her = std::find_if(entries.begin(), entries.end(),
-                                [&](const auto& e) { return e.participantId == second.ParticipantId(); });
-  ASSERT_NE(her, entries.end());
-  EXPECT_EQ(viewer.likesCount.Get()->Text->text, std::to_string(her->score));
-  // Her picture carries her record: the viewer builds her live doll.
-  DollPreviewImageAndSpine& doll = *viewer.dollPreviewAndSpine.Get();
-  ASSERT_TRUE(game.RunUntil([&] {
-    return doll.LoadingStatus == DollPreviewImageAndSpineLoadingStatus::ImageAndSpine && !doll.Spinning();
-  }));
-  ASSERT_TRUE(game.Tap(viewer.closeButton.Get()->gameObject(), error)) << error;
-  ASSERT_TRUE(game.RunUntil([&] { return !viewer.IsShowing(); }));
-  EXPECT_EQ(doll.LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None) << "the doll shown is let go";
+  SeeHerInDetail(game, contestId, second.gameObject(), second.ParticipantId(), viewer);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(viewer.dollPreviewAndSpine.Get()->LoadingStatus, DollPreviewImageAndSpineLoadingStatus::None) << "the doll shown is let go";
   EXPECT_TRUE(board.gameObject().activeInHierarchy()) << "the leaderboard stays";
 }
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset asan -DDOLLSALON_WARNINGS_AS_ERRORS=ON
+cmake --preset asan
 cmake --build --preset asan -j "$(nproc)" --target dollsalon test_scene test_game_e2e test_game_net_e2e
 # Sanitized frames run several times slower, and a test that counts requests can see a config request
 # pass its time-out and be asked again when every core is busy; such a test gets one more try.

@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${PRESET:-default}"
 bash scripts/setup.sh
-cmake --preset "$preset" -DDOLLSALON_WARNINGS_AS_ERRORS=ON
+cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)" "$@"

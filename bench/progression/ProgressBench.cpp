@@ -15,19 +15,16 @@
 #include <string>
 
 #include "app/prefs/GameDataManager.h"
-#include "app/root/GManager.h"
-#include "app/root/RemoteItemsBackup.h"
+#include "bench/support/SceneLaunch.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/bus/EventBus.h"
-#include "foundation/localization/LocalizationManager.h"
 #include "progression/ProgressBars.h"
 #include "progression/ProgressController.h"
 #include "progression/ProgressRewardPopUp.h"
 #include "progression/RewardsController.h"
-#include "scene/GameScene.h"
 
 namespace {
 
@@ -137,47 +134,26 @@ BENCHMARK(BM_PreferenceWriteAndFlushAlone)->Unit(benchmark::kMicrosecond);
 /// The game started on the sample content to its main menu, three rewards waiting.
 class MenuScene {
  public:
-  MenuScene() : root_(Folder("progress-menu-bench")) {
-    engine::PlatformLog::SetStderrLevel(engine::LogLevel::Error);
-    game::LocalizationManager::SetSystemLanguage(game::SystemLanguage::English);
-    game::ResetGameProcessStateForTests();
-    options_.paths = engine::AppPaths::FromDataRoot(root_.string());
-    options_.apiUrl = "http://127.0.0.1:9";
-    options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
-    {
-      engine::Preferences prefs(options_.paths.preferencesFile, clock_);
-      game::RemoteItemsBackup backup;
-      game::GameDataManager data(prefs, options_.paths.persistentData, backup, clock_);
-      data.SaveUserAge(15);
-      data.OnAcceptPrivacyPolicyClick();
-      prefs.SetInt("global_dollstar", 13);
-      prefs.SetInt("PENDING_PROGRESS_REWARDS_COUNT", 3);
-      (void)prefs.Save();
-    }
-    scene_ = game::BuildGameScene(engine_, options_);
-    if (!engine_.RunUntil([&] { return scene_->root->RunStartupState().finished; }, 60 * 60)) {
+  MenuScene()
+      : game_({.name = "progress-menu-bench",
+               .width = 540,
+               .height = 960,
+               .earlierRun = [](engine::Preferences& prefs) {
+                 prefs.SetInt("global_dollstar", 13);
+                 prefs.SetInt("PENDING_PROGRESS_REWARDS_COUNT", 3);
+               }}) {
+    if (!game_.ReachMainMenu()) {
       error_ = "the game did not start";
       return;
     }
-    for (int i = 0; i < 240; ++i) engine_.Tick(1.0 / 60);
-  }
-  ~MenuScene() {
-    scene_.reset();
-    game::ResetGameProcessStateForTests();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    for (int i = 0; i < 240; ++i) game_.Engine().Tick(1.0 / 60);
   }
   const std::string& Error() const { return error_; }
-  engine::Engine& Engine() { return engine_; }
-  game::GameScene& Scene() { return *scene_; }
+  engine::Engine& Engine() { return game_.Engine(); }
+  game::GameScene& Scene() { return game_.Scene(); }
 
  private:
-  fs::path root_;
-  engine::SystemClock clock_;
-  game::GameSceneOptions options_;
-  engine::Engine engine_{
-      engine::EngineOptions{.width = 540, .height = 960, .render = true, .silentAudio = true}};
-  std::unique_ptr<game::GameScene> scene_;
+  bench::OfflineGame game_;
   std::string error_;
 };
 

@@ -47,6 +47,11 @@ OfflineGame::OfflineGame(const Settings& settings)
   options_.sampleContentDir = DOLLSALON_SAMPLE_CONTENT;
   if (settings.ownPicturesFolder) options_.picturesFolder = (root_ / "Pictures").string();
   AnswerPrivacyQuestion(root_, false);
+  if (settings.earlierRun) {
+    engine::Preferences prefs(options_.paths.preferencesFile, clock_);
+    settings.earlierRun(prefs);
+    (void)prefs.Save();
+  }
   scene_ = game::BuildGameScene(engine_, options_);
 }
 

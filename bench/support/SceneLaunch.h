@@ -8,10 +8,12 @@
 // - the conditions the launches wait for.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "scene/GameScene.h"
 
@@ -37,6 +39,9 @@ class OfflineGame {
     int height = 1920;
     /// Photos go to a "Pictures" folder inside the device folder (else the desktop's own).
     bool ownPicturesFolder = false;
+    /// What an earlier run left in the preferences beside the privacy answer, stored before the scene
+    /// is built.
+    std::function<void(engine::Preferences&)> earlierRun;
   };
   explicit OfflineGame(const Settings& settings);
   ~OfflineGame();

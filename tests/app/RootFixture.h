@@ -32,6 +32,7 @@
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/NoBackup.h"
 
 namespace game::testing {
 
@@ -174,15 +175,6 @@ class AgePrivacyPopUp final : public engine::ComponentT<AgePrivacyPopUp, PopUp> 
   }
   GameDataManager* gameData = nullptr;
   int shows = 0;
-};
-
-/// The preference store's view of the server backup: nothing restored, nothing sent.
-struct NoBackup final : IGameDataManagerRemote {
-  void AddItem(const std::string&, int32_t) override {}
-  void AddItems(const std::vector<std::string>&) override {}
-  bool IsClearLaunch() const override { return false; }
-  std::optional<Inventory>& RestoryItems() override { return items; }
-  std::optional<Inventory> items;
 };
 
 /// The scene the root runs in. `withNeighbours` subscribes every double; without it nothing answers.

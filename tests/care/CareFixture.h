@@ -18,9 +18,9 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/audio/IAudioManger.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace game::testing {
 
@@ -59,34 +59,6 @@ class Tracker final : public IZTracker {
   }
   std::vector<std::string> actions;
   bool hadParams = false;
-};
-
-/// Records the effects the care tools play and stop.
-class CareAudio final : public IAudioManger {
- public:
-  bool isMusicOn() const override { return false; }
-  void SetIsMusicOn(bool) override {}
-  bool isSoundsOn() const override { return true; }
-  void SetIsSoundsOn(bool) override {}
-  void PlaySound(SoundName name) override { heard.push_back(name); }
-  void StopPlayOneShotSound(SoundName name) override { stopped.push_back(name); }
-  void PlayDollVoiceInMainMenu(float& l) override { l = 0; }
-  void PlayTouchVoiceInDressUp(float& l) override { l = 0; }
-  void PlayDollVoiceInSkinningCare(float& l) override { l = 0; }
-  void PlayDollHappyDressUpSounds(float& l) override { l = 0; }
-  void PlayContestItemTouch(float& l) override { l = 0; }
-  void PlayNewContestItemCongratulation(float& l) override { l = 0; }
-  void PlayDollLiked(float& l) override { l = 0; }
-  void PlayAnimationsSound(AudioClipPtr) override {}
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void PlayBoyTouchSound() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
-  int Count(SoundName name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
-  std::vector<SoundName> heard, stopped;
 };
 
 /// A page check that answers what the test says.

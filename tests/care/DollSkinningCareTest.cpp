@@ -29,7 +29,7 @@ class CareDollMouth : public CareFixture {
   }
   bool Shown(const engine::Ref<engine::GameObject>& part) const { return part->activeSelf(); }
 
-  CareAudio audio;
+  RecordingAudio audio;
   DollSkinningCare* doll = nullptr;
 };
 

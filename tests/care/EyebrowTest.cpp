@@ -56,7 +56,7 @@ class Eyebrows : public CareFixture {
     const engine::Vec2 at = tool.WorkingPoint();
     mover.OnDrag({p.x - at.x, p.y - at.y, 0});
   }
-  CareAudio audio;
+  RecordingAudio audio;
   Eyes eyes;
   CurrentSelectedTool selected;
   ToolsMover mover{ToolsMoverData{}, selected};

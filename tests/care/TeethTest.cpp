@@ -39,7 +39,7 @@ class Teeth : public CareFixture {
     go.SetActive(true);
     return &tooth;
   }
-  CareAudio audio;
+  RecordingAudio audio;
 };
 
 TEST(ToothNumber, IsTheFirstNumberInParentheses) {

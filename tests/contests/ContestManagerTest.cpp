@@ -116,7 +116,7 @@ TEST_F(ContestManagerTest, CallersThatRefreshTogetherShareOneRequestAndARefreshW
   ASSERT_TRUE(Finish(first));
   ASSERT_TRUE(second.IsCompleted());
   EXPECT_EQ(server->Count(1), 1u);
-  EXPECT_EQ(ContestTransport::Field(server->forms[1][0], "package_name"), "com.test.cross");
+  EXPECT_EQ(FieldOf(server->forms[1][0], "package_name"), "com.test.cross");
   EXPECT_EQ(m.ContestData().contestantsContestId, 4);
   EXPECT_EQ(m.ContestData().MyId, 2);
   ASSERT_EQ(m.ContestData().contestants.size(), 4u);
@@ -247,7 +247,7 @@ TEST_F(ContestManagerTest, AVoteThatFailsStillCounts) {
   EXPECT_EQ(listener.votes, 1);
   ASSERT_EQ(server->Count(3), 1u);
   EXPECT_EQ(server->forms[3][0].size(), 3u);
-  EXPECT_EQ(ContestTransport::Field(server->forms[3][0], "candidate_id"), "5");
+  EXPECT_EQ(FieldOf(server->forms[3][0], "candidate_id"), "5");
 }
 
 TEST_F(ContestManagerTest, PairsComeFromOneShuffleAndAreDroppedWhenTheContestChanges) {

@@ -11,7 +11,7 @@
 #include "engine/skeleton/SkeletonBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/audio/IAudioManger.h"
+#include "tests/support/RecordingAudio.h"
 #include "foundation/popups/PopUp.h"
 #include "tests/contests/DatingFixture.h"
 
@@ -69,33 +69,6 @@ std::shared_ptr<engine::SkeletonAsset> Boy(float seconds, bool withTouch = true)
   return asset;
 }
 
-class Sounds final : public IAudioManger {
- public:
-  int touches = 0;
-  void PlayBoyTouchSound() override { ++touches; }
-  // The rest of the audio service is not heard here.
-  bool isMusicOn() const override { return false; }
-  void SetIsMusicOn(bool) override {}
-  bool isSoundsOn() const override { return false; }
-  void SetIsSoundsOn(bool) override {}
-  void PlaySound(SoundName) override {}
-  void StopPlayOneShotSound(SoundName) override {}
-  void PlayDollVoiceInMainMenu(float&) override {}
-  void PlayTouchVoiceInDressUp(float&) override {}
-  void PlayDollVoiceInSkinningCare(float&) override {}
-  void PlayDollHappyDressUpSounds(float&) override {}
-  void PlayContestItemTouch(float&) override {}
-  void PlayNewContestItemCongratulation(float&) override {}
-  void PlayDollLiked(float&) override {}
-  void PlayAnimationsSound(AudioClipPtr) override {}
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
-};
-
 class BoyTest : public DatingTest {
  protected:
   BoyOnDateSpineAnimationInPhotoScreen& PhotoBoy() {
@@ -134,7 +107,7 @@ TEST_F(BoyTest, SpawningTwiceReplacesTheFirstBoyAndWithoutDataThereIsNone) {
 }
 
 TEST_F(BoyTest, ATapDuringTheMeetingCutsItShortAndOnlyOneIdleCycleFollows) {
-  Sounds sounds;
+  RecordingAudio sounds;
   EventBus::Subscribe(&sounds);
   BoyOnDateSpineAnimationInPhotoScreen& boy = PhotoBoy();
   boy.randomReactionAnimations = {BoyOnDateAnimationNames::love};
@@ -144,7 +117,7 @@ TEST_F(BoyTest, ATapDuringTheMeetingCutsItShortAndOnlyOneIdleCycleFollows) {
   EXPECT_EQ(boy.CurrentAnimation(), "love");
   Eighths(2);
   auto touch = boy.OnClick();
-  EXPECT_EQ(sounds.touches, 1);
+  EXPECT_EQ(sounds.boyTouches, 1);
   EXPECT_EQ(boy.CurrentAnimation(), "touch");
   // The meeting would have ended at 1 s; its chain ends without an idle cycle of its own, so the
   // touch plays its full second from 0.25 s.

@@ -25,6 +25,7 @@
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
 #include "foundation/bus/IZTracker.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/NoBackup.h"
 
 namespace game::testing {
 namespace {
@@ -41,15 +42,6 @@ struct ItemId {
 void Wear(DollState& state, Category category, int id) {
   state.DollItems().insert_or_assign(category, SkeletonSlotState(ItemId{id, {}}));
 }
-
-class NoRemote final : public IGameDataManagerRemote {
- public:
-  void AddItem(const std::string&, int32_t) override {}
-  void AddItems(const std::vector<std::string>&) override {}
-  bool IsClearLaunch() const override { return false; }
-  std::optional<Inventory>& RestoryItems() override { return none; }
-  std::optional<Inventory> none;
-};
 
 class Listener final : public IDressLikeWinnerStatusListener, public IZTracker {
  public:
@@ -141,7 +133,7 @@ class DressLikeWinnerTest : public ::testing::Test {
   TempFolder folder;
   engine::ManualClock clock{engine::DateTime(2026, 3, 10, 9, 0, 0, 0, engine::DateTimeKind::Utc)};
   engine::Preferences prefs{folder / "prefs.json", clock};
-  NoRemote remote;
+  NoBackup remote;
   GameDataManager gameData{prefs, folder.Path(), remote, clock};
   Listener listener;
   DressLikeWinnerManager* manager = nullptr;

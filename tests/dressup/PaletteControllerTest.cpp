@@ -6,37 +6,11 @@
 
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/audio/IAudioManger.h"
 #include "foundation/bus/EventBus.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace game {
 namespace {
-
-class Sounds final : public IAudioManger {
- public:
-  void PlaySound(SoundName name) override { heard.push_back(name); }
-  bool isMusicOn() const override { return true; }
-  void SetIsMusicOn(bool) override {}
-  bool isSoundsOn() const override { return true; }
-  void SetIsSoundsOn(bool) override {}
-  void StopPlayOneShotSound(SoundName) override {}
-  void PlayDollVoiceInMainMenu(float& l) override { l = 0; }
-  void PlayTouchVoiceInDressUp(float& l) override { l = 0; }
-  void PlayDollVoiceInSkinningCare(float& l) override { l = 0; }
-  void PlayDollHappyDressUpSounds(float& l) override { l = 0; }
-  void PlayContestItemTouch(float& l) override { l = 0; }
-  void PlayNewContestItemCongratulation(float& l) override { l = 0; }
-  void PlayDollLiked(float& l) override { l = 0; }
-  void PlayAnimationsSound(AudioClipPtr) override {}
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void PlayBoyTouchSound() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
-  std::vector<SoundName> heard;
-};
 
 class PaletteControllerTest : public ::testing::Test {
  protected:
@@ -106,7 +80,7 @@ class PaletteControllerTest : public ::testing::Test {
   SlidersControllerData data;
   std::unique_ptr<PaletteController> palette;
   std::vector<std::pair<int, engine::Color>> changes;
-  Sounds sounds;
+  testing::RecordingAudio sounds;
 };
 
 TEST_F(PaletteControllerTest, OpeningPutsTheHandlesWhereTheColourIsAndReportsPartOneThrice) {

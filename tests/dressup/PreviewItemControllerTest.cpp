@@ -9,10 +9,10 @@
 #include "app/root/IProgressRewardHelpPopUp.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "foundation/audio/IAudioManger.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/bus/IContestRewardPopUp.h"
 #include "foundation/popups/PopUp.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace game {
 namespace {
@@ -39,7 +39,7 @@ class HelpPopUp final : public engine::ComponentT<HelpPopUp, PopUp>, public IPro
 };
 
 /// The pop-ups, the contest reward and the audio as the strip reaches them over the bus.
-class BusRecorder final : public IPopUpManager, public IContestRewardPopUp, public IAudioManger {
+class BusRecorder final : public IPopUpManager, public IContestRewardPopUp, public testing::RecordingAudio {
  public:
   bool HasActivePopUps() const override { return false; }
   PopUp* OnCallPopUp(PopUpName name) override {
@@ -50,31 +50,9 @@ class BusRecorder final : public IPopUpManager, public IContestRewardPopUp, publ
   void OnClosePopUp(PopUpName) override {}
   bool IsShowingPopUp(PopUpName) const override { return false; }
   void SetPetId(int id) override { rewardPet = id; }
-  void PlaySound(SoundName name) override { sounds.push_back(name); }
-  bool isMusicOn() const override { return true; }
-  void SetIsMusicOn(bool) override {}
-  bool isSoundsOn() const override { return true; }
-  void SetIsSoundsOn(bool) override {}
-  void StopPlayOneShotSound(SoundName) override {}
-  void PlayDollVoiceInMainMenu(float& l) override { l = 0; }
-  void PlayTouchVoiceInDressUp(float& l) override { l = 0; }
-  void PlayDollVoiceInSkinningCare(float& l) override { l = 0; }
-  void PlayDollHappyDressUpSounds(float& l) override { l = 0; }
-  void PlayContestItemTouch(float& l) override { l = 0; }
-  void PlayNewContestItemCongratulation(float& l) override { l = 0; }
-  void PlayDollLiked(float& l) override { l = 0; }
-  void PlayAnimationsSound(AudioClipPtr) override {}
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void PlayBoyTouchSound() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
 
   std::vector<PopUpName> opened;
   int rewardPet = -1;
-  std::vector<SoundName> sounds;
   HelpPopUp* help = nullptr;
 };
 
@@ -250,10 +228,10 @@ TEST_F(PreviewItemControllerTest, TapsPutItemsOnAndTakeRemovableOnesOff) {
   // Hair cannot be taken off: tapping the worn one only clicks.
   p.OnChooseCategory(Category::hair);
   heard.clear();
-  recorder.sounds.clear();
+  recorder.heard.clear();
   Tap(1);
   EXPECT_TRUE(heard.empty());
-  EXPECT_EQ(recorder.sounds, (std::vector<SoundName>{SoundName::button}));
+  EXPECT_EQ(recorder.heard, (std::vector<SoundName>{SoundName::button}));
 }
 
 TEST_F(PreviewItemControllerTest, ALockedPetOpensTheContestRewardAndIsNotPutOn) {

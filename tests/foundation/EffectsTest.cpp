@@ -17,6 +17,7 @@
 #include "foundation/helpers/DebugLog.h"
 #include "foundation/helpers/GroupProgress.h"
 #include "foundation/helpers/SpineExtensions.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace game {
 namespace {
@@ -41,31 +42,6 @@ std::shared_ptr<const engine::SkeletonData> Box(bool withTextEvent) {
   EXPECT_TRUE(data) << data.error;
   return data.data;
 }
-
-struct Sounds final : IAudioManger {
-  bool isMusicOn() const override { return true; }
-  void SetIsMusicOn(bool) override {}
-  bool isSoundsOn() const override { return true; }
-  void SetIsSoundsOn(bool) override {}
-  void PlaySound(SoundName n) override { played.push_back(std::string(SoundNameText(n))); }
-  void StopPlayOneShotSound(SoundName) override {}
-  void PlayDollVoiceInMainMenu(float&) override {}
-  void PlayTouchVoiceInDressUp(float&) override {}
-  void PlayDollVoiceInSkinningCare(float&) override {}
-  void PlayDollHappyDressUpSounds(float&) override {}
-  void PlayContestItemTouch(float&) override {}
-  void PlayNewContestItemCongratulation(float&) override {}
-  void PlayDollLiked(float&) override {}
-  void PlayAnimationsSound(AudioClipPtr clip) override { played.push_back(clip ? clip->Name() : "none"); }
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void PlayBoyTouchSound() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
-  std::vector<std::string> played;
-};
 
 class GiftTest : public ::testing::Test {
  protected:
@@ -95,7 +71,7 @@ class GiftTest : public ::testing::Test {
 
   engine::Engine engine{Logic()};
   engine::SkeletonAnimation* skeleton = nullptr;
-  Sounds sounds;
+  testing::RecordingAudio sounds;
 };
 
 TEST_F(GiftTest, ShowPlaysTheAppearanceWithItsSoundThenIdles) {

@@ -16,7 +16,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/audio/IAudioManger.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/platform/Platform.h"
@@ -24,48 +23,10 @@
 #include "foundation/popups/PopUpManager.h"
 #include "menu/PopUpServices.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/RecordingAudio.h"
+#include "tests/support/NoBackup.h"
 
 namespace game::testing {
-
-class FakeAudio final : public IAudioManger {
- public:
-  bool isMusicOn() const override { return music; }
-  void SetIsMusicOn(bool on) override { music = on; }
-  bool isSoundsOn() const override { return sounds; }
-  void SetIsSoundsOn(bool on) override { sounds = on; }
-  void PlaySound(SoundName name) override {
-    if (sounds) heard.push_back(name);
-  }
-  void StopPlayOneShotSound(SoundName) override {}
-  void PlayDollVoiceInMainMenu(float& l) override { l = 0; }
-  void PlayTouchVoiceInDressUp(float& l) override { l = 0; }
-  void PlayDollVoiceInSkinningCare(float& l) override { l = 0; }
-  void PlayDollHappyDressUpSounds(float& l) override { l = 0; }
-  void PlayContestItemTouch(float& l) override { l = 0; }
-  void PlayNewContestItemCongratulation(float& l) override { l = 0; }
-  void PlayDollLiked(float& l) override { l = 0; }
-  void PlayAnimationsSound(AudioClipPtr) override {}
-  void PlayCelebrationSound(AudioClipPtr) override {}
-  void PlaySoundsOnStartDate() override {}
-  void PlayBoyTouchSound() override {}
-  void OnPickShower() override {}
-  void OnDropShower() override {}
-  void StartMusic() override {}
-  void TemporaryMuteMusic(bool) override {}
-
-  bool music = true;
-  bool sounds = true;
-  std::vector<SoundName> heard;
-};
-
-class NoRemote final : public IGameDataManagerRemote {
- public:
-  void AddItem(const std::string&, int32_t) override {}
-  void AddItems(const std::vector<std::string>&) override {}
-  bool IsClearLaunch() const override { return false; }
-  std::optional<Inventory>& RestoryItems() override { return none; }
-  std::optional<Inventory> none;
-};
 
 class RecordingUrlOpener final : public engine::IUrlOpener {
  public:
@@ -146,12 +107,12 @@ class PopUpTest : public ::testing::Test {
     o.render = false;
     return o;
   }()};
-  FakeAudio audio;
+  RecordingAudio audio;
   Languages languages;
   TempFolder folder;
   engine::ManualClock clock;
   engine::Preferences prefs{folder / "prefs.json", clock};
-  NoRemote remote;
+  NoBackup remote;
   GameDataManager gameData{prefs, folder.Path(), remote, clock};
   RecordingUrlOpener urls;
   SafeUrlOpener safeUrls{&urls};

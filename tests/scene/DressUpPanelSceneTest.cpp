@@ -25,6 +25,7 @@
 #include "menu/MoveMoveCoroutineController.h"
 #include "scene/GameScene.h"
 #include "tests/scene/GameDevice.h"
+#include "tests/support/NoBackup.h"
 
 namespace game {
 namespace {
@@ -32,16 +33,6 @@ namespace {
 using testing::Joined;
 
 const std::string kContent = DOLLSALON_SAMPLE_CONTENT;
-
-/// The earlier game kept its unlocks to itself (no server backup in these tests).
-class NoBackup final : public IGameDataManagerRemote {
- public:
-  void AddItem(const std::string&, int32_t) override {}
-  void AddItems(const std::vector<std::string>&) override {}
-  bool IsClearLaunch() const override { return false; }
-  std::optional<Inventory>& RestoryItems() override { return none; }
-  std::optional<Inventory> none;
-};
 
 class DressUpPanelSceneTest : public ::testing::Test {
  protected:
@@ -51,7 +42,7 @@ class DressUpPanelSceneTest : public ::testing::Test {
     device_.AnswerPrivacyEarlier(15);
     // An earlier game earned the first category animation.
     engine::Preferences prefs(device_.options.paths.preferencesFile, device_.clock);
-    NoBackup backup;
+    testing::NoBackup backup;
     GameDataManager data(prefs, device_.options.paths.persistentData, backup, device_.clock);
     data.AddUnlockItem(Category::animation, 1, GameDataManager::GLOBAL_ITEMS_NAME);
   }

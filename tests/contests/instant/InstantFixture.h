@@ -18,77 +18,32 @@
 #include "contests/instant/InstaContestOfflineManager.h"
 #include "contests/instant/InstaContestOnlineManager.h"
 #include "contests/instant/InstaContestSwitchManagers.h"
-#include "engine/net/FakeHttpTransport.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/bus/EventBus.h"
-#include "foundation/helpers/DebugLog.h"
 #include "foundation/popups/PopUp.h"
 #include "menu/IMainMenuController.h"
-#include "net/APIWrapper.h"
-#include "net/GameDataManagerRemote.h"
 #include "tests/app/TempFolder.h"
+#include "tests/support/ScriptedGameServer.h"
 
 namespace game::testing {
 
-inline constexpr const char* kInstantApi = "http://api.test";
+inline constexpr const char* kInstantApi = kTestApi;
 inline const std::string kDressImpressUrl = std::string(kInstantApi) + "/dress_impress.php";
 inline const std::string kGetDollsUrl = std::string(kInstantApi) + "/get_dolls.php";
 
-using Form = std::vector<engine::MultipartPart>;
-
-inline std::string FieldOf(const Form& parts, const std::string& name) {
-  for (const auto& p : parts) {
-    if (p.name == name) return p.DataText();
-  }
-  return {};
-}
-inline bool HasField(const Form& parts, const std::string& name) {
-  for (const auto& p : parts) {
-    if (p.name == name) return true;
-  }
-  return false;
-}
-
 /// Routes the instant contest's calls by action ("get_dolls" for "/get_dolls.php") onto the fake.
-class InstantTransport final : public engine::IHttpTransport {
+class InstantTransport final : public FormRouter<std::string> {
  public:
-  engine::FakeHttpTransport fake;
-  std::map<std::string, engine::FakeHttpTransport::Reply> standing;
-  std::map<std::string, std::vector<engine::FakeHttpTransport::Reply>> once;
-  std::map<std::string, std::vector<Form>> forms;
-  /// Every action in the order it was asked.
-  std::vector<std::string> order;
-
-  engine::HttpRequestId Send(engine::HttpRequest request, engine::HttpCallbacks callbacks) override {
-    if (request.url == kDressImpressUrl || request.url == kGetDollsUrl) {
-      if (const auto* body = std::get_if<engine::HttpMultipartBody>(&request.body)) {
-        const std::string action = request.url == kGetDollsUrl ? "get_dolls" : FieldOf(body->parts, "action");
-        forms[action].push_back(body->parts);
-        order.push_back(action);
-        auto queued = once.find(action);
-        engine::FakeHttpTransport::Reply reply = engine::FakeHttpTransport::Reply::Status(404);
-        if (queued != once.end() && !queued->second.empty()) {
-          reply = queued->second.front();
-          queued->second.erase(queued->second.begin());
-        } else if (auto it = standing.find(action); it != standing.end()) {
-          reply = it->second;
-        }
-        fake.ScriptOnce(engine::HttpMethod::Post, request.url, reply);
-      }
-    }
-    return fake.Send(std::move(request), std::move(callbacks));
-  }
-  bool Abort(engine::HttpRequestId id) override { return fake.Abort(id); }
-  void Pump() override { fake.Pump(); }
-  std::size_t ActiveCount() const override { return fake.ActiveCount(); }
-  std::size_t Count(const std::string& action) const {
-    auto it = forms.find(action);
-    return it == forms.end() ? 0 : it->second.size();
-  }
+  InstantTransport()
+      : FormRouter([](const engine::HttpRequest& request, const Form& parts) -> std::optional<std::string> {
+          if (request.url == kGetDollsUrl) return "get_dolls";
+          if (request.url == kDressImpressUrl) return FieldOf(parts, "action");
+          return std::nullopt;
+        }) {}
 };
 
 inline engine::FakeHttpTransport::Reply OkJson(const std::string& body) {
@@ -232,19 +187,7 @@ class InstantTest : public ::testing::Test {
   static constexpr int64_t kT0 = 1'800'000'000;  // the fixture's "now", Unix seconds
 
   InstantTest() {
-    EventBus::ResetForTests();
-    DebugLog::SetEnable(true);
-    auto owned = std::make_unique<InstantTransport>();
-    server = owned.get();
-    engine.SetTransport(std::move(owned));
-    APIWrapper::ResetForTests();
-    APIWrapper::Configure({server, kInstantApi, "com.test.salon", "1.0"});
-    GameDataManagerRemote::ResetRunState();
-    GameDataManagerRemote::Configure({.preferences = &prefs,
-                                      .deviceUniqueId = "device-1",
-                                      .editionName = "Pomeli",
-                                      .storeName = "PlayMarket",
-                                      .analyticsIds = {}});
+    server = &ServeGameServer(engine, std::make_unique<InstantTransport>(), prefs);
     clock.SetUtcNow(engine::DateTime::FromUnixTimeSeconds(kT0));
     for (IGlobalSubscriber* s :
          std::initializer_list<IGlobalSubscriber*>{&root, &menu, &popUps, &progress, &statuses}) {
@@ -252,9 +195,7 @@ class InstantTest : public ::testing::Test {
     }
   }
   ~InstantTest() override {
-    engine.scene().Clear();
-    APIWrapper::Configure({});
-    EventBus::ResetForTests();
+    StopGameServer(engine);
     InstaContestSwitchManagers::ResetForTests();
   }
 

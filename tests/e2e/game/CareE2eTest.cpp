@@ -29,6 +29,7 @@
 #include "progression/AwardProgressAnimation.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -37,25 +38,13 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class CareE2eTest : public ::testing::Test {
+class CareE2eTest : public ServedDeviceTest<CareE2eTest> {
+ public:
+  static constexpr const char* kSuite = "care-e2e";
+
  protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("care-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "care-e2e"); }
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    device_ = (fs::temp_directory_path() / ("care-e2e-" + std::to_string(::getpid())) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                  .string();
-    fs::remove_all(device_);
-    options_ = content_->OptionsFor(device_);
-    content_->Server().Recorder().Clear();
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+  CareE2eTest() : ServedDeviceTest(15) {}
+  void TearDown() override { game_.reset(); }
 
   /// Starts the game and waits for the main menu; remembers the stars stored so far.
   void Launch() {
@@ -245,16 +234,9 @@ class CareE2eTest : public ::testing::Test {
     }
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
   std::unique_ptr<GameLaunch> game_;
   int starsAtStart_ = 0;
-  GoldenImages goldens_ =
-      GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens");
 };
-
-ServedContent* CareE2eTest::content_ = nullptr;
 
 TEST_F(CareE2eTest, ASkinGameIsPlayedToItsEndWithOneEventAndOneStar) {
   Launch();

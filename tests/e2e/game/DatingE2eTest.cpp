@@ -31,36 +31,19 @@
 #include "menu/screen/ScreenShotScreenController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DatingE2eTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("dating-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "dating-e2e"); }
+class DatingE2eTest : public ServedDeviceTest<DatingE2eTest> {
+ public:
+  static constexpr const char* kSuite = "dating-e2e";
 
-  DatingE2eTest()
-      : device_(
-            (fs::temp_directory_path() / ("dating-device-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string()),
-        goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {
-    fs::remove_all(device_);
-  }
-  ~DatingE2eTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-    if (content_ != nullptr) content_->Server().Failures().Clear();
-  }
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    options_ = content_->OptionsFor(device_);
-    StoreEarlierPrivacyAnswers(options_, 20);
-    content_->Server().Recorder().Clear();
-  }
+ protected:
+  DatingE2eTest() : ServedDeviceTest(20) {}
 
   static DailyChallengeManager& Manager(GameLaunch& game) { return *game.Scene().dating.manager; }
   static bool On(GameLaunch& game, ScreenNames screen) {
@@ -125,13 +108,7 @@ class DatingE2eTest : public ::testing::Test {
     EXPECT_FALSE(dateButton->gameObject().activeInHierarchy()) << "the photo page shows no date button";
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
-  GoldenImages goldens_;
 };
-
-ServedContent* DatingE2eTest::content_ = nullptr;
 
 TEST_F(DatingE2eTest, ADateFromTheMenuButtonThroughThePhotoWithTheBoyIsStoredReportedAndCountedDown) {
   engine::ScopedLogCapture log;

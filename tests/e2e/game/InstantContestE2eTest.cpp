@@ -36,6 +36,7 @@
 #include "progression/ProgressController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -44,30 +45,13 @@ namespace fs = std::filesystem;
 using S = InstaContestStatus;
 constexpr const char* kInstant = "/dress_impress.php";
 
-class InstantContestE2eTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("instant-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "instant-e2e"); }
-  InstantContestE2eTest() {
-    device_ = (fs::temp_directory_path() / ("instant-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-    fs::remove_all(device_);
-  }
-  ~InstantContestE2eTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-    if (content_ != nullptr) content_->Server().Failures().Clear();
-  }
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    options_ = content_->OptionsFor(device_);
-    StoreEarlierPrivacyAnswers(options_, 20);
-    content_->Server().Recorder().Clear();
-    DebugLog::SetEnable(true);
-  }
+class InstantContestE2eTest : public ServedDeviceTest<InstantContestE2eTest> {
+ public:
+  static constexpr const char* kSuite = "instant-e2e";
 
-  gameserver::GameServerDouble& Server() { return content_->Server(); }
+ protected:
+  InstantContestE2eTest() : ServedDeviceTest(20) { DebugLog::SetEnable(true); }
+
   int64_t ServerNow() { return Server().NowMs() / 1000; }
   /// A sample doll's record as another player's device sends it.
   std::string DollText(std::size_t index, std::vector<Category> worn = {Category::dress}) {
@@ -183,12 +167,7 @@ class InstantContestE2eTest : public ::testing::Test {
         << met;
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
 };
-
-ServedContent* InstantContestE2eTest::content_ = nullptr;
 
 std::string Joined(const engine::ScopedLogCapture& log) {
   std::string out;

@@ -19,6 +19,7 @@
 #include "menu/DollInMainMenu.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -31,23 +32,12 @@ struct Shape {
   int height;
 };
 
-class PopUpFitE2eTest : public ::testing::TestWithParam<Shape> {
+class PopUpFitE2eTest : public ServedDeviceTest<PopUpFitE2eTest, ::testing::TestWithParam<Shape>> {
+ public:
+  static constexpr const char* kSuite = "popup-fit-e2e";
+
  protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("popup-fit-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "popup-fit-e2e"); }
-  PopUpFitE2eTest()
-      : goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr);
-    device_ = (fs::temp_directory_path() / ("popup-fit-e2e-" + std::to_string(::getpid())) / GetParam().name)
-                  .string();
-    fs::remove_all(device_);
-    options_ = content_->OptionsFor(device_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+  PopUpFitE2eTest() : ServedDeviceTest(std::nullopt) {}
 
   /// Every control of the pop-up whose object name starts with `popUp`, with its design rectangle.
   static std::vector<std::pair<std::string, engine::Rect>> Controls(GameLaunch& game,
@@ -114,13 +104,7 @@ class PopUpFitE2eTest : public ::testing::TestWithParam<Shape> {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
-  GoldenImages goldens_;
 };
-
-ServedContent* PopUpFitE2eTest::content_ = nullptr;
 
 TEST_P(PopUpFitE2eTest, ThePrivacyAndSettingsPopUpsFitTheScreenWithEveryButtonOnIt) {
   const Shape shape = GetParam();

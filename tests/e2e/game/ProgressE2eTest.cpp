@@ -30,6 +30,7 @@
 #include "progression/RewardsController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -38,24 +39,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class ProgressE2eTest : public ::testing::Test {
+class ProgressE2eTest : public ServedDeviceTest<ProgressE2eTest> {
+ public:
+  static constexpr const char* kSuite = "progress-e2e";
+
  protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("progress-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "progress-e2e"); }
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    device_ = (fs::temp_directory_path() / ("progress-e2e-" + std::to_string(::getpid())) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                  .string();
-    fs::remove_all(device_);
-    options_ = content_->OptionsFor(device_);
-    content_->Server().Recorder().Clear();
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+  ProgressE2eTest() : ServedDeviceTest(15) {}
 
   /// What an earlier run stored: its start yesterday and the star total it reached.
   void StartedYesterdayWith(int stars) {
@@ -100,14 +89,7 @@ class ProgressE2eTest : public ::testing::Test {
     return text.Get() != nullptr ? text->text : "<none>";
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
-  GoldenImages goldens_ =
-      GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens");
 };
-
-ServedContent* ProgressE2eTest::content_ = nullptr;
 
 TEST_F(ProgressE2eTest, TheDailyStarFliesInBeforeTheStartUpEndsAndItsRiseIsBackedUp) {
   StartedYesterdayWith(3);

@@ -26,6 +26,7 @@
 #include "services/crosspromo/FullScreenAd.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -41,32 +42,13 @@ struct Posted {
   std::string hardwareId;
 };
 
-class ServicesE2eTest : public ::testing::Test {
+class ServicesE2eTest : public ServedDeviceTest<ServicesE2eTest> {
+ public:
+  static constexpr const char* kSuite = "services-e2e";
+
  protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("services-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "services-e2e"); }
+  ServicesE2eTest() : ServedDeviceTest(15) {}
 
-  ServicesE2eTest()
-      : goldens_(GoldenImages::FromEnvironment(DOLLSALON_GOLDEN_DIR, DOLLSALON_TEST_OUTPUT_DIR "/goldens")) {}
-
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    device_ = (fs::temp_directory_path() / ("services-e2e-" + std::to_string(::getpid())) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                  .string();
-    fs::remove_all(device_);
-    options_ = content_->OptionsFor(device_);
-    Server().Recorder().Clear();
-    Server().Failures().Clear();
-    StoreEarlierPrivacyAnswers(options_, 15);
-  }
-  void TearDown() override {
-    if (content_ != nullptr) Server().Failures().Clear();
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
-
-  static gameserver::GameServerDouble& Server() { return content_->Server(); }
   static std::vector<Posted> Tracked() {
     std::vector<Posted> out;
     for (const auto& request : Server().Recorder().Requests()) {
@@ -99,13 +81,7 @@ class ServicesE2eTest : public ::testing::Test {
     EXPECT_TRUE(result.ok) << result.message;
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
-  GoldenImages goldens_;
 };
-
-ServedContent* ServicesE2eTest::content_ = nullptr;
 
 TEST_F(ServicesE2eTest, ThePlayersTapsReachTheTrackingCallWithTheirFields) {
   GameLaunch game(options_, kWidth, kHeight);

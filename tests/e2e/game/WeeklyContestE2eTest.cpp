@@ -42,6 +42,7 @@
 #include "progression/ProgressController.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 #include "tools/gameserver/ContestToken.h"
 #include "tools/gameserver/ServerSecrets.h"
 #include "tools/gameserver/WeeklyContestControl.h"
@@ -52,30 +53,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kContest = "/fashion_contest.php";
 
-class WeeklyContestE2eTest : public ::testing::Test {
+class WeeklyContestE2eTest : public ServedDeviceTest<WeeklyContestE2eTest> {
+ public:
+  static constexpr const char* kSuite = "weekly-e2e";
+
  protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("weekly-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "weekly-e2e"); }
+  WeeklyContestE2eTest() : ServedDeviceTest(20) {}
 
-  WeeklyContestE2eTest() {
-    device_ = (fs::temp_directory_path() / ("weekly-device-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-    fs::remove_all(device_);
-  }
-  ~WeeklyContestE2eTest() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-    if (content_ != nullptr) content_->Server().Failures().Clear();
-  }
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    options_ = content_->OptionsFor(device_);
-    StoreEarlierPrivacyAnswers(options_, 20);
-    content_->Server().Recorder().Clear();
-  }
-
-  gameserver::GameServerDouble& Server() { return content_->Server(); }
   gameserver::WeeklyPhaseState Phase() { return Server().Weekly().Phase(Server().NowMs()); }
   void NextPhase() { gameserver::WeeklyContestControl(Server().Weekly()).NextPhase(Server().NowMs()); }
   /// Moves the double to a contest that takes entries and has `others` entries of other players.
@@ -190,15 +174,10 @@ class WeeklyContestE2eTest : public ::testing::Test {
     return std::make_unique<GameDataManager>(*prefs_, options_.paths.persistentData, backup_, clock_);
   }
 
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
   engine::SystemClock clock_;
   RemoteItemsBackup backup_;
   std::unique_ptr<engine::Preferences> prefs_;
 };
-
-ServedContent* WeeklyContestE2eTest::content_ = nullptr;
 
 TEST_F(WeeklyContestE2eTest, AnEntryGoesUpWithItsFiveSectionsAndTokenAndTheEntryPanelShowsTheSentDoll) {
   const std::int32_t contestId = FreshContestInPreparation(3);

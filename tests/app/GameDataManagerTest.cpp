@@ -6,7 +6,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "foundation/helpers/DebugLog.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {

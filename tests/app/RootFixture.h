@@ -31,7 +31,7 @@
 #include "foundation/screens/ScreenController.h"
 #include "net/APIWrapper.h"
 #include "net/GameDataManagerRemote.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/NoBackup.h"
 
 namespace game::testing {

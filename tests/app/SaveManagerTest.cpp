@@ -22,7 +22,7 @@
 #include "engine/platform/Log.h"
 #include "foundation/helpers/DebugLog.h"
 #include "tests/app/PngTestFiles.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::Saves {
 namespace {

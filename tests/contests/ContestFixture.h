@@ -16,7 +16,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "foundation/platform/LocalPathStorage.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/NoBackup.h"
 #include "tests/support/ScriptedGameServer.h"
 

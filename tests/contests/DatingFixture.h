@@ -19,7 +19,7 @@
 #include "foundation/bus/EventBus.h"
 #include "foundation/bus/IZTracker.h"
 #include "menu/IMainMenuController.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 

@@ -24,7 +24,7 @@
 #include "foundation/bus/EventBus.h"
 #include "foundation/bus/IDressLikeWinnerStatusListener.h"
 #include "foundation/bus/IZTracker.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/NoBackup.h"
 
 namespace game::testing {

@@ -18,7 +18,7 @@
 #include "foundation/localization/TMPProText.h"
 #include "foundation/localization/TranslateSerialization.h"
 #include "foundation/platform/PreferenceReader.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {

@@ -19,7 +19,7 @@
 #include "menu/photo/IWhiteScreenForPhoto.h"
 #include "menu/photo/PhotoFiles.h"
 #include "menu/photo/ScreenShotRenderController.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 namespace {

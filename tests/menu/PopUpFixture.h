@@ -22,7 +22,7 @@
 #include "foundation/platform/Resources.h"
 #include "foundation/popups/PopUpManager.h"
 #include "menu/PopUpServices.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RecordingAudio.h"
 #include "tests/support/NoBackup.h"
 

@@ -15,7 +15,7 @@
 #include "engine/runtime/Engine.h"
 #include "foundation/bus/EventBus.h"
 #include "progression/ProgressController.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 

@@ -26,7 +26,7 @@
 #include "foundation/bus/EventBus.h"
 #include "foundation/popups/PopUp.h"
 #include "menu/IMainMenuController.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ScriptedGameServer.h"
 
 namespace game::testing {

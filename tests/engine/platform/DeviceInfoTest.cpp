@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 

@@ -1,19 +1,20 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it at the end of a test.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of a test;
+// the engine's tests and the game's use the same one.
 
 #include <atomic>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
-namespace game::testing {
+namespace testsupport {
 
 class TempFolder {
  public:
   TempFolder() {
     static std::atomic<int> counter{0};
     path_ = (std::filesystem::temp_directory_path() /
-             ("gamestate-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+             ("test-folder-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                 .string();
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
@@ -32,4 +33,12 @@ class TempFolder {
   std::string path_;
 };
 
+}  // namespace testsupport
+
+namespace game::testing {
+using ::testsupport::TempFolder;
 }  // namespace game::testing
+
+namespace engine::testing {
+using ::testsupport::TempFolder;
+}  // namespace engine::testing

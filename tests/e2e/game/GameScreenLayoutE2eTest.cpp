@@ -41,6 +41,7 @@
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GamePlayer.h"
 #include "tests/e2e/game/LayoutCheck.h"
+#include "tests/e2e/game/ServedDeviceTest.h"
 
 namespace game::e2e {
 namespace {
@@ -56,26 +57,12 @@ struct ScreenShape {
   int height;
 };
 
-class GameScreenLayoutE2eTest : public ::testing::TestWithParam<ScreenShape> {
- protected:
-  static void SetUpTestSuite() { content_ = StartSuiteContent("screen-layout-e2e"); }
-  static void TearDownTestSuite() { StopSuiteContent(content_, "screen-layout-e2e"); }
+class GameScreenLayoutE2eTest : public ServedDeviceTest<GameScreenLayoutE2eTest, ::testing::TestWithParam<ScreenShape>> {
+ public:
+  static constexpr const char* kSuite = "screen-layout-e2e";
 
-  void SetUp() override {
-    ASSERT_NE(content_, nullptr) << "the served content did not start";
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    device_ = (fs::temp_directory_path() / ("screen-layout-" + std::to_string(::getpid()) + "-" + name)).string();
-    fs::remove_all(device_);
-    options_ = content_->OptionsFor(device_);
-    StoreEarlierPrivacyAnswers(options_, 20);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(device_, ignored);
-  }
+ protected:
+  GameScreenLayoutE2eTest() : ServedDeviceTest(20) {}
 
   static bool MenuAtRest(GameLaunch& game) {
     DollsStateController* dolls = game.Scene().mainMenu->dollsStateController();
@@ -102,13 +89,7 @@ class GameScreenLayoutE2eTest : public ::testing::TestWithParam<ScreenShape> {
       (void)engine::Files::WriteAllBytes((dir / (std::string(GetParam().name) + "-" + what + ".png")).string(),
                                          frame->EncodeToPNG());
   }
-
-  static ServedContent* content_;
-  std::string device_;
-  GameSceneOptions options_;
 };
-
-ServedContent* GameScreenLayoutE2eTest::content_ = nullptr;
 
 /// The row's buttons and arrows that show, each at rest where the row puts it.
 bool RowAtRest(MiddleButtonsController& row) {
@@ -119,7 +100,6 @@ bool RowAtRest(MiddleButtonsController& row) {
   }
   return true;
 }
-
 
 TEST_P(GameScreenLayoutE2eTest, FromTheFirstTapNextLeadsPageByPageToThePhotoWithEachPageShownAtOnce) {
   GameLaunch game(options_, GetParam().width, GetParam().height);

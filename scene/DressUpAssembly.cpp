@@ -235,6 +235,8 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   MiddleButtonsControllerData& data = controller.dressUpSettings.middleButtonsControllerData;
   data.parent = &row;
   data.Scale = 0.8f;
+  // A page turn reads as a quick flick of the row: out and in well within half a second.
+  data.timeSwitchingCategories = 0.2f;
   data.leftRightButtonHandlerData.Scale = 0.6f;
   data.middleButton = &middleButton;
   data.leftRightButtonHandlerData.leftBtn = &ArrowTemplate<LeftBtn>(scene, "LeftBtn", 2);

@@ -222,31 +222,35 @@ engine::Task<void> MiddleButtonsController::Swap(std::weak_ptr<MiddleButtonsCont
     }
   }
   self->_leftRightButtonHandler->DisableEnableButtons(index, self->_maxIndex);
+  // The page is shown from here on: its category goes to the item strip now, while the row slides in,
+  // so the strip never lags behind the row.
+  self->_currentIndex = index;
+  self->ChoosePageCategory(index, slots.size());
   engine::Task<void> in = self->StartNewMoveSequence(0, self->_data.timeSwitchingCategories);
   self.reset();
   co_await in;
   self = weak.lock();
   if (!self || !self->Alive(generation)) co_return;
   self->_leftRightButtonHandler->SetInvisibleState(false);
-  self->_currentIndex = index;
+}
 
-  MiddleButton* chosen = nullptr;
-  const size_t shown = slots.size();
+void MiddleButtonsController::ChoosePageCategory(int index, size_t shown) {
   auto first = [&](Category category) -> MiddleButton* {
-    for (size_t i = 0; i < shown; ++i) {
-      MiddleButton* b = self->_middleButtons[i].Get();
+    for (size_t i = 0; i < shown && i < _middleButtons.size(); ++i) {
+      MiddleButton* b = _middleButtons[i].Get();
       if (b != nullptr && b->Category() == category) return b;
     }
     return nullptr;
   };
-  if (self->_startCategory != Category::None) {
-    chosen = first(self->_startCategory);
-    self->activeCategories[index] = self->_startCategory;
-    self->_startCategory = Category::None;
-  } else if (auto it = self->activeCategories.find(index); it != self->activeCategories.end()) {
+  MiddleButton* chosen = nullptr;
+  if (_startCategory != Category::None) {
+    chosen = first(_startCategory);
+    activeCategories[index] = _startCategory;
+    _startCategory = Category::None;
+  } else if (auto it = activeCategories.find(index); it != activeCategories.end()) {
     chosen = first(it->second);
   } else {
-    chosen = self->_middleButtons[0].Get();
+    chosen = _middleButtons[0].Get();
   }
   if (chosen != nullptr) chosen->ClickWithoutSound();
 }

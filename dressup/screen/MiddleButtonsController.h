@@ -1,7 +1,7 @@
 #pragma once
 // The category buttons of the dress-up screen: up to three per page in a row, with a page arrow on each
-// side. A page change slides the row out, refills it with the new page's categories, slides it back in
-// and chooses again the category that was active on that page (or the start category, or the first).
+// side. A page change slides the row out, refills it with the new page's categories, chooses again the
+// category that was active on that page (or the start category, or the first) and slides the row back in.
 
 #include <map>
 #include <memory>
@@ -92,6 +92,9 @@ class MiddleButtonsController final : public IMiddleButtonsController,
   engine::Task<void> StartNewMoveSequence(float offset, float time);
   void SetPosButtons(int count, float offset);
   void RightButtonCheck(int count);
+  /// Chooses again the category last active on the page (the start category on the first show, the
+  /// first button on a page never shown), without sound.
+  void ChoosePageCategory(int index, size_t shown);
   bool Alive(int generation) const { return swapGeneration_ == generation; }
 
   MiddleButtonsControllerData _data;

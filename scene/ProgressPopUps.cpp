@@ -301,8 +301,10 @@ DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData,
   engine::GameObject& chip = kit.Ui("DailyTaskContest", *top);
   chip.SetActive(false);
   PopUpKit::Place(chip, {{0, 1}, {300, -520}, {520, 80}});
-  // The outline behind the chip that a task event can pulse; hidden until one does.
-  engine::Image& outline = kit.Rounded(chip, "Outline", {{0.5f, 0.5f}, {0, 0}, {536, 96}}, Palette::kWhite);
+  // The outline behind the chip pulses while the task waits for the player: it rests clear and hidden,
+  // and fades in and out from there.
+  engine::Image& outline =
+      kit.Rounded(chip, "Outline", {{0.5f, 0.5f}, {0, 0}, {536, 96}}, {1, 1, 1, 0});
   outline.SetEnabled(false);
   auto& effect = chip.AddComponent<UIDailyTaskEffect>();
   effect.outlineImage = &outline;
@@ -317,6 +319,13 @@ DailyTasksParts PlaceDailyTasks(engine::Scene& scene, GameDataManager& gameData,
   view.whenUncompletedTask = {&active.gameObject()};
   view.whenCompletedTask = {&done.gameObject()};
   view.dailyTasksManager = parts.manager;
+  engine::Ref<UIDailyTaskEffect> pulse(&effect);
+  view.whenUncompletedTaskAction = [pulse] {
+    if (UIDailyTaskEffect* e = pulse.Get()) e->StartActiveAnimation();
+  };
+  view.whenCompleteTaskAction = [pulse] {
+    if (UIDailyTaskEffect* e = pulse.Get()) e->StopActiveAnimation();
+  };
   chip.SetActive(true);
   parts.contestTaskView = &view;
   parts.contestTaskEffect = &effect;

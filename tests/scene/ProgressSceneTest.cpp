@@ -336,20 +336,29 @@ TEST_F(ProgressPopUpSceneTest, TheMenuShowsTheDaysContestTaskUntilAVoteCompletes
   engine::GameObject* done = chip->whenCompletedTask.front().Get();
   EXPECT_TRUE(active->activeSelf());
   EXPECT_FALSE(done->activeSelf());
-  // The chip's outline rests hidden; a pulse shows it and its end hides it again.
+  // While the task waits, the chip's outline pulses: it fades in from clear and back.
   UIDailyTaskEffect* effect = scene->dailyTasks.contestTaskEffect;
   ASSERT_NE(effect, nullptr);
-  ASSERT_NE(effect->outlineImage.Get(), nullptr);
-  EXPECT_FALSE(effect->outlineImage->enabled());
-  effect->StartActiveAnimation();
+  engine::Image* outline = effect->outlineImage.Get();
+  ASSERT_NE(outline, nullptr);
   EXPECT_TRUE(effect->IsPulsing());
-  EXPECT_TRUE(effect->outlineImage->enabled());
-  effect->StopActiveAnimation();
-  EXPECT_FALSE(effect->outlineImage->enabled());
+  EXPECT_TRUE(outline->enabled());
+  float brightest = outline->color.a;
+  engine.RunUntil(
+      [&] {
+        brightest = std::max(brightest, outline->color.a);
+        return false;
+      },
+      40);
+  EXPECT_GT(brightest, 0.5f);
   EventBus::RaiseEvent<IContestPlayerActionListener>(
       [](IContestPlayerActionListener* l) { l->OnContestVote(); });
   EXPECT_FALSE(active->activeSelf());
   EXPECT_TRUE(done->activeSelf());
+  // Once done, the pulse ends and the outline rests clear and hidden again.
+  EXPECT_FALSE(effect->IsPulsing());
+  EXPECT_FALSE(outline->enabled());
+  EXPECT_EQ(outline->color.a, 0.0f);
   EXPECT_NE(scene->Preferences().GetString("DAILY_TASKS_STATE").find("\"tasksCompletedList\":[2]"),
             std::string::npos);
 }

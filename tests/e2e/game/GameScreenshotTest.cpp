@@ -20,6 +20,7 @@
 #include "menu/MoveMoveCoroutineController.h"
 #include "menu/PrivacyPolicyPopUp.h"
 #include "menu/SettingsPopUp.h"
+#include "progression/UIDailyTaskEffect.h"
 #include "tests/e2e/game/GameLaunch.h"
 #include "tests/e2e/game/GoldenImage.h"
 #include "tests/e2e/game/SampleDeviceTest.h"
@@ -80,6 +81,13 @@ TEST_F(GameScreenshotTest, TheMainMenuAtRestWithEverySampleDoll) {
   StoreEarlierPrivacyAnswers(options_, 15);
   GameLaunch game(options_, kWidth, kHeight);
   ASSERT_TRUE(game.RunUntilSteady([&] { return game.MenuAtRest(); })) << game.StartupError();
+  // The day's task chip pulses from the start; its phase when the menu comes to rest follows the
+  // loading, so the picture is taken a known time into a pulse begun anew.
+  UIDailyTaskEffect* pulse = game.Scene().dailyTasks.contestTaskEffect;
+  ASSERT_NE(pulse, nullptr);
+  ASSERT_TRUE(pulse->IsPulsing());
+  pulse->StopActiveAnimation();
+  pulse->StartActiveAnimation();
   game.RunFrames(kSettleFrames);
   ExpectGolden(game, "main-menu");
 }

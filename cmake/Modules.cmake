@@ -21,10 +21,17 @@ function(dollsalon_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
+# Every bench program shares one main (bench/support/BenchMain.cpp: it exits non-zero when a benchmark
+# stops with an error) and is run once, briefly, by ctest as the test "<name>" labelled "bench"
+# (`ctest -L bench` runs only those, `ctest -LE bench` all the others).
 function(dollsalon_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${DOLLSALON_WARNING_FLAGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} dollsalon_bench_main benchmark::benchmark)
+  if(DOLLSALON_BUILD_TESTS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT DOLLSALON_BENCH_BRIEF=1 TIMEOUT 600)
+  endif()
 endfunction()

@@ -79,6 +79,9 @@ engine::GameObject& PopUpKit::Panel(engine::GameObject& root, engine::Vec2 size,
   engine::Image& inner =
       Rounded(rim.gameObject(), "Inside",
               {{0.5f, 0.5f}, {0, 0}, {size.x - 2 * kRimWidth, size.y - 2 * kRimWidth}}, PopUpPalette::kPanel);
+  // The opaque inside covers the rim's middle: only its rounded edges are drawn, not the whole panel
+  // twice.
+  rim.fillCenter = false;
   return inner.gameObject();
 }
 

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -63,6 +65,6 @@ void BM_StartupDownloadsOverLoopback(benchmark::State& state) {
   std::error_code error;
   fs::remove_all(root, error);
 }
-BENCHMARK(BM_StartupDownloadsOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StartupDownloadsOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 }  // namespace

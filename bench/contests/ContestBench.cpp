@@ -6,9 +6,14 @@
 //   the whole opening timed on its own), beside one frame of the open pop-up with nothing switched, the
 //   switch alone without a frame, and libpng's own decode of the same 50 files one after another;
 // - 50 views registering one picture with the shared cache (counter "downloads"), beside 50 separate
-//   loads of the same picture in the same run.
+//   loads of the same picture in the same run;
+// - the steady frames (1080 x 1920) of the leaderboard tab at rest and of the vote tab, beside the main
+//   menu's frame.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchMain.h"
+#include "bench/support/FrameFigures.h"
 #include <png.h>
 
 #include <filesystem>
@@ -133,7 +138,7 @@ void BM_OpenLeaderboardWith50CachedContestants(benchmark::State& state) {
 BENCHMARK(BM_OpenLeaderboardWith50CachedContestants)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(bench::MinTime(2.0));
 
 // The whole opening: the switch, and frames until every row and pedestal shows its doll.
 void BM_OpenLeaderboardUntilEveryDollIsShown(benchmark::State& state) {
@@ -163,7 +168,7 @@ void BM_OpenLeaderboardUntilEveryDollIsShown(benchmark::State& state) {
 BENCHMARK(BM_OpenLeaderboardUntilEveryDollIsShown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(bench::MinTime(2.0));
 
 // The reference: libpng itself reading and decoding the same 50 picture files to RGBA, one after another
 // on one thread (what the opening cost when the cache decoded on the main thread).
@@ -194,7 +199,7 @@ void BM_LibpngDecodesThe50PictureFiles(benchmark::State& state) {
   fs::remove_all(folder, ignored);
   state.counters["pictures"] = kContestants;
 }
-BENCHMARK(BM_LibpngDecodesThe50PictureFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LibpngDecodesThe50PictureFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(1.0));
 
 // The same opening with the pictures still held by the cache: the tab shown again while the pop-up stays
 // open (only closing the pop-up lets the pictures go).
@@ -229,17 +234,46 @@ void BM_ReopenLeaderboardTabWithPicturesHeld(benchmark::State& state) {
 BENCHMARK(BM_ReopenLeaderboardTabWithPicturesHeld)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(bench::MinTime(2.0));
 
-// The reference: one frame of the open contest pop-up on its vote tab, nothing switched.
+// One frame of the open contest pop-up on its vote tab, nothing switched (the vote tab's frame).
 void BM_ContestPopUpFrameBeside(benchmark::State& state) {
   ContestScene contest;
   if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
   contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
   for (int i = 0; i < 60; ++i) contest.Engine().Tick(1.0 / 60);
-  for (auto _ : state) contest.Engine().Tick(1.0 / 60);
+  bench::MeasureFrames(state, contest.Engine());
 }
-BENCHMARK(BM_ContestPopUpFrameBeside)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ContestPopUpFrameBeside)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+
+// One frame of the leaderboard tab at rest: 50 rows with their pictures and the pedestals' dolls shown.
+void BM_LeaderboardFrame1080x1920(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  game::ContestPopUp& popUp = *contest.Scene().weeklyContestPopUps.contest;
+  contest.Scene().popUps->OnCallPopUp(game::PopUpName::Contest);
+  contest.Engine().Tick(1.0 / 60);
+  game::Leaderboard& board = *popUp.leaderboardPanel.Get();
+  popUp.SetPanelGroup(game::ContestPanelGroup::Leaderboard);
+  for (int i = 0; i < 600 && !AllPicturesShown(board); ++i) contest.Engine().Tick(1.0 / 60);
+  if (!AllPicturesShown(board)) return state.SkipWithError("the leaderboard did not show every doll");
+  for (int i = 0; i < 60; ++i) contest.Engine().Tick(1.0 / 60);
+  bench::MeasureFrames(state, contest.Engine());
+  state.counters["rows"] = static_cast<double>(board.contestantListView.Get()->Rows().size());
+}
+BENCHMARK(BM_LeaderboardFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+
+// The reference of this program's runs: one frame of the main menu, nothing open.
+void BM_ContestBenchMainMenuFrame1080x1920(benchmark::State& state) {
+  ContestScene contest;
+  if (!contest.Error().empty()) return state.SkipWithError(contest.Error().c_str());
+  for (int i = 0; i < 60; ++i) contest.Engine().Tick(1.0 / 60);
+  bench::MeasureFrames(state, contest.Engine());
+}
+BENCHMARK(BM_ContestBenchMainMenuFrame1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::MinTime(2.0));
 
 // The switch alone, without drawing: the table's 50 rows set up and the pedestals filled.
 void BM_LeaderboardSetUpWithoutAFrame(benchmark::State& state) {
@@ -258,7 +292,7 @@ void BM_LeaderboardSetUpWithoutAFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LeaderboardSetUpWithoutAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LeaderboardSetUpWithoutAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 class View final : public engine::ComponentT<View, game::ContestDollHandler> {};
 
@@ -315,7 +349,7 @@ void BM_FiftyViewsOfOnePictureShareOneDownload(benchmark::State& state) {
 BENCHMARK(BM_FiftyViewsOfOnePictureShareOneDownload)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(1.0);
+    ->MinTime(bench::MinTime(1.0));
 
 void BM_FiftySeparateDownloadsOfOnePicture(benchmark::State& state) {
   const std::vector<std::uint8_t> png = ContestPicture(1);
@@ -329,6 +363,6 @@ void BM_FiftySeparateDownloadsOfOnePicture(benchmark::State& state) {
   }
   state.counters["downloads"] = kContestants;
 }
-BENCHMARK(BM_FiftySeparateDownloadsOfOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FiftySeparateDownloadsOfOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(1.0));
 
 }  // namespace

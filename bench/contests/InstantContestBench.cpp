@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+#include "bench/support/FrameFigures.h"
+
 #include <memory>
 #include <string>
 
@@ -126,27 +129,27 @@ void BM_PodiumFrameOneDollWalking1080x1920(benchmark::State& state) {
   PodiumScene game;
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
   if (!game.WalkOneDoll()) return state.SkipWithError("the podium show did not start");
-  for (auto _ : state) game.Engine().Tick(kFrame);
+  bench::MeasureFrames(state, game.Engine());
 }
-BENCHMARK(BM_PodiumFrameOneDollWalking1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PodiumFrameOneDollWalking1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(3.0));
 
 void BM_PodiumFrameWithResultPreviews1080x1920(benchmark::State& state) {
   PodiumScene game;
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
   if (!game.WalkOneDoll()) return state.SkipWithError("the podium show did not start");
   if (!game.ShowResultPreviews()) return state.SkipWithError("the result table's previews did not build");
-  for (auto _ : state) game.Engine().Tick(kFrame);
+  bench::MeasureFrames(state, game.Engine());
 }
 BENCHMARK(BM_PodiumFrameWithResultPreviews1080x1920)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(bench::MinTime(3.0));
 
 void BM_MainMenuFrame1080x1920(benchmark::State& state) {
   PodiumScene game;
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
-  for (auto _ : state) game.Engine().Tick(kFrame);
+  bench::MeasureFrames(state, game.Engine());
 }
-BENCHMARK(BM_MainMenuFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_MainMenuFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(3.0));
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
@@ -203,7 +205,7 @@ void BM_MainMenuFrameWithBarsAndReadyButton(benchmark::State& state) {
 void BM_MainMenuFrameWithoutThem(benchmark::State& state) {
   MenuFrame(state, false);
 }
-BENCHMARK(BM_MainMenuFrameWithBarsAndReadyButton)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_MainMenuFrameWithoutThem)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MainMenuFrameWithBarsAndReadyButton)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+BENCHMARK(BM_MainMenuFrameWithoutThem)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 }  // namespace

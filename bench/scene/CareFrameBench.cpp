@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+#include "bench/support/FrameFigures.h"
+
 #include <memory>
 #include <string>
 
@@ -95,15 +98,15 @@ void BM_CareDragFrame1080x1920(benchmark::State& state) {
   CareScene game;
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
   if (!game.OpenAndPickUp()) return state.SkipWithError("the care game did not open");
-  for (auto _ : state) game.DragFrame();
+  bench::MeasureFrames(state, game.Engine(), [&] { game.DragFrame(); });
 }
-BENCHMARK(BM_CareDragFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CareDragFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 void BM_CareBenchMainMenuFrame1080x1920(benchmark::State& state) {
   CareScene game;
   if (!game.Error().empty()) return state.SkipWithError(game.Error().c_str());
-  for (auto _ : state) game.Engine().Tick(kFrame);
+  bench::MeasureFrames(state, game.Engine());
 }
-BENCHMARK(BM_CareBenchMainMenuFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CareBenchMainMenuFrame1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+#include "bench/support/FrameFigures.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -144,7 +147,7 @@ void BM_LaunchToInteractiveMainMenu(benchmark::State& state) {
   // Draws of the last launch that a full-screen picture above them (the logo's card) made unnecessary.
   state.counters["coveredDraws"] = static_cast<double>(covered);
 }
-BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LaunchToInteractiveMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 /// One main-menu frame (update and render) with the carousel settled; the arguments are the headless
 /// screen size, the drawing bands (0: the device's own choice, 1: one pass on the main thread) and whether
@@ -182,7 +185,7 @@ void BM_MainMenuFrameDollsIdling(benchmark::State& state) {
     if (engine->device() != nullptr) engine->device()->SetKeepScaledCopies(state.range(3) != 0);
     const engine::ScaledCopyCache* copies = engine->device() != nullptr ? engine->device()->ScaledCopies() : nullptr;
     const uint64_t made = copies ? copies->Made() : 0, served = copies ? copies->Served() : 0;
-    for (auto _ : state) engine->Tick(kFrame);
+    bench::MeasureFrames(state, *engine);
     // Per frame: the scaled copies made, and the draws a kept copy served.
     const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["copiesMade"] = copies ? static_cast<double>(copies->Made() - made) / frames : 0;
@@ -203,6 +206,6 @@ BENCHMARK(BM_MainMenuFrameDollsIdling)
     ->Args({1080, 1920, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(bench::MinTime(2.0));
 
 }  // namespace

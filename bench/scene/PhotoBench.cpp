@@ -6,9 +6,14 @@
 //   plain PNG encode (libpng, through the engine's codec) of the same picture in the same run;
 // - the preview PNG with its record alone, beside libpng's own encode of the same pixels at its default
 //   settings, with and without the same compressed text chunk (the reference the preview is held to);
-// - opening the gallery with 26 saved dolls: the pop-up opened and its first frame drawn, wall time.
+// - opening the gallery with 26 saved dolls: the pop-up opened and its first frame drawn, wall time;
+// - the gallery's steady frame (1080 x 1920) over the main menu with 0, 10 and 26 saved dolls, beside the
+//   main menu's frame.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchMain.h"
+#include "bench/support/FrameFigures.h"
 
 #include <chrono>
 #include <filesystem>
@@ -39,7 +44,8 @@ namespace fs = std::filesystem;
 /// The game's scene started offline, with a sample doll from the carousel on the photo screen.
 class PhotoScene {
  public:
-  PhotoScene() : game_({.name = "photo-bench", .width = 540, .height = 960, .ownPicturesFolder = true}) {
+  explicit PhotoScene(int width = 540, int height = 960)
+      : game_({.name = "photo-bench", .width = width, .height = height, .ownPicturesFolder = true}) {
     if (!game_.ReachMainMenu()) {
       error_ = "the game did not start";
       return;
@@ -81,7 +87,7 @@ void BM_DollPicture(benchmark::State& state) {
   }
   state.counters["dollPixels"] = static_cast<double>(opaque);
 }
-BENCHMARK(BM_DollPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DollPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 void BM_CompleteStore(benchmark::State& state) {
   PhotoScene photo;
@@ -105,7 +111,7 @@ void BM_CompleteStore(benchmark::State& state) {
   }
   state.counters["previewBytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_CompleteStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CompleteStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 void BM_PlainPngOfTheDollPicture(benchmark::State& state) {
   PhotoScene photo;
@@ -119,7 +125,7 @@ void BM_PlainPngOfTheDollPicture(benchmark::State& state) {
   }
   state.counters["pngBytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PlainPngOfTheDollPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainPngOfTheDollPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 void BM_PreviewPngWithItsRecord(benchmark::State& state) {
   PhotoScene photo;
@@ -135,7 +141,7 @@ void BM_PreviewPngWithItsRecord(benchmark::State& state) {
   }
   state.counters["pngBytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PreviewPngWithItsRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PreviewPngWithItsRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 struct LibpngOut {
   std::vector<uint8_t> bytes;
@@ -208,19 +214,28 @@ BENCHMARK(BM_LibpngOwnEncodeOfTheDollPicture)
     ->Args({1, PNG_FILTER_NONE})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(bench::MinTime(2.0));
 
-void BM_OpenGalleryWith26Dolls(benchmark::State& state) {
-  PhotoScene photo;
-  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+/// Stores `count` dolls with their previews, as Complete does; false when a save did not finish.
+bool SaveDolls(PhotoScene& photo, int count) {
   game::ScreenShotRenderController& render = *photo.Scene().photo.render;
   game::Saves::SaveManager& saves = *photo.Scene().saves;
-  for (int i = 0; i < game::Saves::SaveManager::maxDollRepositoryCapacity; ++i) {
+  for (int i = 0; i < count; ++i) {
     auto doll = std::make_shared<game::DollData>("Zara");
     std::shared_ptr<engine::Texture> picture = render.TakeDollScreenShot();
     saves.SaveDollPreview(*doll, *picture);
     picture->Destroy();
-    if (!Finish(photo.Engine(), saves.SaveDollAsync(doll))) return state.SkipWithError("the save did not finish");
+    if (!Finish(photo.Engine(), saves.SaveDollAsync(doll))) return false;
+  }
+  return true;
+}
+
+void BM_OpenGalleryWith26Dolls(benchmark::State& state) {
+  PhotoScene photo;
+  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+  game::Saves::SaveManager& saves = *photo.Scene().saves;
+  if (!SaveDolls(photo, game::Saves::SaveManager::maxDollRepositoryCapacity)) {
+    return state.SkipWithError("the save did not finish");
   }
   game::PopUpManager& popUps = *photo.Scene().popUps;
   size_t cells = 0;
@@ -235,6 +250,40 @@ void BM_OpenGalleryWith26Dolls(benchmark::State& state) {
   }
   state.counters["dolls"] = static_cast<double>(cells);
 }
-BENCHMARK(BM_OpenGalleryWith26Dolls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OpenGalleryWith26Dolls)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+
+// One frame of the gallery open over the main menu (1080 x 1920) with `dolls` saved dolls, once every
+// picture shows, beside the main menu's frame in the same program.
+void BM_GalleryFrame1080x1920(benchmark::State& state) {
+  PhotoScene photo(1080, 1920);
+  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+  if (!SaveDolls(photo, static_cast<int>(state.range(0)))) return state.SkipWithError("the save did not finish");
+  photo.Scene().popUps->OnCallPopUp(game::PopUpName::GalleryPanel);
+  photo.Engine().RunUntil([] { return false; }, 120);
+  if (!photo.Scene().popUps->IsShowingPopUp(game::PopUpName::GalleryPanel)) {
+    return state.SkipWithError("the gallery did not open");
+  }
+  bench::MeasureFrames(state, photo.Engine());
+  state.counters["dolls"] = static_cast<double>(photo.Scene().saves->GetAllDolls().size());
+}
+BENCHMARK(BM_GalleryFrame1080x1920)
+    ->ArgName("dolls")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(26)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::MinTime(2.0));
+
+void BM_PhotoBenchMainMenuFrame1080x1920(benchmark::State& state) {
+  PhotoScene photo(1080, 1920);
+  if (!photo.Error().empty()) return state.SkipWithError(photo.Error().c_str());
+  photo.Engine().RunUntil([] { return false; }, 120);
+  bench::MeasureFrames(state, photo.Engine());
+}
+BENCHMARK(BM_PhotoBenchMainMenuFrame1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::MinTime(2.0));
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,6 +82,6 @@ BENCHMARK(BM_LaunchWithAndWithoutServices)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(bench::MinTime(3.0));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/loaders/DollImagePreviewLoader.h"
 #include "engine/async/FileTasks.h"
 #include "engine/async/FrameWait.h"
+#include "engine/platform/Cores.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 #include "foundation/helpers/DebugLog.h"
@@ -25,7 +26,7 @@ struct ContestPictureDecoder::Slot {
 };
 
 unsigned ContestPictureDecoder::DefaultThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = engine::UsableCores();
   return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 

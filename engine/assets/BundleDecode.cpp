@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/assets/BundleContents.h"
+#include "engine/platform/Cores.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ bool DecodeImages(BundleContents& contents, const std::vector<size_t>& wanted, s
     for (size_t i = next++; i < todo.size(); i = next++) results[i] = Texture::FromImage(todo[i]->encoded, &errors[i]);
   };
   const unsigned threads = std::min<unsigned>(
-      {kMaxDecodeThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(todo.size())});
+      {kMaxDecodeThreads, UsableCores(), static_cast<unsigned>(todo.size())});
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

@@ -11,6 +11,7 @@
 #include "engine/assets/SettingsRegistry.h"
 #include "engine/assets/TemplateJson.h"
 #include "engine/assets/ZipReader.h"
+#include "engine/platform/Cores.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 namespace engine {
@@ -178,7 +179,7 @@ class Reader {
       for (size_t i = next++; i < images.size(); i = next++) ok[i] = CheckEncodedImage(images[i].encoded, &errors[i]);
     };
     const unsigned threads = std::min<unsigned>(
-        {kMaxCheckThreads, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(images.size())});
+        {kMaxCheckThreads, UsableCores(), static_cast<unsigned>(images.size())});
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/Cores.h"
+
 namespace engine {
 
 BandWorkers::BandWorkers(unsigned bands) : bands_(std::max(1u, bands)) {
@@ -18,7 +20,7 @@ BandWorkers::~BandWorkers() {
 }
 
 unsigned BandWorkers::DefaultBands() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return std::clamp(UsableCores(), 1u, 8u);
 }
 
 void BandWorkers::Run(const std::function<void(unsigned band)>& work) {

@@ -24,7 +24,7 @@ class BandWorkers {
   /// Runs `work(band)` for every band in [0, Bands()) at once; returns when all have returned.
   void Run(const std::function<void(unsigned band)>& work);
 
-  /// How many bands a picture drawn on this machine gets: the processor's cores, at most eight.
+  /// How many bands a picture drawn on this machine gets: the cores the process may run on, at most eight.
   static unsigned DefaultBands();
 
  private:

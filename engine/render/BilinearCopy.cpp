@@ -154,6 +154,11 @@ void DrawBilinearCopy(const PixelCanvas& canvas, const CopyJob& job, const Softw
       uint32_t* dst = canvas.Row(y) + x0;
       if constexpr (kMode == BlendMode::Alpha && !kColour) {
         pixel::LerpBlendOverRow(dst, a, b, wy, span, tint.a);
+      } else if constexpr (kMode == BlendMode::Alpha) {
+        thread_local std::vector<uint32_t> mixed;
+        mixed.resize(static_cast<size_t>(span));
+        for (int i = 0; i < span; ++i) mixed[static_cast<size_t>(i)] = pixel::Lerp(a[i], b[i], wy);
+        pixel::TintBlendOverRow(dst, mixed.data(), span, tint);
       } else {
         for (int i = 0; i < span; ++i) {
           // No alpha in either filtered texel: the result has none either and would draw nothing.

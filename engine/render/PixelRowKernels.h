@@ -87,6 +87,30 @@ inline int BlendOverVector(uint32_t* dst, const uint32_t* src, int count, uint32
   return i;
 }
 
+// Source pixels with a colour (and alpha) tint multiplied in, each channel rounded as Put rounds it, over
+// the target. `tint` is the tint as an ARGB word.
+template <typename S>
+inline int TintBlendOverVector(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
+  uint32_t lanes[S::kPixels];
+  for (uint32_t& lane : lanes) lane = tint;
+  const typename S::V t = S::Lo(S::Load(lanes)), f = S::Set16(255);
+  int i = 0;
+  for (; i + S::kPixels <= count; i += S::kPixels) {
+    const typename S::V s = S::Load(src + i), d = S::Load(dst + i);
+    const typename S::V lo = Div255<S>(S::Mul(S::Lo(s), t)), hi = Div255<S>(S::Mul(S::Hi(s), t));
+    S::Store(dst + i, S::Pack(Over<S>(lo, S::Lo(d), f, false), Over<S>(hi, S::Hi(d), f, false)));
+  }
+  return i;
+}
+
+inline void TintBlendOverScalar(uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  if (tint.ModulatesAlpha()) {
+    for (int i = 0; i < count; ++i) Put<BlendMode::Alpha, true, true>(dst + i, src[i], tint);
+  } else {
+    for (int i = 0; i < count; ++i) Put<BlendMode::Alpha, false, true>(dst + i, src[i], tint);
+  }
+}
+
 // One colour with alpha `alpha` over a run (alpha 1..254; the caller fills or skips the others).
 template <typename S>
 inline int ColourOverVector(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {

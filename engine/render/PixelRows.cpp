@@ -17,6 +17,7 @@ void BlendOverAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t fade)
 void LerpBlendOverAvx2(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight, int count,
                        uint32_t fade);
 int ColourOverAvx2(uint32_t* dst, uint32_t colour, uint32_t alpha, int count);
+void TintBlendOverAvx2(uint32_t* dst, const uint32_t* src, int count, const Tint& tint);
 #endif
 
 namespace {
@@ -40,9 +41,23 @@ void LerpBlendOverScalar(uint32_t* dst, const uint32_t* a, const uint32_t* b, ui
   }
 }
 
+inline void TintBlendOverScalar(uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  if (tint.ModulatesAlpha()) {
+    for (int i = 0; i < count; ++i) Put<BlendMode::Alpha, true, true>(dst + i, src[i], tint);
+  } else {
+    for (int i = 0; i < count; ++i) Put<BlendMode::Alpha, false, true>(dst + i, src[i], tint);
+  }
+}
+
 #endif
 
 #ifdef DOLLSALON_ROWS_X86
+void TintBlendOverSse2(uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  const uint32_t word = (tint.a << 24) | (tint.r << 16) | (tint.g << 8) | tint.b;
+  const int done = TintBlendOverVector<Sse2>(dst, src, count, word);
+  TintBlendOverScalar(dst + done, src + done, count - done, tint);
+}
+
 void BlendOverSse2(uint32_t* dst, const uint32_t* src, int count, uint32_t fade) {
   const int done = BlendOverVector<Sse2>(dst, src, count, fade);
   BlendOverScalar(dst + done, src + done, count - done, fade);
@@ -126,6 +141,25 @@ void BlendOverRow(uint32_t* dst, const uint32_t* src, int count, uint32_t fade) 
 void LerpBlendOverRow(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight, int count,
                       uint32_t fade) {
   LerpBlendOverRowWith(ActiveRowIsa(), dst, a, b, weight, count, fade);
+}
+
+void TintBlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  switch (Usable(isa)) {
+#ifdef DOLLSALON_ROWS_X86
+    case RowIsa::Avx2:
+      TintBlendOverAvx2(dst, src, count, tint);
+      return;
+    case RowIsa::Sse2:
+      TintBlendOverSse2(dst, src, count, tint);
+      return;
+#endif
+    default:
+      TintBlendOverScalar(dst, src, count, tint);
+  }
+}
+
+void TintBlendOverRow(uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  TintBlendOverRowWith(ActiveRowIsa(), dst, src, count, tint);
 }
 
 void BlendColourRowWith(RowIsa isa, uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/render/PixelBlend.h"
+
 namespace engine::pixel {
 
 /// dst[i] = src[i] over dst[i] (Put<Alpha, fade != 255, false>): the source alpha is first scaled by
@@ -15,6 +17,9 @@ void BlendOverRow(uint32_t* dst, const uint32_t* src, int count, uint32_t fade =
 /// source rows of an enlarged picture.
 void LerpBlendOverRow(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight, int count,
                       uint32_t fade = 255);
+/// dst[i] = src[i] tinted, over dst[i] (Put<Alpha, tint.a != 255, true>): each source channel and its
+/// alpha multiplied by the tint's and rounded, as a colour-tinted picture (a pop-up's panel) is drawn.
+void TintBlendOverRow(uint32_t* dst, const uint32_t* src, int count, const Tint& tint);
 /// One colour over a run of pixels with alpha `alpha` (0..255): a stretched plain row.
 void BlendColourRow(uint32_t* dst, uint32_t colour, uint32_t alpha, int count);
 
@@ -27,6 +32,7 @@ RowIsa ActiveRowIsa();
 /// Each variant on its own (unavailable ones fall back to the scalar loop).
 void BlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* src, int count, uint32_t fade);
 void BlendColourRowWith(RowIsa isa, uint32_t* dst, uint32_t colour, uint32_t alpha, int count);
+void TintBlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* src, int count, const Tint& tint);
 void LerpBlendOverRowWith(RowIsa isa, uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t weight,
                           int count, uint32_t fade);
 

@@ -39,6 +39,12 @@ void LerpBlendOverAvx2(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint
   LerpBlendOverScalar(dst + done, a + done, b + done, weight, count - done, fade);
 }
 
+void TintBlendOverAvx2(uint32_t* dst, const uint32_t* src, int count, const Tint& tint) {
+  const uint32_t word = (tint.a << 24) | (tint.r << 16) | (tint.g << 8) | tint.b;
+  const int done = TintBlendOverVector<Avx2>(dst, src, count, word);
+  TintBlendOverScalar(dst + done, src + done, count - done, tint);
+}
+
 int ColourOverAvx2(uint32_t* dst, uint32_t colour, uint32_t alpha, int count) {
   return ColourOverVector<Avx2>(dst, colour, alpha, count);
 }

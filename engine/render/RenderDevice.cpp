@@ -198,6 +198,37 @@ void RenderDevice::MakeDueCopies() {
   }
 }
 
+// The pixels a kept draw covers on its canvas (its box cut to the clip), whatever their alpha.
+uint64_t RenderDevice::AreaDrawn(const PendingDraw& draw) {
+  const PixelCanvas& c = draw.canvas;
+  float x0 = static_cast<float>(c.clipX0), y0 = static_cast<float>(c.clipY0);
+  float x1 = static_cast<float>(c.clipX1), y1 = static_cast<float>(c.clipY1);
+  if (draw.kind == PendingDraw::Kind::Clear) {
+    x0 = y0 = 0;
+    x1 = static_cast<float>(c.width);
+    y1 = static_cast<float>(c.height);
+  } else if (draw.kind == PendingDraw::Kind::Fill) {
+    x0 = std::max(x0, std::floor(draw.rect.xMin()));
+    y0 = std::max(y0, std::floor(draw.rect.yMin()));
+    x1 = std::min(x1, std::ceil(draw.rect.xMax()));
+    y1 = std::min(y1, std::ceil(draw.rect.yMax()));
+  } else {
+    float minX = draw.quad.corners[0].x, maxX = minX, minY = draw.quad.corners[0].y, maxY = minY;
+    for (const Vec2& p : draw.quad.corners) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+    x0 = std::max(x0, std::round(minX));
+    y0 = std::max(y0, std::round(minY));
+    x1 = std::min(x1, std::round(maxX));
+    y1 = std::min(y1, std::round(maxY));
+  }
+  if (x1 <= x0 || y1 <= y0) return 0;
+  return static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+}
+
 // A frame's draws land on one canvas, in order. Each band replays all of them cut to its own rows, so the
 // bands never touch the same pixel and the result is the one a single pass gives.
 void RenderDevice::FlushPending() {
@@ -210,6 +241,7 @@ void RenderDevice::FlushPending() {
   // frame cost unevenly (the dolls stand in the middle), so fixed bands would leave most workers waiting
   // for the one with the dolls.
   const unsigned strips = bands > 1 ? std::min<unsigned>(bands * kStripsPerWorker, static_cast<unsigned>(height / 16)) : 1;
+  for (const PendingDraw& draw : pending_) drawnPixels_ += AreaDrawn(draw);
   auto drawBand = [&](unsigned band) {
     const int y0 = static_cast<int>(static_cast<int64_t>(height) * band / strips);
     const int y1 = static_cast<int>(static_cast<int64_t>(height) * (band + 1) / strips);

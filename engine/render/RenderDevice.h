@@ -109,6 +109,9 @@ class RenderDevice {
   void SetKeepScaledCopies(bool keep);
   /// Kept draws left out because a later clear or opaque full-target picture painted over them.
   size_t CoveredDraws() const { return coveredDraws_; }
+  /// Pixels the device's own draws have covered since it was made (each draw's box cut to its clip,
+  /// whatever the alpha): how much a frame paints, a count that does not depend on the machine's load.
+  uint64_t DrawnPixels() const { return drawnPixels_; }
   /// The kept scaled copies; null unless DrawsOwnPixels() and keeping is on.
   const ScaledCopyCache* ScaledCopies() const { return scaledCopies_.get(); }
 
@@ -139,6 +142,7 @@ class RenderDevice {
   /// draws at them.
   void MakeDueCopies();
   static void DrawPending(const PendingDraw& draw, const PixelCanvas& band);
+  static uint64_t AreaDrawn(const PendingDraw& draw);
   void DrawWithSdl(const Quad& quad);
   bool DrawAsCopy(const Quad& quad, const TextureUploadCache::Uploaded& uploaded);
   bool SwitchTarget(SDL_Texture* native);
@@ -154,6 +158,7 @@ class RenderDevice {
   std::unique_ptr<ScaledCopyCache> scaledCopies_;
   std::optional<Rect> clip_;
   size_t coveredDraws_ = 0;
+  uint64_t drawnPixels_ = 0;
   bool software_ = false;
 };
 

@@ -92,12 +92,26 @@ void RunCopy(const PixelCanvas& canvas, const CopyJob& job, const SoftwareImage&
         }
         if constexpr (kMode == BlendMode::Alpha && !kColour) {
           pixel::BlendOverRow(dst + begin, src + begin + shift, end - begin, tint.a);
+        } else if constexpr (kMode == BlendMode::Alpha) {
+          pixel::TintBlendOverRow(dst + begin, src + begin + shift, end - begin, tint);
         } else {
           for (int x = begin; x < end; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[x + shift], tint);
         }
       } else {
         const int* col = columns.data() - x0;
-        for (int x = x0; x < x1; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[col[x]], tint);
+        if constexpr (kMode == BlendMode::Alpha) {
+          // The row's texels gathered first, then blended as a row.
+          thread_local std::vector<uint32_t> texels;
+          texels.resize(static_cast<size_t>(x1 - x0));
+          for (int x = x0; x < x1; ++x) texels[static_cast<size_t>(x - x0)] = src[col[x]];
+          if constexpr (kColour) {
+            pixel::TintBlendOverRow(dst + x0, texels.data(), x1 - x0, tint);
+          } else {
+            pixel::BlendOverRow(dst + x0, texels.data(), x1 - x0, tint.a);
+          }
+        } else {
+          for (int x = x0; x < x1; ++x) Put<kMode, kAlpha, kColour>(dst + x, src[col[x]], tint);
+        }
       }
     }
   });
@@ -209,6 +223,15 @@ void RunAffine(const PixelCanvas& canvas, const Quad& quad, const SoftwareImage*
           *out++ = image->pixels[static_cast<size_t>(v) * texW + u];
         }
         pixel::BlendOverRow(dst + begin, texels.data(), end - begin, colour.a);
+      } else if constexpr (kMode == BlendMode::Alpha) {
+        thread_local std::vector<uint32_t> texels;
+        texels.resize(static_cast<size_t>(end - begin));
+        uint32_t* out = texels.data();
+        for (int x = begin; x < end; ++x, fu += du, fv += dv) {
+          const int u = std::clamp(fu >> 16, 0, maxU), v = std::clamp(fv >> 16, 0, maxV);
+          *out++ = image->pixels[static_cast<size_t>(v) * texW + u];
+        }
+        pixel::TintBlendOverRow(dst + begin, texels.data(), end - begin, colour);
       } else {
         for (int x = begin; x < end; ++x, fu += du, fv += dv) {
           const int u = std::clamp(fu >> 16, 0, maxU), v = std::clamp(fv >> 16, 0, maxV);

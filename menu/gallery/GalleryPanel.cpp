@@ -9,6 +9,7 @@
 #include "app/root/IGManager.h"
 #include "app/saves/SaveManager.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Cores.h"
 #include "engine/platform/Log.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/popups/ConfirmPopUp.h"
@@ -90,7 +91,7 @@ void GalleryPanel::LoadPreviews(const std::vector<DollPlaceInGallery*>& cells) {
     }
   };
   constexpr size_t kMostThreads = 8;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = engine::UsableCores();
   const size_t helpers = std::min({jobs.empty() ? 0 : jobs.size() - 1, cores - 1, kMostThreads - 1});
   std::vector<std::thread> threads;
   threads.reserve(helpers);

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
+
+#include <sched.h>
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScaledCopyCache.h"
@@ -371,6 +374,33 @@ TEST(ScaledCopies, UnderTheCapTheLongestUnusedCopyMakesRoom) {
   ASSERT_TRUE(found.copy);
   EXPECT_TRUE(found.copy->opaque);
   EXPECT_EQ(found.copy->pixels[55], 0xff000000u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Under a CPU mask (a container's limit, `taskset`) the picture gets as many bands as the process has
+// cores to run them on, not as many as the machine has.
+TEST(BandedDrawing, APictureGetsABandForEachCoreTheProcessMayRunOn) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  std::vector<int> cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) cores.push_back(cpu);
+  }
+  if (cores.size() < 2) GTEST_SKIP() << "one core only";
+  for (size_t allowed : {size_t{1}, size_t{2}}) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    for (size_t i = 0; i < allowed; ++i) CPU_SET(cores[i], &mask);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(mask), &mask), 0);
+    EXPECT_EQ(BandWorkers::DefaultBands(), allowed);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+  EXPECT_EQ(BandWorkers::DefaultBands(), std::min(8u, static_cast<unsigned>(CPU_COUNT(&before))));
 }
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST(PixelRows, EveryVariantBlendsLikeThePixelRoutine) {
   }
 }
 
+TEST(PixelRows, ATintedRowBlendsLikeThePixelRoutine) {
+  std::mt19937 random(13);
+  const Tint tints[] = {{255, 255, 255, 255}, {200, 148, 224, 255}, {255, 247, 252, 128},
+                        {0, 0, 0, 255},       {1, 254, 77, 1},      {255, 0, 255, 0}};
+  for (RowIsa isa : {RowIsa::Scalar, RowIsa::Sse2, RowIsa::Avx2}) {
+    if (!RowIsaAvailable(isa)) continue;
+    for (int count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 100}) {
+      for (const Tint& tint : tints) {
+        const auto src = RandomPixels(random, count);
+        const auto ground = RandomPixels(random, count);
+        auto expected = ground, got = ground;
+        for (int i = 0; i < count; ++i) {
+          Put<BlendMode::Alpha, true, true>(&expected[static_cast<size_t>(i)], src[static_cast<size_t>(i)], tint);
+        }
+        TintBlendOverRowWith(isa, got.data(), src.data(), count, tint);
+        ASSERT_EQ(got, expected) << Name(isa) << ", " << count << " pixels, tint " << tint.r << " " << tint.g
+                                 << " " << tint.b << " " << tint.a;
+      }
+    }
+  }
+}
+
 TEST(PixelRows, AColourRowBlendsLikeThePixelRoutine) {
   std::mt19937 random(11);
   for (RowIsa isa : {RowIsa::Scalar, RowIsa::Sse2, RowIsa::Avx2}) {

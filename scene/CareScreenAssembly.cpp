@@ -69,7 +69,8 @@ CareScreenParts BuildCareScreen(engine::Scene& scene, const engine::ComponentReg
   canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
   canvas.worldCamera = parts.camera;
   canvas.planeDistance = 5;
-  canvasObject.AddComponent<engine::CanvasScaler>();
+  // The whole design fits on every shape, as on the other game screens.
+  canvasObject.AddComponent<engine::CanvasScaler>().screenMatchMode = engine::ScreenMatchMode::Expand;
   parts.screen->graphicRaycaster = &canvasObject.AddComponent<engine::GraphicRaycaster>();
   engine::GameObject& anchor = scene.CreateGameObject("SkinCareTopButtons", &canvasObject.transform());
   auto& anchorRect = anchor.AddComponent<engine::RectTransform>();

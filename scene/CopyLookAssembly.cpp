@@ -9,6 +9,7 @@
 #include "contests/weekly/ContestManager.h"
 #include "dressup/copylook/CopyLookViews.h"
 #include "dressup/copylook/DressUpByExampleController.h"
+#include "dressup/pets/PetParent.h"
 #include "dressup/doll/DollHolder.h"
 #include "dressup/screen/DressUpController.h"
 #include "engine/core/Scene.h"
@@ -139,6 +140,8 @@ CopyLookParts BuildCopyLook(engine::Scene& scene, const CopyLookServices& servic
     engine::GameObject& exampleObject = scene.CreateGameObject("ExampleDollHolder", &dollPlace->transform());
     auto& holder = exampleObject.AddComponent<DollHolder>();
     engine::GameObject& petPlace = scene.CreateGameObject("PetPlace", &exampleObject.transform());
+    // Her pet where the player's doll has hers.
+    petPlace.AddComponent<PetParent>();
     holder.petTransform = &petPlace;
     engine::GameObject& animationPlace = scene.CreateGameObject("AnimationPlace", &exampleObject.transform());
     holder.animationTransform = &animationPlace;
@@ -154,13 +157,14 @@ CopyLookParts BuildCopyLook(engine::Scene& scene, const CopyLookServices& servic
     shine.SetActive(false);
     example.shineAnimation = &shine;
 
-    // The toggle: a card with the example's picture at the left edge, under the top buttons.
+    // The toggle: a card with the example's picture at the right edge, under the top buttons, clear of the
+    // palette's close button and bars.
     engine::GameObject& toggleObject =
-        UiObject(scene, "ExampleDollToggle", *canvas, {0, 1}, {150, -420}, {240, 300});
+        UiObject(scene, "ExampleDollToggle", *canvas, {1, 1}, {-130, -350}, {200, 240});
     auto& card = toggleObject.AddComponent<engine::Image>();
     card.color = {1.0f, 0.97f, 0.99f, 0.95f};
     engine::GameObject& pictureObject =
-        UiObject(scene, "Picture", toggleObject.transform(), {0.5f, 0.5f}, {0, 0}, {220, 280});
+        UiObject(scene, "Picture", toggleObject.transform(), {0.5f, 0.5f}, {0, 0}, {184, 224});
     auto& picture = pictureObject.AddComponent<engine::Image>();
     picture.raycastTarget = false;
     auto& toggle = toggleObject.AddComponent<ExampleDollToggle>();

@@ -260,8 +260,9 @@ void PlaceDatingViews(engine::Scene& scene, const DatingViewPlaces& places, Dati
   if (places.upButtons != nullptr && places.upButtons->homeButton.Get() != nullptr) {
     engine::Transform* row = places.upButtons->homeButton.Get()->transform().parent();
     if (row != nullptr) {
+      // In the top right corner, where Complete stands on the last page: the date button never shows there.
       auto& button = RoundButton<GameOpenDatingWindowButton>(
-          kit, row->gameObject(), "GameDatingButton", {{1, 1}, {-330, -130}, {160, 160}}, DateDisc(160));
+          kit, row->gameObject(), "GameDatingButton", {{1, 1}, {-130, -130}, {160, 160}}, DateDisc(160));
       button.boyPreview =
           &Picture(kit, button.gameObject(), "BoyPreview", {{0.5f, 0.5f}, {0, 4}, {118, 118}}, nullptr);
       button.gameObject().SetActive(false);
@@ -275,10 +276,11 @@ void PlaceDatingViews(engine::Scene& scene, const DatingViewPlaces& places, Dati
     engine::GameObject* dollPlace = places.photo->screenShotScreenSettings.dollOnDateParent.Get();
     engine::Transform* set = dollPlace != nullptr ? dollPlace->transform().parent() : nullptr;
     if (set != nullptr) {
-      // The boy stands facing the doll on the other side of the set.
+      // The boy stands facing the doll on the other side of the set, at her size.
       engine::GameObject& boyObject = scene.CreateGameObject("BoyOnDate", set);
       const engine::Vec3 doll = dollPlace->transform().localPosition();
       boyObject.transform().SetLocalPosition({-doll.x, doll.y, 0});
+      boyObject.transform().SetLocalScale(dollPlace->transform().localScale());
       auto& boy = boyObject.AddComponent<BoyOnDateSpineAnimationInPhotoScreen>();
       boy.sortingOrder = 10;
       places.photo->boyOnDate = &boy;

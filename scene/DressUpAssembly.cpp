@@ -1,6 +1,7 @@
 #include "scene/DressUpAssembly.h"
 
 #include "dressup/doll/DollDressUpReader.h"
+#include "dressup/pets/PetParent.h"
 #include "dressup/screen/MiddleButton.h"
 #include "engine/core/Scene.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -19,6 +20,7 @@
 #include "foundation/screens/BackGroundAnim.h"
 #include "menu/photo/ScreenShotRenderController.h"
 #include "scene/DressUpPanelAssembly.h"
+#include "scene/PhotoScreen.h"
 #include "scene/PopUpKit.h"
 #include "scene/PopUpSprites.h"
 
@@ -27,8 +29,14 @@ namespace {
 
 // The dress-up world stands far from the main menu's, so neither camera ever sees the other's objects.
 constexpr engine::Vec3 kWorld{1000, 0, 0};
-constexpr float kDollY = -3.3f;
-constexpr float kButtonsY = -4.25f;
+// Her feet stand just above the item strip and her head below the top buttons on a 9:16 phone, the
+// tightest shape: the screen's camera always shows ten units of height.
+constexpr float kDollY = -2.35f;
+constexpr float kDollScale = 0.94f;
+// Where her face comes to when zoomed three times: the middle of the screen.
+constexpr float kZoomedFaceY = -0.1f;
+constexpr float kFaceHeight = 5.0f;
+constexpr float kButtonsY = -4.35f;
 constexpr float kButtonSize = 160;
 constexpr engine::Color kRim{1.0f, 0.80f, 0.90f, 1};
 constexpr engine::Color kPink{0.93f, 0.36f, 0.62f, 1};
@@ -126,15 +134,33 @@ ConfirmPopUp& MakeExitConfirmation(engine::Scene& scene) {
 }  // namespace
 
 void FillDressUpLayouts(PositionsSettings& layouts) {
+  // The row and its arrows fill the screen's width less a margin: the narrower the screen (the camera's
+  // view is ten units high), the closer and smaller the buttons. The pet sits by her right foot, clear of
+  // her and of the screen's edge, on the dress-up screen as on the photo screen.
+  struct Shape {
+    PositionsSetting* shape;
+    float offset, arrowOffset, scale, petX, petScale;
+  };
+  for (const Shape& s : {Shape{&layouts.ratio3X4, 1.25f, 1.15f, 0.8f, 2.05f, 0.8f},
+                         Shape{&layouts.ratio10X16, 1.25f, 1.15f, 0.8f, 1.9f, 0.7f},
+                         Shape{&layouts.ratio9X16, 1.15f, 1.05f, 0.75f, 1.8f, 0.6f},
+                         Shape{&layouts.ratio9X18, 1.05f, 0.98f, 0.7f, 1.72f, 0.5f},
+                         Shape{&layouts.ratio9X20, 0.95f, 0.88f, 0.62f, 1.65f, 0.45f}}) {
+    MiddleButtonsSettings& row = s.shape->dressUpSettings.middleButtonsSettings;
+    row.startPosWhenThree = -s.offset;
+    row.startPosWhenTwo = -s.offset / 2;
+    row.startPosWhenOne = 0;
+    row.offset = s.offset;
+    row.offsetForNextPrevBtn = s.arrowOffset;
+    row.scale = s.scale;
+    s.shape->dressUpSettings.petParentPos = {s.petX, 0};
+    s.shape->dressUpSettings.petParentScale = s.petScale;
+    // On a date the boy stands at her right on the photo: the pet sits in front of her, smaller.
+    s.shape->dressUpSettings.petParentPosOnDate = {s.petX * 0.6f, -0.2f};
+    s.shape->dressUpSettings.petParentScaleOnDate = s.petScale * 0.8f;
+  }
   for (PositionsSetting* shape :
        {&layouts.ratio3X4, &layouts.ratio9X16, &layouts.ratio9X18, &layouts.ratio9X20, &layouts.ratio10X16}) {
-    MiddleButtonsSettings& row = shape->dressUpSettings.middleButtonsSettings;
-    row.startPosWhenThree = -1.25f;
-    row.startPosWhenTwo = -0.625f;
-    row.startPosWhenOne = 0;
-    row.offset = 1.25f;
-    row.offsetForNextPrevBtn = 1.05f;
-    row.scale = 0.8f;
     // Zoomed in three times on her face: the tap area is the face, in the doll's own units.
     shape->dressUpSettings.dollColliderSize = {1.4f, 2.0f};
     shape->dressUpSettings.dollColliderOffset = {0, 5.0f};
@@ -162,20 +188,24 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   engine::GameObject& backgroundObject = scene.CreateGameObject("Background", &backgroundParent.transform());
   auto& background = backgroundObject.AddComponent<engine::SpriteRenderer>();
   background.sortingOrder = -100;
+  // The doll's background covers the whole view, whatever the screen's shape.
+  backgroundObject.AddComponent<BackdropCover>().view = &camera;
   engine::GameObject& effectObject = scene.CreateGameObject("BackgroundEffect", &root.transform());
   effectObject.transform().SetLocalPosition({0, 0, 10});
   auto& effect = effectObject.AddComponent<BackGroundAnim>();
 
   engine::GameObject& zoomObject = scene.CreateGameObject("Zoom", &root.transform());
   auto& zoom = zoomObject.AddComponent<ZoomController>();
-  zoom.zoomedObjectOffset = -5.2f;
+  zoom.zoomedObjectOffset = kZoomedFaceY - zoom.zoomedScale * (kDollY + kDollScale * kFaceHeight);
 
   engine::GameObject& dollPlace = scene.CreateGameObject("ParentForDoll", &root.transform());
   dollPlace.transform().SetLocalPosition({0, kDollY, 0});
+  dollPlace.transform().SetLocalScale({kDollScale, kDollScale, 1});
   engine::GameObject& holderObject = scene.CreateGameObject("DollHolder", &dollPlace.transform());
   auto& holder = holderObject.AddComponent<DollHolder>();
   engine::GameObject& petPlace = scene.CreateGameObject("PetPlace", &holderObject.transform());
-  petPlace.transform().SetLocalPosition({1.6f, 0, -0.5f});
+  // Beside her feet, where the layout of the screen's shape puts the pet.
+  petPlace.AddComponent<PetParent>();
   holder.petTransform = &petPlace;
   engine::GameObject& animationPlace = scene.CreateGameObject("AnimationPlace", &holderObject.transform());
   animationPlace.transform().SetLocalPosition({0, 3, -1});
@@ -199,7 +229,9 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
   canvas.worldCamera = &camera;
   canvas.planeDistance = 5;
-  canvasObject.AddComponent<engine::CanvasScaler>();
+  // The whole 1080 x 1920 design fits on every shape: a tablet or a landscape window widens the canvas
+  // and a tall phone lengthens it, so the buttons keep their size beside the doll.
+  canvasObject.AddComponent<engine::CanvasScaler>().screenMatchMode = engine::ScreenMatchMode::Expand;
   auto& raycaster = canvasObject.AddComponent<engine::GraphicRaycaster>();
   engine::GameObject& anchor = scene.CreateGameObject("TopButtonsAnchor", &canvasObject.transform());
   auto& anchorRect = anchor.AddComponent<engine::RectTransform>();
@@ -225,7 +257,7 @@ DressUpScreenParts BuildDressUpScreen(engine::Scene& scene, ScreenController& sc
   parts.screen = &screen;
 
   auto& controller = root.AddComponent<DressUpController>();
-  BuildDressUpPanel(scene, controller, root, canvasObject);
+  BuildDressUpPanel(scene, controller, root, canvasObject, camera);
   controller.screenSettings = &screen;
   controller.zoomController = &zoom;
   controller.dollHolder = &holder;

@@ -41,9 +41,9 @@ constexpr engine::Color kPink{0.93f, 0.36f, 0.62f, 1};
 constexpr engine::Color kViolet{0.64f, 0.45f, 0.9f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr float kFrame = 180;
-constexpr float kStripHeight = 210;
+constexpr float kStripHeight = 190;
 /// The strip's bottom edge above the screen's: the category row stands below it.
-constexpr float kStripBottom = 250;
+constexpr float kStripBottom = 300;
 
 std::shared_ptr<engine::Sprite> Painted(const std::string& name, int width, int height,
                                         const std::function<void(engine::PixelPainter&, float, float)>& paint,
@@ -238,15 +238,25 @@ TSlider& MakeSlider(engine::Scene& scene, engine::GameObject& parent, const std:
   return slider;
 }
 
+/// A panel that hides beyond one side of the view and shows `halfWidth` (and a margin) inside it, at most
+/// `maxFromMiddle` from the view's middle.
 template <class TPanel>
-TPanel& MakePanel(engine::Scene& scene, engine::GameObject& screenRoot, const std::string& name, float shownX, float hiddenX,
-                  float y) {
+TPanel& MakePanel(engine::Scene& scene, engine::GameObject& screenRoot, engine::Camera& camera, const std::string& name,
+                  float side, float halfWidth, float maxFromMiddle, float y) {
   engine::GameObject& owner = scene.CreateGameObject(name, &screenRoot.transform());
   auto& panel = owner.AddComponent<TPanel>();
+  auto edge = [&](engine::GameObject& place, float inset, float most) {
+    auto& anchor = place.AddComponent<ViewEdgeAnchor>();
+    anchor.view = &camera;
+    anchor.side = side;
+    anchor.inset = inset;
+    anchor.maxFromMiddle = most;
+    place.transform().SetLocalPosition({side * std::min(most, 2.8f - inset), y, -3});
+  };
   engine::GameObject& hide = scene.CreateGameObject(name + "Hide", &screenRoot.transform());
-  hide.transform().SetLocalPosition({hiddenX, y, -3});
+  edge(hide, -halfWidth - 0.5f, 1e6f);
   engine::GameObject& show = scene.CreateGameObject(name + "Show", &screenRoot.transform());
-  show.transform().SetLocalPosition({shownX, y, -3});
+  edge(show, halfWidth + 0.06f, maxFromMiddle);
   engine::GameObject& data = scene.CreateGameObject(name + "Panel", &hide.transform());
   panel.hidePoint = &hide;
   panel.showPoint = &show;
@@ -279,13 +289,21 @@ std::vector<std::shared_ptr<engine::Sprite>> PartNumbers(size_t count) {
   return numbers;
 }
 
-SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& screenRoot) {
-  auto& left = MakePanel<LeftSlidersWithCloseAndColorButtons>(scene, screenRoot, "PaletteLeft", -2.25f, -4.2f, 0.6f);
+// The palette's panels stand 0.6 units above the middle of the view: between the top buttons and the item
+// strip on a 9:16 phone, where they are tightest. The left one holds the close button, the hue bar and the
+// part buttons in two columns; the right one the saturation and value bars, below the copy-look example.
+constexpr float kPanelsY = 0.6f;
+constexpr float kPartColumn = 0.42f;
+constexpr float kBarsApart = 0.85f;
+
+SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& screenRoot, engine::Camera& camera) {
+  auto& left = MakePanel<LeftSlidersWithCloseAndColorButtons>(scene, screenRoot, camera, "PaletteLeft", -1,
+                                                              kPartColumn + 0.375f, 2.6f, kPanelsY);
   engine::GameObject& leftPanel = *left.data.Get();
-  left.hueSlider = &MakeSlider<HueSlider>(scene, leftPanel, "HueSlider", {0, 0.6f, 0}, Bar("bar_hue", true));
+  left.hueSlider = &MakeSlider<HueSlider>(scene, leftPanel, "HueSlider", {0, 0.55f, 0}, Bar("bar_hue", true));
   // The close button above the bar, the part buttons below it.
   engine::GameObject& closeObject = scene.CreateGameObject("ClosePalette", &leftPanel.transform());
-  closeObject.transform().SetLocalPosition({0, 2.8f, -0.2f});
+  closeObject.transform().SetLocalPosition({0, 2.75f, -0.2f});
   auto& closeSprite = closeObject.AddComponent<engine::SpriteRenderer>();
   closeSprite.sprite = Painted("palette_close", 90, 90, [](engine::PixelPainter& p, float w, float h) {
     p.Circle({w / 2, h / 2}, 42, kRim);
@@ -300,15 +318,18 @@ SlidersControllerData BuildPalette(engine::Scene& scene, engine::GameObject& scr
   left.buttonClosePalette = &close;
   for (int i = 0; i < 4; ++i) {
     engine::GameObject& place = scene.CreateGameObject("PartPlace" + std::to_string(i + 1), &leftPanel.transform());
-    place.transform().SetLocalPosition({0, -1.6f - 0.85f * static_cast<float>(i), -0.2f});
+    const float column = i % 2 == 0 ? -kPartColumn : kPartColumn;
+    place.transform().SetLocalPosition({column, -1.65f - 0.8f * static_cast<float>(i / 2), -0.2f});
     left.buttonNumbersPos.emplace_back(&place);
   }
-  auto& right = MakePanel<RightSliders>(scene, screenRoot, "PaletteRight", 2.25f, 4.2f, 0.6f);
+  auto& right = MakePanel<RightSliders>(scene, screenRoot, camera, "PaletteRight", 1, kBarsApart / 2 + 0.4f, 2.2f,
+                                        kPanelsY);
   engine::GameObject& rightPanel = *right.data.Get();
-  auto& saturation = MakeSlider<SaturationSlider>(scene, rightPanel, "SaturationSlider", {-0.35f, 0.6f, 0}, Bar("bar_saturation", false));
+  auto& saturation = MakeSlider<SaturationSlider>(scene, rightPanel, "SaturationSlider", {-kBarsApart / 2, 0.1f, 0},
+                                                  Bar("bar_saturation", false));
   saturation.spriteRend = saturation.gameObject().GetComponent<engine::SpriteRenderer>();
   right.saturationSlider = &saturation;
-  right.valueSlider = &MakeSlider<ValueSlider>(scene, rightPanel, "ValueSlider", {0.35f, 0.6f, 0}, ValueBar());
+  right.valueSlider = &MakeSlider<ValueSlider>(scene, rightPanel, "ValueSlider", {kBarsApart / 2, 0.1f, 0}, ValueBar());
 
   engine::GameObject& buttonTemplate = scene.CreateTemplate("ChoseColorNumberButton");
   auto& buttonSprite = buttonTemplate.AddComponent<engine::SpriteRenderer>();
@@ -392,10 +413,20 @@ DressUpCatalogues PlaceDressUpCatalogues(engine::Scene& scene, const std::string
   return catalogues;
 }
 
+void ViewEdgeAnchor::LateUpdate() {
+  engine::Camera* camera = view.Get();
+  if (camera == nullptr) return;
+  const float halfWidth = camera->orthographicSize * camera->aspect();
+  const float middle = camera->transform().position().x;
+  engine::Vec3 p = transform().position();
+  p.x = middle + side * std::min(maxFromMiddle, halfWidth - inset);
+  transform().SetPosition(p);
+}
+
 void BuildDressUpPanel(engine::Scene& scene, DressUpController& controller, engine::GameObject& screenRoot,
-                       engine::GameObject& canvasObject) {
+                       engine::GameObject& canvasObject, engine::Camera& camera) {
   PreviewControllerData strip = BuildStrip(scene, canvasObject);
-  SlidersControllerData palette = BuildPalette(scene, screenRoot);
+  SlidersControllerData palette = BuildPalette(scene, screenRoot, camera);
   auto marks = std::make_shared<RootItemMarks>();
   controller.panelMakers.previewItemController = [strip, marks](PreviewItemPanelArgs args) -> std::unique_ptr<IPreviewItemPanel> {
     return std::make_unique<PreviewItemController>(std::move(args.dollName), std::move(args.activeItems),

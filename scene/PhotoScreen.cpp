@@ -35,9 +35,14 @@ using engine::Vec2;
 constexpr float kPi = 3.14159265f;
 // The photo screen stands apart from the others in the world, so no screen's camera sees another's set.
 constexpr engine::Vec3 kScreenPlace{1400, 0, 0};
-// The view is 8.4 units high: the sample dolls (about 6 units) stand in it with room above.
-constexpr float kViewHalfHeight = 4.2f;
-constexpr float kDollFloor = -3.6f;
+// The view is ten units high, as on the dress-up screen: the sample dolls (about 6.3 units) stand in it
+// between the top buttons and the bottom ones, her pet beside her, on every shape.
+constexpr float kViewHalfHeight = 5.0f;
+constexpr float kDollFloor = -3.5f;
+// On a date she and the boy stand a little smaller, side by side. (Alone she keeps her own size: the
+// picture of her that Complete stores is taken here.)
+constexpr float kDateX = 1.15f;
+constexpr float kDateScale = 0.9f;
 constexpr Color kPink{0.93f, 0.36f, 0.62f, 1};
 constexpr Color kViolet{0.64f, 0.45f, 0.9f, 1};
 constexpr Color kRim{1.0f, 0.80f, 0.90f, 1};
@@ -250,7 +255,8 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   engine::GameObject& dollParent = scene.CreateGameObject("DollParent", &set.transform());
   dollParent.transform().SetLocalPosition({0, kDollFloor, 0});
   engine::GameObject& dollOnDateParent = scene.CreateGameObject("DollOnDateParent", &set.transform());
-  dollOnDateParent.transform().SetLocalPosition({-1.2f, kDollFloor, 0});
+  dollOnDateParent.transform().SetLocalPosition({-kDateX, kDollFloor, 0});
+  dollOnDateParent.transform().SetLocalScale({kDateScale, kDateScale, 1});
   engine::SkeletonAnimation& celebrationSpine = Celebration(scene, dollParent.transform());
   celebrationSpine.transform().SetParent(&set.transform(), false);
   celebrationSpine.transform().SetLocalPosition({0, kDollFloor, 0});
@@ -261,24 +267,25 @@ PhotoScreenParts BuildPhotoScreen(engine::Scene& scene, const PhotoScreenOptions
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
   canvas.worldCamera = &camera;
-  canvasObject.AddComponent<engine::CanvasScaler>();
+  // The whole design fits on every shape, as on the other game screens.
+  canvasObject.AddComponent<engine::CanvasScaler>().screenMatchMode = engine::ScreenMatchMode::Expand;
   auto& raycaster = canvasObject.AddComponent<engine::GraphicRaycaster>();
   engine::Transform& ui = canvasObject.transform();
 
-  auto& photoButton = Button<ScreenShotButton>(scene, "ScreenShotButton", ui, {0.5f, 0}, {0, 170},
+  auto& photoButton = Button<ScreenShotButton>(scene, "ScreenShotButton", ui, {0.5f, 0}, {0, 150},
                                                RoundButton("button_photo", kPink, CameraIcon));
   photoButton.buttonId = "screenshot";
-  auto& photoOnDate = Button<ScreenShotButton>(scene, "ScreenShotButtonOnDate", ui, {0.5f, 0}, {0, 170},
+  auto& photoOnDate = Button<ScreenShotButton>(scene, "ScreenShotButtonOnDate", ui, {0.5f, 0}, {0, 150},
                                                RoundButton("button_photo_date", kViolet, CameraIcon));
   photoOnDate.buttonId = "screenshot_date";
   photoOnDate.gameObject().SetActive(false);
-  auto& backdropButton = Button<BackGroundButton>(scene, "BackGroundButton", ui, {1, 0}, {-150, 170},
+  auto& backdropButton = Button<BackGroundButton>(scene, "BackGroundButton", ui, {1, 0}, {-150, 150},
                                                   RoundButton("button_backdrop", kViolet, BackdropIcon));
   backdropButton.buttonId = "background";
-  auto& sendButton = Button<SendDollButton>(scene, "SendDollButton", ui, {0, 0}, {150, 170},
+  auto& sendButton = Button<SendDollButton>(scene, "SendDollButton", ui, {0, 0}, {150, 150},
                                             RoundButton("button_send", kPink, TrophyIcon));
   sendButton.buttonId = "senddoll";
-  auto& playButton = Button<PlayICOfflineButton>(scene, "PlayICOfflineButton", ui, {0, 0}, {150, 170},
+  auto& playButton = Button<PlayICOfflineButton>(scene, "PlayICOfflineButton", ui, {0, 0}, {150, 150},
                                                  RoundButton("button_play", kPink, PlayIcon));
 
   engine::GameObject& sendControllerObject =

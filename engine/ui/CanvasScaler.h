@@ -10,6 +10,9 @@ namespace engine {
 class Canvas;
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+/// How ScaleWithScreenSize meets a screen of another shape than the reference: blend the width's and the
+/// height's factor, or expand the canvas so that the reference fits whole (the smaller factor).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class CanvasScaler final : public ComponentT<CanvasScaler> {
  public:
@@ -22,6 +25,7 @@ class CanvasScaler final : public ComponentT<CanvasScaler> {
   Vec2 referenceResolution{1080, 1920};
   /// 0 follows the width, 1 the height, between blends the two (in log space, so 0.5 is fair to both).
   float matchWidthOrHeight = 0.0f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   /// The factor for a screen of this size.
   float ComputeScaleFactor(int screenWidth, int screenHeight) const;
@@ -33,6 +37,7 @@ class CanvasScaler final : public ComponentT<CanvasScaler> {
     v.Field("scaleFactor", scaleFactor);
     v.Field("referenceResolution", referenceResolution);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
+    v.Enum("screenMatchMode", screenMatchMode);
   }
 };
 

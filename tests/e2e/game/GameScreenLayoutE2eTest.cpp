@@ -101,6 +101,46 @@ bool RowAtRest(MiddleButtonsController& row) {
   return true;
 }
 
+/// The top buttons that show.
+void AddTopButtons(GameLaunch& game, std::vector<Placed>& into) {
+  UpButtonsController& top = *game.Scene().dressUp.upButtons;
+  AddShown(game, into, "Home", top.homeButton.Get() ? &top.homeButton->gameObject() : nullptr);
+  AddShown(game, into, "Prev", top.prevButton.Get() ? &top.prevButton->gameObject() : nullptr);
+  AddShown(game, into, "Next", top.nextButton.Get() ? &top.nextButton->gameObject() : nullptr);
+  AddShown(game, into, "Complete", top.completeButton.Get() ? &top.completeButton->gameObject() : nullptr);
+  AddShown(game, into, "Date", top.datingButton.Get() ? &top.datingButton->gameObject() : nullptr);
+}
+
+/// The dress-up screen's row, its arrows and the item strip.
+void AddRowAndStrip(GameLaunch& game, std::vector<Placed>& into) {
+  MiddleButtonsController& row = *game.Scene().dressUp.controller->MiddleButtons();
+  int i = 0;
+  for (const auto& ref : row.Buttons())
+    AddShown(game, into, "category button " + std::to_string(i++), ref.Get() ? &ref->gameObject() : nullptr);
+  LeftBtn* left = row.Arrows().leftBtn();
+  RightBtn* right = row.Arrows().rightBtn();
+  AddShown(game, into, "left arrow", left ? &left->gameObject() : nullptr);
+  AddShown(game, into, "right arrow", right ? &right->gameObject() : nullptr);
+  for (engine::ScrollRect* scroll : game.Engine().scene().FindObjectsOfType<engine::ScrollRect>()) {
+    if (scroll->gameObject().name() == "ItemStrip") AddShown(game, into, "item strip", &scroll->gameObject());
+  }
+}
+
+template <class T>
+T* Live(GameLaunch& game) {
+  for (T* t : game.Engine().scene().FindObjectsOfType<T>()) {
+    if (!t->gameObject().isTemplate() && t->gameObject().activeInHierarchy()) return t;
+  }
+  return nullptr;
+}
+
+/// The held doll and her pet.
+void AddDollAndPet(GameLaunch& game, std::vector<Placed>& into) {
+  DressUpController& dressUp = *game.Scene().dressUp.controller;
+  AddShown(game, into, "doll", dressUp.Doll() ? &dressUp.Doll()->gameObject() : nullptr);
+  engine::Component* pet = dressUp.dollHolder.Get() ? dressUp.dollHolder->Pet() : nullptr;
+  AddShown(game, into, "pet", pet ? &pet->gameObject() : nullptr);
+}
 TEST_P(GameScreenLayoutE2eTest, FromTheFirstTapNextLeadsPageByPageToThePhotoWithEachPageShownAtOnce) {
   GameLaunch game(options_, GetParam().width, GetParam().height);
   Player player(game);
@@ -139,6 +179,146 @@ TEST_P(GameScreenLayoutE2eTest, FromTheFirstTapNextLeadsPageByPageToThePhotoWith
   EXPECT_TRUE(player.On(ScreenNames::ScreenShot)) << "the photo screen after " << taps << " taps";
 }
 
+
+TEST_P(GameScreenLayoutE2eTest, TheCareDressUpAndPhotoScreensKeepTheirControlsOnTheScreenAndApart) {
+  GameLaunch game(options_, GetParam().width, GetParam().height);
+  Player player(game);
+  TapFrontDoll(game);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(game.RunUntil([&] {
+    return player.On(ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded();
+  })) << "the game did not open on the care screen";
+  game.RunFrames(kHalfSecond);
+  std::vector<Placed> care;
+  AddTopButtons(game, care);
+  EXPECT_EQ(Lines(LayoutFaults(care)), "") << "the care screen";
+  Keep(game, "care");
+
+  ASSERT_NO_FATAL_FAILURE(player.ThroughCare());
+  ASSERT_EQ(player.Strip()->CurrentCategory(), Category::pet);
+  // Her pet on, with the palette it opens.
+  PreviewFrame* cat = nullptr;
+  for (PreviewFrame* f : player.Strip()->Frames())
+    if (f->ID() == 1) cat = f;
+  ASSERT_NE(cat, nullptr);
+  player.Tap(cat->gameObject());
+  auto* palette = dynamic_cast<PaletteController*>(player.DressUp().Palette());
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return palette->IsShown() && player.DressUp().dollHolder->Pet() != nullptr; }));
+  game.RunFrames(kHalfSecond * 2);
+  Keep(game, "dressup-palette");
+  std::vector<Placed> controls;
+  AddTopButtons(game, controls);
+  AddRowAndStrip(game, controls);
+  std::vector<Placed> sliders = controls;
+  auto* left = Live<LeftSlidersWithCloseAndColorButtons>(game);
+  auto* right = Live<RightSliders>(game);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  AddShown(game, sliders, "palette close", left->buttonClosePalette.Get() ? &left->buttonClosePalette->gameObject() : nullptr);
+  AddShown(game, sliders, "hue slider", left->hueSlider.Get() ? &left->hueSlider->gameObject() : nullptr);
+  AddShown(game, sliders, "saturation slider", right->saturationSlider.Get() ? &right->saturationSlider->gameObject() : nullptr);
+  AddShown(game, sliders, "value slider", right->valueSlider.Get() ? &right->valueSlider->gameObject() : nullptr);
+  int part = 0;
+  for (ChoseColorNumberButtons* b : game.Engine().scene().FindObjectsOfType<ChoseColorNumberButtons>()) {
+    if (!b->gameObject().isTemplate()) AddShown(game, sliders, "part button " + std::to_string(++part), &b->gameObject());
+  }
+  EXPECT_GT(part, 0) << "the pet's palette shows its parts";
+  EXPECT_EQ(Lines(LayoutFaults(sliders)), "") << "the dress-up screen with the palette open";
+  // The handles ride their bars: they stay on the screen.
+  std::vector<Placed> handles;
+  for (Slider* s : {static_cast<Slider*>(left->hueSlider.Get()), static_cast<Slider*>(right->saturationSlider.Get()),
+                    static_cast<Slider*>(right->valueSlider.Get())}) {
+    if (s != nullptr && s->sliderHandle.Get() != nullptr)
+      AddShown(game, handles, s->gameObject().name() + " handle", &s->sliderHandle->gameObject());
+  }
+  EXPECT_EQ(handles.size(), 3u);
+  EXPECT_EQ(Lines(OutsideScreen(handles)), "") << "the palette's handles";
+
+  // The palette put away: the doll and her pet stand clear of the buttons, the row and the strip.
+  EventBus::RaiseEvent<IPaletteCloseListener>([](IPaletteCloseListener* p) { p->OnBtnClosePaletteClick(); });
+  ASSERT_TRUE(game.RunUntil([&] { return !palette->IsShown(); }));
+  game.RunFrames(kHalfSecond * 2);
+  Keep(game, "dressup");
+  std::vector<Placed> dressed = controls;
+  AddDollAndPet(game, dressed);
+  ASSERT_EQ(dressed.size(), controls.size() + 2) << "the doll and her pet show";
+  EXPECT_EQ(Lines(LayoutFaults(dressed)), "") << "the dress-up screen";
+
+  // The photo screen.
+  for (int i = 0; i < 30 && !player.On(ScreenNames::ScreenShot); ++i) {
+    player.TapButton(*player.Top().nextButton.Get());
+    game.RunFrames(kHalfSecond);
+  }
+  ASSERT_TRUE(player.On(ScreenNames::ScreenShot))
+      << "page " << game.Scene().dressUp.sequence->CurrentPageIndex() << " of " << game.Scene().dressUp.sequence->MaxScreenIndex();
+  game.RunFrames(kHalfSecond * 4);
+  Keep(game, "photo");
+  std::vector<Placed> photo;
+  AddTopButtons(game, photo);
+  ScreenShotScreenController& shot = *game.Scene().photo.controller;
+  AddShown(game, photo, "camera", shot.screenShotButton.Get() ? &shot.screenShotButton->gameObject() : nullptr);
+  AddShown(game, photo, "backdrop", shot.backgroundButton.Get() ? &shot.backgroundButton->gameObject() : nullptr);
+  AddShown(game, photo, "send", Live<SendDollButton>(game) ? &Live<SendDollButton>(game)->gameObject() : nullptr);
+  AddShown(game, photo, "play", Live<PlayICOfflineButton>(game) ? &Live<PlayICOfflineButton>(game)->gameObject() : nullptr);
+  AddDollAndPet(game, photo);
+  EXPECT_EQ(Lines(LayoutFaults(photo)), "") << "the photo screen";
+}
+
+TEST_P(GameScreenLayoutE2eTest, OnADateTheDateButtonAndTheBoyKeepClearOfTheOtherControls) {
+  GameLaunch game(options_, GetParam().width, GetParam().height);
+  Player player(game);
+  const DatingParts& dating = game.Scene().dating;
+  ASSERT_TRUE(game.RunUntil([&] {
+    return MenuAtRest(game) && dating.manager->CurrentStatus() == DatingStatus::CurrentDateReady &&
+           dating.menuButton != nullptr && dating.menuButton->gameObject().activeInHierarchy();
+  })) << game.StartupError();
+  std::string error;
+  ASSERT_TRUE(game.Tap(dating.menuButton->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return dating.datePopUp->FilledViews() > 0; }));
+  game.RunFrames(kHalfSecond);
+  ASSERT_TRUE(game.Tap(dating.datePopUp->buttonStartDating.Get()->gameObject(), error)) << error;
+  ASSERT_TRUE(game.RunUntil([&] { return dating.manager->CurrentStatus() == DatingStatus::OnDate; }));
+  ASSERT_TRUE(game.RunUntil([&] { return !game.Scene().popUps->IsShowingPopUp(PopUpName::DailyDatingChallenge); }));
+  TapFrontDoll(game);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(game.RunUntil([&] {
+    return player.On(ScreenNames::SkinCare) && !game.Scene().root->IsMainDollAlreadyLoaded() &&
+           dating.gameButton->gameObject().activeInHierarchy();
+  })) << "the date's game did not open on the care screen with its date button";
+  game.RunFrames(kHalfSecond);
+  Keep(game, "date-care");
+  std::vector<Placed> care;
+  AddTopButtons(game, care);
+  ASSERT_TRUE(std::any_of(care.begin(), care.end(), [](const Placed& p) { return p.name == "Date"; }));
+  EXPECT_EQ(Lines(LayoutFaults(care)), "") << "the date's care screen";
+
+  ASSERT_NO_FATAL_FAILURE(player.ThroughCare());
+  game.RunFrames(kHalfSecond);
+  Keep(game, "date-dressup");
+  std::vector<Placed> dressUp;
+  AddTopButtons(game, dressUp);
+  AddRowAndStrip(game, dressUp);
+  AddDollAndPet(game, dressUp);
+  EXPECT_EQ(Lines(LayoutFaults(dressUp)), "") << "the date's dress-up screen";
+
+  for (int i = 0; i < 30 && !player.On(ScreenNames::ScreenShot); ++i) {
+    player.TapButton(*player.Top().nextButton.Get());
+    game.RunFrames(kHalfSecond);
+  }
+  ASSERT_TRUE(player.On(ScreenNames::ScreenShot));
+  ASSERT_TRUE(game.RunUntil([&] { return dating.photoBoy->HasBoy(); }));
+  game.RunFrames(kHalfSecond * 4);
+  Keep(game, "date-photo");
+  std::vector<Placed> photo;
+  AddTopButtons(game, photo);
+  ScreenShotScreenController& shot = *game.Scene().photo.controller;
+  AddShown(game, photo, "camera", shot.screenShotButtonOnDate.Get() ? &shot.screenShotButtonOnDate->gameObject() : nullptr);
+  AddShown(game, photo, "backdrop", shot.backgroundButton.Get() ? &shot.backgroundButton->gameObject() : nullptr);
+  AddDollAndPet(game, photo);
+  AddShown(game, photo, "boy", dating.photoBoy->CurrentBoySpineAnimation());
+  EXPECT_EQ(Lines(LayoutFaults(photo)), "") << "the date's photo screen";
+}
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameScreenLayoutE2eTest,
                          ::testing::Values(ScreenShape{"phone_540x960", 540, 960}, ScreenShape{"phone_720x1280", 720, 1280},
